@@ -1,0 +1,49 @@
+# Project-wide compile flags and the helpers that declare modules, executables and test suites.
+#
+# Modules are CMake OBJECT libraries. Components register their field tables from file-scope
+# objects in their own .cpp, so every object file of a module must reach the final link; object
+# libraries guarantee that where a static archive would let the linker drop "unused" files.
+
+set(CANNON_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+if(CANNON_WERROR)
+  list(APPEND CANNON_WARNINGS -Werror)
+endif()
+
+set(CANNON_SANITIZE_FLAGS "")
+if(CANNON_SANITIZE STREQUAL "address")
+  set(CANNON_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+elseif(CANNON_SANITIZE STREQUAL "thread")
+  set(CANNON_SANITIZE_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
+elseif(NOT CANNON_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "CANNON_SANITIZE must be empty, address or thread (got '${CANNON_SANITIZE}')")
+endif()
+add_compile_options(${CANNON_SANITIZE_FLAGS})
+add_link_options(${CANNON_SANITIZE_FLAGS})
+
+set(CANNON_MODULES "" CACHE INTERNAL "")
+
+# cannon_module(NAME DIR DEPS...): every .cpp below DIR becomes one object library.
+function(cannon_module name dir)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  if(NOT srcs)
+    set(srcs ${CMAKE_SOURCE_DIR}/cmake/empty_module.cpp)
+  endif()
+  add_library(${name} OBJECT ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${CANNON_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${ARGN})
+  set(CANNON_MODULES ${CANNON_MODULES} ${name} CACHE INTERNAL "")
+endfunction()
+
+# cannon_link_modules(TARGET MODULES...): links the object files of the given modules.
+# An executable must name every module it uses, directly: object files do not travel transitively.
+function(cannon_link_modules target)
+  target_link_libraries(${target} PRIVATE ${ARGN})
+  target_compile_options(${target} PRIVATE ${CANNON_WARNINGS})
+endfunction()
+
+# cannon_executable(NAME SOURCES...): a program in build/bin linked with every module.
+function(cannon_executable name)
+  add_executable(${name} ${ARGN})
+  cannon_link_modules(${name} ${CANNON_MODULES})
+endfunction()
