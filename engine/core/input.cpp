@@ -52,7 +52,7 @@ struct State {
   std::array<Switch, Input::kPointerButtons> pointer{};
   std::array<Switch, kKeyCount> keys{};
   std::array<Axis, static_cast<int>(AxisId::Count)> axes{};
-  PointerPosition position{270, 480, 0};
+  Vector3 position{270, 480, 0};
   int touches = 0;
   int screenWidth = 540;
   int screenHeight = 960;
@@ -168,7 +168,7 @@ bool Input::GetMouseButtonUp(int button) {
   const Switch* s = Pointer(button);
   return s && s->wentUp;
 }
-PointerPosition Input::mousePosition() { return state().position; }
+Vector3 Input::mousePosition() { return state().position; }
 
 bool Input::GetKey(KeyCode key) { return Key(key).held; }
 bool Input::GetKeyDown(KeyCode key) { return Key(key).wentDown; }
@@ -242,7 +242,7 @@ void InputFeed::PointerDown(int button) {
 void InputFeed::PointerUp(int button) {
   if (button >= 0 && button < Input::kPointerButtons) state().pointer[button].Up();
 }
-void InputFeed::PointerMove(float x, float y) { state().position = PointerPosition{x, y, 0}; }
+void InputFeed::PointerMove(float x, float y) { state().position = Vector3{x, y, 0}; }
 
 void InputFeed::KeyDown(KeyCode key) {
   int i = static_cast<int>(key);
@@ -282,7 +282,7 @@ void InputFeed::Reset() {
   s.keys = {};
   s.axes = {};
   s.touches = 0;
-  s.position = PointerPosition{s.screenWidth / 2.0f, s.screenHeight / 2.0f, 0};
+  s.position = Vector3{s.screenWidth / 2.0f, s.screenHeight / 2.0f, 0};
 }
 
 }  // namespace engine

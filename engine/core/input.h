@@ -12,14 +12,9 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
+#include "engine/core/math.h"
 
-/// Pointer position in pixels (origin at the bottom-left corner of the screen, y up). z is always 0.
-struct PointerPosition {
-  float x = 0;
-  float y = 0;
-  float z = 0;
-};
+namespace engine {
 
 /// Keyboard keys the engine reports. Names (KeyCodeName) are the enumerator names.
 enum class KeyCode {
@@ -54,8 +49,9 @@ class Input {
   static bool GetMouseButtonDown(int button);
   /// True only in the frame the pointer button went up.
   static bool GetMouseButtonUp(int button);
-  /// Pointer position in pixels from the bottom-left corner; may lie outside the screen.
-  static PointerPosition mousePosition();
+  /// Pointer position in pixels from the bottom-left corner (y up); may lie outside the screen.
+  /// z is always 0.
+  static Vector3 mousePosition();
 
   static bool GetKey(KeyCode key);
   static bool GetKeyDown(KeyCode key);
