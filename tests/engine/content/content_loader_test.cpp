@@ -108,8 +108,7 @@ class ContentTest : public ::testing::Test {
 };
 
 TEST_F(ContentTest, WalkthroughObjectsChildrenTransformsAndComponents) {
-  Write("content/scenes/a.json", R"({
-    "name": "Alpha",
+  Write("content/scenes/alpha.json", R"({
     "objects": [
       {"name": "Root", "tag": "Obstacle", "layer": 8,
        "transform": {"position": [1, 2, 3], "rotation": [0, 0, 90], "scale": [2, 2, 2]},
@@ -117,9 +116,9 @@ TEST_F(ContentTest, WalkthroughObjectsChildrenTransformsAndComponents) {
        "children": [{"name": "Child", "active": false, "transform": {"position": [0, 1, 0]}}]},
       {"comment": "defaults only"}
     ]})");
-  ASSERT_TRUE(Open({"content/scenes/a.json"}));
+  ASSERT_TRUE(Open({"content/scenes/alpha.json"}));
   Scene* scene = SceneManager::GetActiveScene();
-  EXPECT_EQ(scene->name(), "Alpha");
+  EXPECT_EQ(scene->name(), "alpha");
   ASSERT_EQ(scene->rootCount(), 2);
   GameObject* root = Root(0);
   EXPECT_EQ(root->name(), "Root");
@@ -135,7 +134,8 @@ TEST_F(ContentTest, WalkthroughObjectsChildrenTransformsAndComponents) {
   ASSERT_EQ(root->childCount(), 1);
   EXPECT_EQ(root->GetChild(0)->name(), "Child");
   EXPECT_FALSE(root->GetChild(0)->activeSelf());
-  EXPECT_FLOAT_EQ(root->GetChild(0)->transform()->position().x, 1.0f);
+  // (1, 2, 3) + the parent's turn of 90 degrees about z and scale 2 applied to (0, 1, 0).
+  EXPECT_NEAR(root->GetChild(0)->transform()->position().x, -1.0f, 1e-5);
   EXPECT_EQ(Root(1)->name(), "GameObject");
   EXPECT_EQ(Root(1)->tag(), "Untagged");
 }
@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ContentErrors,
     ::testing::Values(
         Bad{"Syntax", R"({"objects": [)", ProblemId::JsonSyntax, "", ""},
-        Bad{"NoObjects", R"({"name": "x"})", ProblemId::MissingMember, "", ""},
+        Bad{"NoObjects", R"({"comment": "x"})", ProblemId::MissingMember, "", ""},
         Bad{"TopLevelTypo", R"({"objects": [], "objcts": []})", ProblemId::UnknownMember, "", "/objcts"},
         Bad{"ObjectTypo", R"({"objects": [{"nmae": "x"}]})", ProblemId::UnknownMember, "", "/objects/0/nmae"},
         Bad{"LayerRange", R"({"objects": [{"layer": 32}]})", ProblemId::OutOfRange, "", "/objects/0/layer"},
@@ -336,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "overrides": [{"component": "Spinner", "fields": {"_degreesPerSecond": true}}]}]})",
             ProblemId::FieldType, "", "/objects/0/overrides/0/fields/_degreesPerSecond"},
         Bad{"PrefabMissing", R"({"objects": [{"components": [{"type": "FieldZoo", "_prefab": "content/templates/x.json"}]}]})",
-            ProblemId::FileUnreadable, "content/templates/x.json", ""}),
+            ProblemId::MissingTemplate, "", "/objects/0/components/0/_prefab"}),
     [](const ::testing::TestParamInfo<Bad>& info) { return info.param.name; });
 
 TEST_F(ContentTest, MessagesNameTheFilePathAndOffendingValue) {
@@ -361,10 +361,10 @@ TEST_F(ContentTest, EveryProblemIsReportedNotJustTheFirst) {
 }
 
 TEST_F(ContentTest, FailingLoadLeavesTheOpenSceneUntouched) {
-  Write("content/scenes/good.json", R"({"name": "Good", "objects": [{"name": "Keep",
+  Write("content/scenes/good.json", R"({"objects": [{"name": "Keep",
       "components": [{"type": "Spinner", "_degreesPerSecond": 1}]}]})");
   // The failure is in the last field of the last object: nothing may be created before it is found.
-  Write("content/scenes/bad.json", R"({"name": "Bad", "objects": [{"name": "A"}, {"name": "B",
+  Write("content/scenes/bad.json", R"({"objects": [{"name": "A"}, {"name": "B",
       "components": [{"type": "Spinner", "_degreesPerSecond": "x"}]}]})");
   ASSERT_TRUE(Open({"content/scenes/good.json", "content/scenes/bad.json"}));
   Scene* before = SceneManager::GetActiveScene();
@@ -372,7 +372,7 @@ TEST_F(ContentTest, FailingLoadLeavesTheOpenSceneUntouched) {
   LogCapture log;
   EXPECT_FALSE(SceneManager::LoadSceneImmediate(1));
   EXPECT_EQ(SceneManager::GetActiveScene(), before);
-  EXPECT_EQ(before->name(), "Good");
+  EXPECT_EQ(before->name(), "good");
   ASSERT_EQ(before->rootCount(), 1);
   EXPECT_EQ(Root(0), keep);
   EXPECT_TRUE(keep->IsAlive());
