@@ -678,7 +678,11 @@ std::map<std::string, Ref<GameObject>>& TemplateCache() {
 
 bool LoaderHook(engine::Scene& scene, std::string& error) {
   auto problems = ContentLoader::LoadSceneFile(scene.path(), scene);
-  if (problems.empty()) return true;
+  if (problems.empty()) {
+    Log::Infof("CONTENT: [{}] loaded scene \"{}\" (build index {}, {} root objects)", scene.path(), scene.name(),
+               scene.buildIndex(), scene.rootCount());
+    return true;
+  }
   for (const auto& p : problems)
     Log::Errorf("CONTENT: [{}] {}{}", p.file, p.path.empty() ? "" : p.path + ": ", p.message);
   error = fmt::format("{} problem(s) in {}; the open scene is kept", problems.size(), scene.path());
