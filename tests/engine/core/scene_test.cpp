@@ -50,11 +50,12 @@ class SceneChange : public ::engine::testing::EngineTest {
         return true;
       }
       if (scene.name() == "level1") {
+        // The child is created before its parent: Awakes still follow the tree.
+        GameObject* a = GameObject::Create("A", &scene);
+        AddRecorder(a, "a");
         GameObject* root = GameObject::Create("Root", &scene);
         AddRecorder(root, "root");
-        GameObject* a = GameObject::Create("A", &scene);
         a->transform()->SetParent(root->transform());
-        AddRecorder(a, "a");
         GameObject* b = GameObject::Create("B", &scene);
         AddRecorder(b, "b");
         b->SetTag("Finish");
