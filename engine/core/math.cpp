@@ -1,7 +1,6 @@
 #include "engine/core/math.h"
 
 #include <algorithm>
-#include <cfenv>
 
 namespace engine {
 
