@@ -52,7 +52,7 @@ std::string BinaryReader::ReadString() {
   const std::size_t left = _bytes.size() - p;
   if (length > left) {
     throw SaveFileError(_path, static_cast<std::int64_t>(start),
-                        fmt::format("string of {} bytes runs past the end of the data ({} bytes remain)",
+                        fmt::format("string of {} bytes runs past the end of the data ({} left)",
                                     length, left));
   }
   std::string s(reinterpret_cast<const char*>(_bytes.data() + p), static_cast<std::size_t>(length));
