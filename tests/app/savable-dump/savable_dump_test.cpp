@@ -148,3 +148,15 @@ TEST_F(SavableDump, MissingFileIsAnError) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find("no such file"), std::string::npos);
 }
+
+TEST_F(SavableDump, StringThatIsNotUtf8IsShownReplacedWithAWarning) {
+  LocalFileInterface file;
+  {
+    SavableAPI store({Path("g.bin")}, file);
+    store.SaveString(5, "a\xFF" "b");
+  }
+  const ToolRun run = Tool(Path("g.bin"));
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.out.find(R"({"id":5,"value":"a)" "\xEF\xBF\xBD" R"(b"})"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("string id 5 is not valid UTF-8"), std::string::npos) << run.err;
+}

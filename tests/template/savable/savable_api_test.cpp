@@ -226,3 +226,30 @@ TEST(SavableAPI, FullTableRefusesANewIdAndKeepsTheFile) {
   EXPECT_EQ(back.GetInt(10), -1);
   EXPECT_EQ(back.GetInt(65534), 65534 * 3);
 }
+
+// The worker writes on every pass while the main thread adds, changes (in place) and removes
+// entries. Every write must decode as a whole store, and the file after Dispose must equal the
+// record in memory. Run under ThreadSanitizer this also checks that the worker's copy and encoding
+// never overlap a change.
+TEST(SavableAPI, ConcurrentChangesWhileTheWorkerWrites) {
+  RecordingFileInterface file;
+  SavableAPI store({kPath}, file, std::chrono::milliseconds(0));
+  for (int i = 0; i < 20000; ++i) {
+    const auto id = static_cast<std::uint16_t>(i % 97);
+    store.SaveString(id, std::string(static_cast<std::size_t>(i % 50), static_cast<char>('a' + i % 26)));
+    store.SaveDouble(id, i * 0.5);
+    if (i % 7 == 0) store.DeleteString(static_cast<std::uint16_t>((i / 7) % 97));
+    if (i % 11 == 0) store.GetInt(static_cast<std::uint16_t>(i % 300), i);
+  }
+  store.Dispose();
+  const auto writes = file.Writes();
+  ASSERT_GE(writes.size(), 2u);
+  engine::LogCapture log;
+  for (const auto& bytes : writes) {
+    const ::DataSource d = SavableThread::Decode(bytes, kPath);
+    ASSERT_EQ(d.CountString, d.Strings->size());
+  }
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+  const ::DataSource mine = store.DataSource();
+  EXPECT_EQ(SavableThread::Encode(mine), writes.back());
+}
