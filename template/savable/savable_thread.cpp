@@ -48,6 +48,10 @@ SavableThread::SavableThread(SavableContext context, IFileInterface& file, ISava
 SavableThread::~SavableThread() { Dispose(); }
 
 void SavableThread::StartAutoSave() {
+  if (_disposed) {
+    engine::Log::Warningf("SAVE: [{}] the store is disposed; its worker is not started again", _context.SourceFilePath);
+    return;
+  }
   if (_isAutoSave.load() || _worker.joinable()) {
     engine::Log::Warning("Thread is already started");
     return;

@@ -44,7 +44,7 @@ class SavableThread {
   SavableThread& operator=(const SavableThread&) = delete;
 
   /// Starts the worker thread. A second call logs the warning "Thread is already started" and
-  /// changes nothing.
+  /// changes nothing; after Dispose it logs a warning and starts nothing.
   void StartAutoSave();
   /// The worker's body: passes until Dispose. `o` is ignored.
   void AutoSave(void* o);

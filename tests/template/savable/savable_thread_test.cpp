@@ -313,6 +313,17 @@ TEST(SavableThreadWorker, DisposeAfterFailuresTriesOneLastWrite) {
   EXPECT_EQ(log.Count(engine::LogLevel::Error, "last write at dispose failed"), 1);
 }
 
+TEST(SavableThreadWorker, StartAfterDisposeIsRefused) {
+  engine::LogCapture log;
+  RecordingFileInterface file;
+  RecordContainer container;
+  SavableThread thread({kPath}, file, container, std::chrono::milliseconds(1));
+  thread.StartAutoSave();
+  thread.Dispose();
+  thread.StartAutoSave();
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, "disposed"), 1);
+}
+
 TEST(SavableThreadWorker, DisposeWithoutStartWritesNothing) {
   RecordingFileInterface file;
   RecordContainer container;
