@@ -5,9 +5,11 @@
 #include "template/savable/savable_api.h"
 
 MissingDetector::MissingDetector(SavableAPI& savableApi, TimeService& timeService, std::uint16_t saveId, Clock clock)
-    : _savableApi(savableApi), _id(saveId), _clock(std::move(clock)) {
-  timeService.Register(this);
+    : _savableApi(savableApi), _timeService(timeService), _id(saveId), _clock(std::move(clock)) {
+  _timeService.Register(this);
 }
+
+MissingDetector::~MissingDetector() { _timeService.UnRegister(this); }
 
 void MissingDetector::Register(IMissingHandler* handler) { _list.push_back(handler); }
 

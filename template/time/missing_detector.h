@@ -27,9 +27,13 @@ class MissingDetector : public IUpdater {
   /// Reads the local clock (tests pass their own).
   using Clock = std::function<DateTime()>;
 
-  /// Registers itself with `timeService` (and never unregisters; both must outlive it).
+  /// Registers itself with `timeService`; the store and the time service must outlive it.
   MissingDetector(SavableAPI& savableApi, TimeService& timeService, std::uint16_t saveId,
                   Clock clock = &DateTime::Now);
+  /// Unregisters from the time service, which would otherwise call a dead detector next frame.
+  ~MissingDetector() override;
+  MissingDetector(const MissingDetector&) = delete;
+  MissingDetector& operator=(const MissingDetector&) = delete;
 
   void Register(IMissingHandler* handler);
   /// Removes the first occurrence of `handler`, if any.
@@ -41,6 +45,7 @@ class MissingDetector : public IUpdater {
 
  private:
   SavableAPI& _savableApi;
+  TimeService& _timeService;
   std::uint16_t _id;
   std::vector<IMissingHandler*> _list;
   Clock _clock;

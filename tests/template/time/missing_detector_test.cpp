@@ -118,3 +118,16 @@ TEST(MissingDetector, MeasuresTheAbsenceBetweenTwoRuns) {
   ASSERT_EQ(journal.size(), 1u);
   EXPECT_DOUBLE_EQ(journal[0].second, 5400.0);
 }
+
+TEST(MissingDetector, LeavesTheTimeServiceWhenDestroyed) {
+  savable_test::RecordingFileInterface file;
+  SavableAPI store({kPath}, file);
+  TimeService service;
+  {
+    MissingDetector detector(store, service, kId, [] { return DateTime{kStart}; });
+    service.UpdateFromMono(0.016f);
+  }
+  const auto changes = store.SavedTimes();
+  service.UpdateFromMono(0.016f);  // would call the dead detector if it were still registered
+  EXPECT_EQ(store.SavedTimes(), changes);
+}
