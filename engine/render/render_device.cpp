@@ -233,14 +233,20 @@ RenderDevice::~RenderDevice() {
   glDeleteProgram(batchProgram_);
 }
 
-void RenderDevice::BeginTarget(int width, int height, Color clear, bool clearColor, bool clearDepth) {
-  glViewport(0, 0, width, height);
-  glDepthMask(GL_TRUE);
-  glClearColor(clear.r, clear.g, clear.b, clear.a);
+void RenderDevice::BeginViewport(Vector4 r, Color clear, bool clearColor, bool clearDepth) {
+  const auto x = static_cast<GLint>(r.x), y = static_cast<GLint>(r.y);
+  const auto w = static_cast<GLsizei>(r.z), h = static_cast<GLsizei>(r.w);
+  glViewport(x, y, w, h);
   GLbitfield mask = 0;
   if (clearColor) mask |= GL_COLOR_BUFFER_BIT;
   if (clearDepth) mask |= GL_DEPTH_BUFFER_BIT;
-  if (mask) glClear(mask);
+  if (!mask) return;
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, w, h);
+  glDepthMask(GL_TRUE);
+  glClearColor(clear.r, clear.g, clear.b, clear.a);
+  glClear(mask);
+  glDisable(GL_SCISSOR_TEST);
 }
 
 void RenderDevice::DrawMesh(PrimitiveType type, const Matrix4x4& model, const Matrix4x4& viewProj,

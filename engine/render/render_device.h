@@ -46,8 +46,9 @@ class RenderDevice {
   /// The device, or nullptr when there is no GL context (headless).
   static RenderDevice* Get();
 
-  /// Sets the viewport to the target size in pixels and clears colour and depth.
-  void BeginTarget(int width, int height, Color clear, bool clearColor, bool clearDepth);
+  /// Sets the viewport to a pixel rectangle (x, y, width, height from the bottom-left) and clears
+  /// colour and/or depth inside it only.
+  void BeginViewport(Vector4 pixelRect, Color clear, bool clearColor, bool clearDepth);
   /// Draws one primitive mesh with the given object-to-world and world-to-clip matrices.
   void DrawMesh(PrimitiveType type, const Matrix4x4& model, const Matrix4x4& viewProj, const MeshShading& shading,
                 bool transparent);
