@@ -255,6 +255,11 @@ void RenderDevice::DrawMesh(PrimitiveType type, const Matrix4x4& model, const Ma
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(transparent ? GL_FALSE : GL_TRUE);
+  // Front faces are counter-clockwise in object space. Whether they stay so on screen depends on
+  // the handedness of the whole transform: the engine's world is left-handed (+z forward) while
+  // clip space is right-handed, and a mirroring scale flips it once more.
+  glEnable(GL_CULL_FACE);
+  glFrontFace((viewProj * model).determinant() < 0 ? GL_CCW : GL_CW);
   glUniformMatrix4fv(U(meshProgram_, "uModel"), 1, GL_FALSE, model.m);
   glUniformMatrix4fv(U(meshProgram_, "uViewProj"), 1, GL_FALSE, viewProj.m);
   // Normals go through the inverse transpose so that non-uniform scale keeps them perpendicular.
@@ -274,6 +279,7 @@ void RenderDevice::DrawMesh(PrimitiveType type, const Matrix4x4& model, const Ma
   glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
 }
 
 void RenderDevice::BeginBatch(const Matrix4x4& mvp, bool depthTest) {
