@@ -3,6 +3,7 @@
 // component that subscribed to that record type, without either side knowing the other. The scene's
 // dependency container makes one bus per scene and hands it to every injected component.
 
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <exception>
@@ -31,11 +32,37 @@ constexpr std::string_view TypeName() {
 
 /// A process-wide small index per record type, handed out on first use; indexes the bus's lists.
 std::size_t NextTypeIndex();
+inline constexpr std::size_t kNoTypeIndex = static_cast<std::size_t>(-1);
+template <class T>
+struct TypeSlot {
+  // Constant-initialised, so it is valid even in static initialisers and costs no guard on use.
+  static inline std::atomic<std::size_t> index{kNoTypeIndex};
+};
 template <class T>
 std::size_t TypeIndex() {
-  static const std::size_t index = NextTypeIndex();
-  return index;
+  std::size_t i = TypeSlot<T>::index.load(std::memory_order_acquire);
+  if (i != kNoTypeIndex) [[likely]]
+    return i;
+  std::size_t expected = kNoTypeIndex;
+  i = NextTypeIndex();
+  // Two threads racing on the first use agree on the winner's index (one index is then unused).
+  if (!TypeSlot<T>::index.compare_exchange_strong(expected, i, std::memory_order_acq_rel)) i = expected;
+  return i;
 }
+
+/// The record type a subscriber method takes (its only parameter, without reference and const).
+template <class M>
+struct MethodRecord;
+template <class C, class A>
+struct MethodRecord<void (C::*)(A)> {
+  using type = std::remove_cvref_t<A>;
+};
+template <class C, class A>
+struct MethodRecord<void (C::*)(A) noexcept> : MethodRecord<void (C::*)(A)> {};
+template <class C, class A>
+struct MethodRecord<void (C::*)(A) const> : MethodRecord<void (C::*)(A)> {};
+template <class C, class A>
+struct MethodRecord<void (C::*)(A) const noexcept> : MethodRecord<void (C::*)(A)> {};
 
 /// Writes the error line of a subscriber that failed.
 void LogSubscriberFailure(std::string_view recordType, std::string_view receiverType, const SignalReceiver& receiver,
@@ -67,6 +94,13 @@ class SignalBus {
     requires std::is_member_function_pointer_v<M>
   SignalBus& Sub(R* receiver, M method);
 
+  /// The same with the method known at compile time, which saves an indirect call per delivery (the
+  /// form to use for signals fired every frame): `bus.Sub<&CameraController::SetTracking>(this)`. The
+  /// record type is the method's parameter type.
+  template <auto Method, class R>
+    requires std::is_member_function_pointer_v<decltype(Method)>
+  SignalBus& Sub(R* receiver);
+
   /// Appends a callable taking a T, bound to `receiver`: it runs only while `receiver` is alive. Such a
   /// subscription cannot be removed with UnSub; it ends with Clear or with its receiver.
   template <class T, class R, class F>
@@ -78,6 +112,11 @@ class SignalBus {
   template <class T, class R, class M>
     requires std::is_member_function_pointer_v<M>
   SignalBus& UnSub(R* receiver, M method);
+
+  /// Removes the first subscription of `receiver` made with Sub<Method>(receiver).
+  template <auto Method, class R>
+    requires std::is_member_function_pointer_v<decltype(Method)>
+  SignalBus& UnSub(R* receiver);
 
   /// Delivers a copy of `data` to every subscriber of T, then returns the bus. No subscriber is fine.
   template <class T>
@@ -110,7 +149,7 @@ class SignalBus {
   template <class T>
   struct Entry {
     using Invoke = void (*)(void* target, const unsigned char* method, const T& data);
-    Invoke invoke = nullptr;  // null once unsubscribed (removed after the outermost delivery)
+    Invoke invoke = &InvokeNothing<T>;  // InvokeNothing once unsubscribed (removed after the outermost delivery)
     void* target = nullptr;   // the receiver for methods, the callable for callables
     SignalReceiver receiver;
     std::string_view receiverType;
@@ -128,11 +167,11 @@ class SignalBus {
   struct List final : ListBase {
     std::vector<Entry<T>> entries;
     void DropAll() override {
-      for (Entry<T>& e : entries) e.invoke = nullptr;
+      for (Entry<T>& e : entries) e.invoke = &InvokeNothing<T>;
       hasRemoved = true;
     }
     void Compact() override {
-      std::erase_if(entries, [](const Entry<T>& e) { return e.invoke == nullptr; });
+      std::erase_if(entries, [](const Entry<T>& e) { return e.invoke == &InvokeNothing<T>; });
       hasRemoved = false;
     }
   };
@@ -153,6 +192,13 @@ class SignalBus {
     std::memcpy(&m, method, sizeof m);
     (static_cast<R*>(target)->*m)(T(data));
   }
+  template <class T, auto Method, class R>
+  static void InvokeFixed(void* target, const unsigned char*, const T& data) {
+    (static_cast<R*>(target)->*Method)(T(data));
+  }
+  // Stands in for removed and empty subscriptions, so that delivery needs no test for them.
+  template <class T>
+  static void InvokeNothing(void*, const unsigned char*, const T&) {}
   template <class F, class T>
   static void InvokeCallable(void* target, const unsigned char*, const T& data) {
     (static_cast<Callable<F>*>(target)->fn)(T(data));
@@ -161,7 +207,13 @@ class SignalBus {
   template <class T>
   List<T>& GetList();
   template <class T>
+  static void ReportFailure(const Entry<T>& e, std::string_view what) {
+    signal_detail::LogSubscriberFailure(signal_detail::TypeName<T>(), e.receiverType, e.receiver, what);
+  }
+  template <class T>
   void Append(Entry<T>&& entry);
+  template <class T, class Match>
+  void RemoveFirst(Match matches);
   void CompactAll();
 
   std::vector<std::unique_ptr<ListBase>> lists_;  // indexed by signal_detail::TypeIndex<T>()
@@ -180,7 +232,7 @@ SignalBus::List<T>& SignalBus::GetList() {
 
 template <class T>
 void SignalBus::Append(Entry<T>&& entry) {
-  if (entry.invoke == nullptr || !entry.receiver.IsAlive()) {
+  if (entry.invoke == &InvokeNothing<T> || !entry.receiver.IsAlive()) {
     signal_detail::LogEmptySubscription(signal_detail::TypeName<T>());
   }
   GetList<T>().entries.push_back(std::move(entry));
@@ -198,6 +250,29 @@ SignalBus& SignalBus::Sub(R* receiver, M method) {
   e.receiverType = signal_detail::TypeName<R>();
   std::memcpy(e.method, &method, sizeof method);
   Append(std::move(e));
+  return *this;
+}
+
+template <auto Method, class R>
+  requires std::is_member_function_pointer_v<decltype(Method)>
+SignalBus& SignalBus::Sub(R* receiver) {
+  using T = typename signal_detail::MethodRecord<decltype(Method)>::type;
+  Entry<T> e;
+  if (receiver != nullptr) e.invoke = &InvokeFixed<T, Method, R>;
+  e.target = static_cast<void*>(receiver);
+  e.receiver = SignalReceiver(receiver);
+  e.receiverType = signal_detail::TypeName<R>();
+  Append(std::move(e));
+  return *this;
+}
+
+template <auto Method, class R>
+  requires std::is_member_function_pointer_v<decltype(Method)>
+SignalBus& SignalBus::UnSub(R* receiver) {
+  using T = typename signal_detail::MethodRecord<decltype(Method)>::type;
+  RemoveFirst<T>([invoke = &InvokeFixed<T, Method, R>, target = static_cast<void*>(receiver)](const Entry<T>& e) {
+    return e.invoke == invoke && e.target == target;
+  });
   return *this;
 }
 
@@ -219,47 +294,53 @@ SignalBus& SignalBus::Sub(R* receiver, F&& callback) {
 template <class T, class R, class M>
   requires std::is_member_function_pointer_v<M>
 SignalBus& SignalBus::UnSub(R* receiver, M method) {
+  RemoveFirst<T>([invoke = &InvokeMethod<T, R, M>, target = static_cast<void*>(receiver), &method](const Entry<T>& e) {
+    return e.invoke == invoke && e.target == target && std::memcmp(e.method, &method, sizeof method) == 0;
+  });
+  return *this;
+}
+
+template <class T, class Match>
+void SignalBus::RemoveFirst(Match matches) {
   const std::size_t index = signal_detail::TypeIndex<T>();
-  if (index >= lists_.size() || !lists_[index]) return *this;
+  if (index >= lists_.size() || !lists_[index]) return;
   auto& list = static_cast<List<T>&>(*lists_[index]);
-  const auto invoke = &InvokeMethod<T, R, M>;
-  const void* target = static_cast<void*>(receiver);
   for (std::size_t i = 0; i < list.entries.size(); ++i) {
     Entry<T>& e = list.entries[i];
-    if (e.invoke != invoke || e.target != target || std::memcmp(e.method, &method, sizeof method) != 0) continue;
+    if (!matches(e)) continue;
     if (deliveryDepth_ > 0) {
       // Positions must stay put while a delivery walks the list by index.
-      e.invoke = nullptr;
+      e.invoke = &InvokeNothing<T>;
       list.hasRemoved = true;
       hasRemoved_ = true;
     } else {
       list.entries.erase(list.entries.begin() + static_cast<std::ptrdiff_t>(i));
     }
-    break;
+    return;
   }
-  return *this;
 }
 
 template <class T>
 SignalBus& SignalBus::Fire(const T& data) {
-  List<T>& list = GetList<T>();
+  const std::size_t index = signal_detail::TypeIndex<T>();
+  if (index >= lists_.size() || !lists_[index]) {
+    GetList<T>();  // a type fired first gets its (empty) list too
+    return *this;
+  }
+  auto& list = static_cast<List<T>&>(*lists_[index]);
   DeliveryScope scope(*this);
   // By index and up to the count at the start: subscribers added meanwhile wait for the next Fire,
   // and the vector may reallocate under us when they are.
   const std::size_t count = list.entries.size();
   for (std::size_t i = 0; i < count; ++i) {
     const Entry<T>& e = list.entries[i];
-    if (e.invoke == nullptr || !e.receiver.IsAlive()) continue;
+    if (!e.receiver.IsAlive()) continue;
     try {
       e.invoke(e.target, e.method, data);
     } catch (const std::exception& ex) {
-      const Entry<T>& failed = list.entries[i];
-      signal_detail::LogSubscriberFailure(signal_detail::TypeName<T>(), failed.receiverType, failed.receiver,
-                                          ex.what());
+      ReportFailure(list.entries[i], ex.what());
     } catch (...) {
-      const Entry<T>& failed = list.entries[i];
-      signal_detail::LogSubscriberFailure(signal_detail::TypeName<T>(), failed.receiverType, failed.receiver,
-                                          "unknown exception");
+      ReportFailure(list.entries[i], "unknown exception");
     }
   }
   return *this;
@@ -270,6 +351,6 @@ std::size_t SignalBus::SubscriberCount() const {
   const std::size_t index = signal_detail::TypeIndex<T>();
   if (index >= lists_.size() || !lists_[index]) return 0;
   std::size_t n = 0;
-  for (const Entry<T>& e : static_cast<const List<T>&>(*lists_[index]).entries) n += e.invoke != nullptr;
+  for (const Entry<T>& e : static_cast<const List<T>&>(*lists_[index]).entries) n += e.invoke != &InvokeNothing<T>;
   return n;
 }
