@@ -1,0 +1,123 @@
+#pragma once
+// The component base class.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+
+class Collider;   // engine/physics
+class Collision;  // engine/physics
+class GameObject;
+class Transform;
+
+/// Base of every behaviour attached to a GameObject. Created only through
+/// GameObject::AddComponent (or the registry's factory), owned by its game object.
+///
+/// Lifecycle, in this order for each component: Awake when its object is created or loaded active
+/// in hierarchy (else on its first activation), then OnEnable; Start once, at the start of the next
+/// frame (step 2) and before its first Update; then FixedUpdate, Update and LateUpdate every frame
+/// while it is enabled and its object active in hierarchy; OnDisable when it is disabled or
+/// deactivated; OnDisable (if enabled) and OnDestroy when it is destroyed. OnDestroy runs only for
+/// components that received Awake. All calls run on the main thread.
+class Component : public Object {
+ public:
+  Component();
+  ~Component() override;
+
+  /// The game object this component is attached to; never null while the component is alive.
+  GameObject* gameObject() const { return gameObject_; }
+  /// The transform of the game object.
+  Transform* transform() const;
+  const std::string& name() const override;
+  void SetName(std::string name) override;
+  const std::string& tag() const;
+  bool CompareTag(std::string_view tag) const;
+
+  /// The component's own switch (default true). A disabled component receives no updates;
+  /// switching it runs OnEnable/OnDisable when the object is active in hierarchy.
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool value);
+  /// True when enabled and its game object is active in hierarchy (and Awake has run).
+  bool isActiveAndEnabled() const { return live_; }
+
+  /// Forwarders to the game object's component queries (defined in game_object.h).
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  std::vector<T*> GetComponents() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const;
+
+  // ---- Lifecycle (override what you need; the engine calls them, game code normally does not) --
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  /// Once per fixed step (Time::fixedDeltaTime of scaled time), before the physics step.
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  /// After every Update, routine and tween of the frame.
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  // ---- Physics events (delivered by engine/physics inside the call that steps the world) -------
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerStay(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+  virtual void OnCollisionEnter(Collision& /*collision*/) {}
+  virtual void OnCollisionStay(Collision& /*collision*/) {}
+  virtual void OnCollisionExit(Collision& /*collision*/) {}
+
+  // ---- Routines and timed calls ----------------------------------------------------------------
+  /// Takes ownership of the routine and runs it at once up to its first wait; the frame loop then
+  /// resumes it in step 5. Refused (logged, routine destroyed, empty handle) when this component is
+  /// not active and enabled or is being destroyed.
+  RoutineHandle StartRoutine(Routine routine);
+  /// Ends one routine of this component (no-op when it already ended).
+  void StopRoutine(RoutineHandle handle);
+  /// Ends every routine this component owns; their locals are destroyed.
+  void StopAllRoutines();
+  /// Number of routines this component owns that have not ended.
+  int routineCount() const;
+  /// Calls fn once after delaySeconds of scaled time (at the earliest in the next frame's step 5).
+  /// Timed calls survive disabling and end when the component is destroyed or CancelInvoke runs.
+  void Invoke(std::function<void()> fn, float delaySeconds);
+  /// Calls fn after firstSeconds, then every intervalSeconds (scaled time), until cancelled.
+  /// An interval <= 0 is treated as once per frame.
+  void InvokeRepeating(std::function<void()> fn, float firstSeconds, float intervalSeconds);
+  /// Cancels every timed call of this component.
+  void CancelInvoke();
+  /// True while this component has a pending timed call.
+  bool IsInvoking() const;
+
+  /// The registered type name of this component's exact type, or its C++ type name when
+  /// unregistered; used in log lines.
+  std::string TypeName() const;
+
+ private:
+  friend class GameObject;
+  friend struct ComponentAccess;
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;          // Awake has run
+  bool live_ = false;            // OnEnable ran without a matching OnDisable
+  bool started_ = false;         // Start has run
+  bool startQueued_ = false;     // waiting in the start queue
+  bool destroying_ = false;      // Destroy took effect or is about to
+  std::int32_t updateSlot_ = -1; // index in the frame loop's component list
+};
+
+}  // namespace engine
+
+#include "engine/core/game_object.h"

@@ -1,0 +1,195 @@
+#pragma once
+// Scenes, the build list, scene loading and the scene-wide finds.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/game_object.h"
+
+namespace engine {
+
+/// Base of per-scene state that other modules hang on a scene (e.g. its physics world). Destroyed
+/// when the scene is unloaded, after all of the scene's objects are gone.
+class SceneExtension {
+ public:
+  virtual ~SceneExtension() = default;
+};
+
+/// A set of root game objects, in order. Owned by SceneManager; a Scene* stays valid until the scene
+/// is unloaded (a LoadScene unloads every loaded scene).
+class Scene {
+ public:
+  Scene(std::string name, std::string path, int buildIndex, bool ownPhysicsWorld);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+  /// Content file path ("content/levels/level1.json"); empty for scenes created at run time.
+  const std::string& path() const { return path_; }
+  /// Index in the build list; -1 for scenes created at run time.
+  int buildIndex() const { return buildIndex_; }
+  /// True while the scene is in SceneManager's list of loaded scenes.
+  bool isLoaded() const { return loaded_; }
+  /// True when created with its own physics world (engine/physics then gives it a separate world,
+  /// stepped only by hand); false means it uses the default world.
+  bool hasOwnPhysicsWorld() const { return ownPhysics_; }
+  /// True for the template store: its objects never receive lifecycle calls.
+  bool isDormant() const { return dormant_; }
+
+  int rootCount() const { return static_cast<int>(roots_.size()); }
+  /// Root object i in order; nullptr when out of range.
+  GameObject* GetRoot(int i) const;
+  /// The root objects in order (a new vector; the pointers stay valid until those objects die).
+  std::vector<GameObject*> GetRootGameObjects() const;
+
+  /// The extension of type T, or nullptr.
+  template <class T>
+  T* GetExtension() const {
+    auto it = extensions_.find(std::type_index(typeid(T)));
+    return it == extensions_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+  /// Creates (replacing any previous one) the extension of type T; owned by the scene.
+  template <class T, class... Args>
+  T& EmplaceExtension(Args&&... args) {
+    static_assert(std::is_base_of_v<SceneExtension, T>, "scene extensions derive from SceneExtension");
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *owned;
+    extensions_[std::type_index(typeid(T))] = std::move(owned);
+    return ref;
+  }
+  template <class T>
+  void RemoveExtension() {
+    extensions_.erase(std::type_index(typeid(T)));
+  }
+
+ private:
+  friend class GameObject;
+  friend class SceneManager;
+  friend class Transform;
+  friend struct SceneAccess;
+  std::string name_;
+  std::string path_;
+  int buildIndex_ = -1;
+  bool ownPhysics_ = false;
+  bool loaded_ = false;
+  bool dormant_ = false;
+  std::vector<std::unique_ptr<GameObject>> roots_;
+  std::unordered_map<std::type_index, std::unique_ptr<SceneExtension>> extensions_;
+};
+
+/// The loaded scenes, the active scene and the build list. Main thread only.
+///
+/// LoadScene(i) is deferred to the end of the frame (step 8): the loader hook fills a fresh scene
+/// while the open scenes stay as they are; if it fails, the fresh scene is dropped (its objects
+/// never received a call) and everything stays as it was. If it succeeds, every loaded scene is
+/// unloaded (each object: routines stopped, then OnDisable/OnDestroy; then the scene-unloaded
+/// listeners and the extensions go), the new scene becomes the active one and its objects receive
+/// Awake/OnEnable in file order, depth first; their Starts run at the next frame before any Update.
+class SceneManager {
+ public:
+  /// Fills `scene` (name, path and build index already set; create objects with
+  /// GameObject::Create(name, &scene)) from its content file. Returns false with a message in
+  /// `error` on failure. Set by engine/content.
+  using SceneLoader = std::function<bool(Scene& scene, std::string& error)>;
+
+  /// Scene file paths in build order (index 0 the first scene). Set by engine/content.
+  static void SetBuildList(std::vector<std::string> scenePaths);
+  static const std::vector<std::string>& buildList();
+  static int sceneCountInBuildSettings();
+  /// Build index of the scene whose name (file stem) or path is nameOrPath, or -1.
+  static int BuildIndexOf(std::string_view nameOrPath);
+  static void SetLoader(SceneLoader loader);
+
+  /// Requests loading build index i at the end of this frame; the last request of a frame wins.
+  /// An index outside the build list is logged and ignored.
+  static void LoadScene(int buildIndex);
+  /// As LoadScene(int) by scene name (file stem) or path.
+  static void LoadScene(std::string_view nameOrPath);
+  /// Loads at once (start-up, tools and tests). Returns false (logged) when the loader failed.
+  static bool LoadSceneImmediate(int buildIndex);
+  /// True while a LoadScene request waits for the end of the frame.
+  static bool isLoadPending();
+  /// Build index requested for the end of this frame, or -1.
+  static int pendingBuildIndex();
+
+  /// The active scene: where GameObject::Create and Instantiate put new roots. Creates an empty
+  /// scene named "Untitled" when none is loaded. Never null.
+  static Scene* GetActiveScene();
+  /// Makes a loaded scene the active one; false when it is not loaded.
+  static bool SetActiveScene(Scene* scene);
+  /// Creates an empty loaded scene (not active). With ownPhysicsWorld its physics is separate from
+  /// the default world and stepped only by hand. Unloaded with the others on the next LoadScene.
+  static Scene* CreateScene(std::string name, bool ownPhysicsWorld = false);
+  /// Moves a root object (with its subtree) to the end of scene's roots. A non-root object is
+  /// detached to the root first. Returns false (logged) for a null or unloaded scene.
+  static bool MoveGameObjectToScene(GameObject* object, Scene* scene);
+  /// Unloads one loaded scene at once (objects destroyed as in a scene change). If it was active,
+  /// the first remaining loaded scene becomes active.
+  static void UnloadScene(Scene* scene);
+
+  static int sceneCount();
+  /// Loaded scene i in load order; nullptr when out of range.
+  static Scene* GetSceneAt(int i);
+  /// First loaded scene with that name, or nullptr.
+  static Scene* GetSceneByName(std::string_view name);
+  /// The store for loaded templates (prefabs): never loaded, never unloaded by LoadScene, its
+  /// objects never receive lifecycle calls and finds do not see them.
+  static Scene* TemplateScene();
+
+  /// Called with each scene that became loaded (after the Awakes of a loaded scene). Returns an id.
+  static int AddSceneLoadedListener(std::function<void(Scene&)> fn);
+  /// Called with each scene being unloaded, after its objects are destroyed and before its
+  /// extensions are.
+  static int AddSceneUnloadedListener(std::function<void(Scene&)> fn);
+  static void RemoveListener(int id);
+
+  /// Unloads every scene and the template store at once and forgets a pending load (tests, exit).
+  /// Keeps the build list, the loader and the listeners.
+  static void UnloadAll();
+
+  /// Runs the pending load, if any (frame step 8; called by the frame loop).
+  static void ProcessPendingLoad();
+};
+
+// ---- Finds over the active objects of the loaded scenes ----------------------------------------
+
+namespace detail {
+/// Visits every object of the loaded scenes in load order, roots in order, depth first; inactive
+/// subtrees are skipped unless includeInactive. Stops when fn returns false.
+void VisitLoadedObjects(bool includeInactive, const std::function<bool(GameObject&)>& fn);
+}  // namespace detail
+
+/// Every component of type T on active objects of the loaded scenes, in scene order, depth first,
+/// each object's components in order. Disabled components are included.
+template <class T>
+std::vector<T*> FindObjectsByType(bool includeInactive = false) {
+  std::vector<T*> out;
+  detail::VisitLoadedObjects(includeInactive, [&](GameObject& o) {
+    for (int i = 0; i < o.componentCount(); ++i)
+      if (auto* t = dynamic_cast<T*>(o.GetComponentAt(i))) out.push_back(t);
+    return true;
+  });
+  return out;
+}
+/// The first of FindObjectsByType<T>(), or nullptr.
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+  T* found = nullptr;
+  detail::VisitLoadedObjects(includeInactive, [&](GameObject& o) {
+    found = o.GetComponent<T>();
+    return found == nullptr;
+  });
+  return found;
+}
+/// Every active object with that tag in the loaded scenes (same order as FindObjectsByType).
+std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+/// The first active object with that tag, or nullptr.
+GameObject* FindWithTag(std::string_view tag);
+
+}  // namespace engine

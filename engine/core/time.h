@@ -1,0 +1,62 @@
+#pragma once
+// Frame time and application settings.
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+/// The frame clock, written by the frame loop at the start of every frame. Main thread only.
+class Time {
+ public:
+  /// Seconds of scaled time this frame (fixedDeltaTime inside FixedUpdate and the fixed-step hooks).
+  static float deltaTime();
+  /// Seconds of real frame time, not scaled (capped like deltaTime at maximumDeltaTime).
+  static float unscaledDeltaTime();
+  /// Seconds per fixed step; 0.02 by default.
+  static float fixedDeltaTime();
+  static void SetFixedDeltaTime(float seconds);
+  /// Multiplier of deltaTime, routine waits, tweens, timed calls and fixed steps; 1 by default,
+  /// 0 pauses them. Negative values are clamped to 0.
+  static float timeScale();
+  static void SetTimeScale(float scale);
+  /// Scaled seconds since start-up, at the start of this frame.
+  static float time();
+  /// The same in double precision (the engine's own clock for waits).
+  static double timeAsDouble();
+  /// Unscaled seconds since start-up, at the start of this frame.
+  static float unscaledTime();
+  static double unscaledTimeAsDouble();
+  /// Scaled seconds of the fixed steps run so far.
+  static float fixedTime();
+  /// Frames started so far (1 during the first frame).
+  static std::int64_t frameCount();
+  /// The most scaled time one frame may advance (and so of fixed steps per frame); 1/3 s default.
+  static float maximumDeltaTime();
+  static void SetMaximumDeltaTime(float seconds);
+  /// True while FixedUpdate and the fixed-step hooks run.
+  static bool inFixedTimeStep();
+
+  /// Resets the clock to zero, timeScale to 1 and fixedDeltaTime to 0.02 (tests, restarts).
+  static void Reset();
+};
+
+/// Application-wide settings and requests.
+class Application {
+ public:
+  /// Frames per second the window paces to; 60 by default. <= 0 means unpaced.
+  static int targetFrameRate();
+  static void SetTargetFrameRate(int fps);
+  /// Asks the frame loop to stop after the current frame.
+  static void Quit();
+  static bool isQuitRequested();
+  /// Clears a quit request (tests).
+  static void ClearQuitRequest();
+  /// Opens an address outside the app through the platform; false when the platform cannot.
+  static bool OpenURL(const std::string& url);
+  /// Directory for the player's data (preferences, saves); set by the app, default "." .
+  static const std::string& persistentDataPath();
+  static void SetPersistentDataPath(std::string path);
+};
+
+}  // namespace engine
