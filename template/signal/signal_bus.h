@@ -119,10 +119,11 @@ class SignalBus {
   SignalBus& UnSub(R* receiver);
 
   /// Delivers a copy of `data` to every subscriber of T, then returns the bus. No subscriber is fine.
+  /// The bus must outlive the deliveries it is making.
   template <class T>
-  SignalBus& Fire(const T& data);
+  SignalBus& Fire(T data);
 
-  /// Number of subscriptions to T, including those whose receiver is gone.
+  /// Number of subscriptions to T, including those whose receiver is gone or that lack one.
   template <class T>
   std::size_t SubscriberCount() const;
 
@@ -149,12 +150,18 @@ class SignalBus {
   template <class T>
   struct Entry {
     using Invoke = void (*)(void* target, const unsigned char* method, const T& data);
-    Invoke invoke = &InvokeNothing<T>;  // InvokeNothing once unsubscribed (removed after the outermost delivery)
-    void* target = nullptr;   // the receiver for methods, the callable for callables
+    Invoke invoke = &InvokeNothing<T>;  // also once removed, so that delivery needs no test for it
+    void* target = nullptr;             // the receiver for methods, the callable for callables
     SignalReceiver receiver;
     std::string_view receiverType;
     alignas(void*) MethodBytes method = {};
     std::unique_ptr<CallableBase> callable;
+    bool removed = false;  // unsubscribed during a delivery; erased when the outermost one ends
+
+    void MarkRemoved() {
+      invoke = &InvokeNothing<T>;
+      removed = true;
+    }
   };
 
   struct ListBase {
@@ -167,11 +174,11 @@ class SignalBus {
   struct List final : ListBase {
     std::vector<Entry<T>> entries;
     void DropAll() override {
-      for (Entry<T>& e : entries) e.invoke = &InvokeNothing<T>;
+      for (Entry<T>& e : entries) e.MarkRemoved();
       hasRemoved = true;
     }
     void Compact() override {
-      std::erase_if(entries, [](const Entry<T>& e) { return e.invoke == &InvokeNothing<T>; });
+      std::erase_if(entries, [](const Entry<T>& e) { return e.removed; });
       hasRemoved = false;
     }
   };
@@ -196,7 +203,7 @@ class SignalBus {
   static void InvokeFixed(void* target, const unsigned char*, const T& data) {
     (static_cast<R*>(target)->*Method)(T(data));
   }
-  // Stands in for removed and empty subscriptions, so that delivery needs no test for them.
+  // Stands in for removed and empty subscriptions.
   template <class T>
   static void InvokeNothing(void*, const unsigned char*, const T&) {}
   template <class F, class T>
@@ -211,7 +218,7 @@ class SignalBus {
     signal_detail::LogSubscriberFailure(signal_detail::TypeName<T>(), e.receiverType, e.receiver, what);
   }
   template <class T>
-  void Append(Entry<T>&& entry);
+  void Append(Entry<T>&& entry, bool hasCallback);
   template <class T, class Match>
   void RemoveFirst(Match matches);
   void CompactAll();
@@ -231,8 +238,8 @@ SignalBus::List<T>& SignalBus::GetList() {
 }
 
 template <class T>
-void SignalBus::Append(Entry<T>&& entry) {
-  if (entry.invoke == &InvokeNothing<T> || !entry.receiver.IsAlive()) {
+void SignalBus::Append(Entry<T>&& entry, bool hasCallback) {
+  if (!hasCallback || !entry.receiver.IsAlive()) {
     signal_detail::LogEmptySubscription(signal_detail::TypeName<T>());
   }
   GetList<T>().entries.push_back(std::move(entry));
@@ -249,7 +256,7 @@ SignalBus& SignalBus::Sub(R* receiver, M method) {
   e.receiver = SignalReceiver(receiver);
   e.receiverType = signal_detail::TypeName<R>();
   std::memcpy(e.method, &method, sizeof method);
-  Append(std::move(e));
+  Append(std::move(e), method != nullptr);
   return *this;
 }
 
@@ -262,7 +269,7 @@ SignalBus& SignalBus::Sub(R* receiver) {
   e.target = static_cast<void*>(receiver);
   e.receiver = SignalReceiver(receiver);
   e.receiverType = signal_detail::TypeName<R>();
-  Append(std::move(e));
+  Append(std::move(e), true);
   return *this;
 }
 
@@ -287,7 +294,7 @@ SignalBus& SignalBus::Sub(R* receiver, F&& callback) {
   e.callable = std::move(holder);
   e.receiver = SignalReceiver(receiver);
   e.receiverType = signal_detail::TypeName<R>();
-  Append(std::move(e));
+  Append(std::move(e), true);
   return *this;
 }
 
@@ -310,7 +317,7 @@ void SignalBus::RemoveFirst(Match matches) {
     if (!matches(e)) continue;
     if (deliveryDepth_ > 0) {
       // Positions must stay put while a delivery walks the list by index.
-      e.invoke = &InvokeNothing<T>;
+      e.MarkRemoved();
       list.hasRemoved = true;
       hasRemoved_ = true;
     } else {
@@ -320,8 +327,10 @@ void SignalBus::RemoveFirst(Match matches) {
   }
 }
 
+// `data` is taken by value so that a subscriber changing the sender's record cannot change what the
+// later subscribers receive.
 template <class T>
-SignalBus& SignalBus::Fire(const T& data) {
+SignalBus& SignalBus::Fire(T data) {
   const std::size_t index = signal_detail::TypeIndex<T>();
   if (index >= lists_.size() || !lists_[index]) {
     GetList<T>();  // a type fired first gets its (empty) list too
@@ -351,6 +360,6 @@ std::size_t SignalBus::SubscriberCount() const {
   const std::size_t index = signal_detail::TypeIndex<T>();
   if (index >= lists_.size() || !lists_[index]) return 0;
   std::size_t n = 0;
-  for (const Entry<T>& e : static_cast<const List<T>&>(*lists_[index]).entries) n += e.invoke != &InvokeNothing<T>;
+  for (const Entry<T>& e : static_cast<const List<T>&>(*lists_[index]).entries) n += !e.removed;
   return n;
 }

@@ -57,6 +57,14 @@ TEST_F(SignalBusTest, DeliversToSubscribersInOrderEachWithItsOwnCopy) {
   EXPECT_EQ(sent.value, 7);
 }
 
+TEST_F(SignalBusTest, SubscriberChangingTheSendersRecordDoesNotChangeWhatOthersReceive) {
+  Ping held{5};
+  bus.Sub<Ping>(&a, [&](Ping) { held.value = 99; });
+  bus.Sub<Ping>(&b, &Recorder::OnPingRef);
+  bus.Fire(held);
+  EXPECT_EQ(journal, (std::vector<std::string>{"B:pingref5"}));
+}
+
 TEST_F(SignalBusTest, DeliversOnlyToSubscribersOfTheFiredType) {
   bus.Sub<Ping>(&a, &Recorder::OnPing).Sub<Pong>(&b, &Recorder::OnPong);
   bus.Fire(Pong{2});
