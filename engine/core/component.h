@@ -116,6 +116,7 @@ class Component : public Object {
   bool startQueued_ = false;     // waiting in the start queue
   bool destroying_ = false;      // Destroy took effect or is about to
   std::int32_t updateSlot_ = -1; // index in the frame loop's component list
+  std::int32_t ownedRoutines_ = 0; // routines started here that have not ended
 };
 
 }  // namespace engine

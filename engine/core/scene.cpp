@@ -1,0 +1,302 @@
+#include "engine/core/scene.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/core/detail/runtime.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+
+namespace {
+
+struct Listener {
+  int id;
+  bool loaded;  // true: loaded listener, false: unloaded listener
+  std::function<void(Scene&)> fn;
+};
+
+struct SceneState {
+  std::vector<std::unique_ptr<Scene>> loaded;
+  Scene* active = nullptr;
+  std::unique_ptr<Scene> templates;
+  std::vector<std::string> buildList;
+  SceneManager::SceneLoader loader;
+  int pending = -1;
+  std::vector<Listener> listeners;
+  int nextListener = 1;
+};
+SceneState& State() {
+  static SceneState s;
+  return s;
+}
+
+std::string StemOf(const std::string& path) { return std::filesystem::path(path).stem().string(); }
+
+void Notify(Scene& scene, bool loaded) {
+  auto listeners = State().listeners;  // a listener may add or remove listeners
+  for (auto& l : listeners) {
+    if (l.loaded != loaded) continue;
+    try {
+      l.fn(scene);
+    } catch (...) {
+      detail::LogFailure(loaded ? "a scene-loaded listener" : "a scene-unloaded listener", "scene \"" + scene.name() + "\"",
+                         std::current_exception());
+    }
+  }
+}
+
+// Destroys the scene's objects with their lifecycle calls, tells the listeners, then drops the
+// scene (and with it its extensions).
+void UnloadNow(Scene* scene) {
+  auto& s = State();
+  auto it = std::find_if(s.loaded.begin(), s.loaded.end(), [&](const auto& p) { return p.get() == scene; });
+  if (it == s.loaded.end()) return;
+  detail::DestroyObjectsNow(scene->GetRootGameObjects());
+  // Objects created by OnDestroy handlers of this scene go too, silently.
+  SceneAccess::roots(*scene).clear();
+  Notify(*scene, false);
+  SceneAccess::SetLoaded(*scene, false);
+  it = std::find_if(s.loaded.begin(), s.loaded.end(), [&](const auto& p) { return p.get() == scene; });
+  std::unique_ptr<Scene> owned = std::move(*it);
+  s.loaded.erase(it);
+  if (s.active == scene) s.active = s.loaded.empty() ? nullptr : s.loaded.front().get();
+}
+
+bool LoadNow(int buildIndex) {
+  auto& s = State();
+  const std::string& path = s.buildList[buildIndex];
+  auto scene = std::make_unique<Scene>(StemOf(path), path, buildIndex, false);
+  std::string error;
+  bool ok = false;
+  detail::ActivationBatch batch;
+  if (!s.loader) {
+    error = "no scene loader is set (the content module sets one at start-up)";
+  } else {
+    try {
+      ok = s.loader(*scene, error);
+    } catch (const std::exception& e) {
+      error = e.what();
+    } catch (...) {
+      error = "unknown exception";
+    }
+  }
+  if (!ok) {
+    batch.Discard();
+    Log::Errorf("CORE: could not load scene {} \"{}\": {}. The open scene stays as it was.", buildIndex, path,
+                error.empty() ? "the loader reported a failure" : error);
+    return false;  // the fresh scene and its never-awoken objects are dropped here
+  }
+  // Unload the open scenes (in reverse load order), then open the new one.
+  while (!s.loaded.empty()) UnloadNow(s.loaded.back().get());
+  Scene* raw = scene.get();
+  SceneAccess::SetLoaded(*raw, true);
+  s.loaded.push_back(std::move(scene));
+  s.active = raw;
+  batch.Flush();
+  Notify(*raw, true);
+  return true;
+}
+
+}  // namespace
+
+// ---- Scene -----------------------------------------------------------------------------------
+
+Scene::Scene(std::string name, std::string path, int buildIndex, bool ownPhysicsWorld)
+    : name_(std::move(name)), path_(std::move(path)), buildIndex_(buildIndex), ownPhysics_(ownPhysicsWorld) {}
+
+Scene::~Scene() {
+  roots_.clear();
+  extensions_.clear();
+}
+
+GameObject* Scene::GetRoot(int i) const { return i >= 0 && i < rootCount() ? roots_[i].get() : nullptr; }
+
+std::vector<GameObject*> Scene::GetRootGameObjects() const {
+  std::vector<GameObject*> out;
+  out.reserve(roots_.size());
+  for (const auto& r : roots_) out.push_back(r.get());
+  return out;
+}
+
+// ---- SceneManager ----------------------------------------------------------------------------
+
+void SceneManager::SetBuildList(std::vector<std::string> scenePaths) { State().buildList = std::move(scenePaths); }
+const std::vector<std::string>& SceneManager::buildList() { return State().buildList; }
+int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(State().buildList.size()); }
+
+int SceneManager::BuildIndexOf(std::string_view nameOrPath) {
+  const auto& list = State().buildList;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i] == nameOrPath || StemOf(list[i]) == nameOrPath) return static_cast<int>(i);
+  return -1;
+}
+
+void SceneManager::SetLoader(SceneLoader loader) { State().loader = std::move(loader); }
+
+void SceneManager::LoadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) {
+    Log::Errorf("CORE: cannot load scene {}: the build list has {} scenes (0..{}). Nothing is loaded.", buildIndex,
+                sceneCountInBuildSettings(), sceneCountInBuildSettings() - 1);
+    return;
+  }
+  State().pending = buildIndex;
+}
+
+void SceneManager::LoadScene(std::string_view nameOrPath) {
+  int index = BuildIndexOf(nameOrPath);
+  if (index < 0) {
+    Log::Errorf("CORE: cannot load scene \"{}\": no scene of that name or path is in the build list.", nameOrPath);
+    return;
+  }
+  LoadScene(index);
+}
+
+bool SceneManager::LoadSceneImmediate(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) {
+    Log::Errorf("CORE: cannot load scene {}: the build list has {} scenes. Nothing is loaded.", buildIndex,
+                sceneCountInBuildSettings());
+    return false;
+  }
+  return LoadNow(buildIndex);
+}
+
+bool SceneManager::isLoadPending() { return State().pending >= 0; }
+int SceneManager::pendingBuildIndex() { return State().pending; }
+
+void SceneManager::ProcessPendingLoad() {
+  int index = State().pending;
+  if (index < 0) return;
+  State().pending = -1;
+  LoadNow(index);
+}
+
+Scene* SceneManager::GetActiveScene() {
+  auto& s = State();
+  if (s.active == nullptr) {
+    if (s.loaded.empty()) {
+      auto scene = std::make_unique<Scene>("Untitled", "", -1, false);
+      SceneAccess::SetLoaded(*scene, true);
+      s.loaded.push_back(std::move(scene));
+    }
+    s.active = s.loaded.front().get();
+  }
+  return s.active;
+}
+
+bool SceneManager::SetActiveScene(Scene* scene) {
+  if (scene == nullptr || !scene->isLoaded()) return false;
+  State().active = scene;
+  return true;
+}
+
+Scene* SceneManager::CreateScene(std::string name, bool ownPhysicsWorld) {
+  auto& s = State();
+  GetActiveScene();  // the first scene created at run time must not become the active one by accident
+  auto scene = std::make_unique<Scene>(std::move(name), "", -1, ownPhysicsWorld);
+  Scene* raw = scene.get();
+  SceneAccess::SetLoaded(*raw, true);
+  s.loaded.push_back(std::move(scene));
+  Notify(*raw, true);
+  return raw;
+}
+
+bool SceneManager::MoveGameObjectToScene(GameObject* object, Scene* scene) {
+  if (object == nullptr || !object->IsAlive()) return false;
+  if (scene == nullptr || !scene->isLoaded()) {
+    Log::Errorf("CORE: cannot move \"{}\" to a scene that is not loaded.", object->name());
+    return false;
+  }
+  if (object->scene() == scene && object->parentObject() == nullptr) return true;
+  bool wasActive = object->activeInHierarchy();
+  std::unique_ptr<GameObject> owned = GameObjectAccess::Detach(*object);
+  GameObjectAccess::Attach(std::move(owned), nullptr, scene);
+  TransformAccess::Changed(*object->transform());
+  if (!wasActive && object->activeInHierarchy() && !detail::ActivationBatch::Collecting())
+    GameObjectAccess::ActivateTree(*object);
+  return true;
+}
+
+void SceneManager::UnloadScene(Scene* scene) { UnloadNow(scene); }
+
+int SceneManager::sceneCount() { return static_cast<int>(State().loaded.size()); }
+
+Scene* SceneManager::GetSceneAt(int i) {
+  auto& l = State().loaded;
+  return i >= 0 && i < static_cast<int>(l.size()) ? l[i].get() : nullptr;
+}
+
+Scene* SceneManager::GetSceneByName(std::string_view name) {
+  for (auto& s : State().loaded)
+    if (s->name() == name) return s.get();
+  return nullptr;
+}
+
+Scene* SceneManager::TemplateScene() {
+  auto& s = State();
+  if (!s.templates) {
+    s.templates = std::make_unique<Scene>("Templates", "", -1, false);
+    SceneAccess::SetDormant(*s.templates, true);
+  }
+  return s.templates.get();
+}
+
+int SceneManager::AddSceneLoadedListener(std::function<void(Scene&)> fn) {
+  int id = State().nextListener++;
+  State().listeners.push_back({id, true, std::move(fn)});
+  return id;
+}
+
+int SceneManager::AddSceneUnloadedListener(std::function<void(Scene&)> fn) {
+  int id = State().nextListener++;
+  State().listeners.push_back({id, false, std::move(fn)});
+  return id;
+}
+
+void SceneManager::RemoveListener(int id) {
+  auto& l = State().listeners;
+  l.erase(std::remove_if(l.begin(), l.end(), [&](const Listener& x) { return x.id == id; }), l.end());
+}
+
+void SceneManager::UnloadAll() {
+  auto& s = State();
+  s.pending = -1;
+  while (!s.loaded.empty()) UnloadNow(s.loaded.back().get());
+  s.active = nullptr;
+  s.templates.reset();
+}
+
+// ---- Finds -----------------------------------------------------------------------------------
+
+namespace detail {
+void VisitLoadedObjects(bool includeInactive, const std::function<bool(GameObject&)>& fn) {
+  for (auto& scene : State().loaded) {
+    for (auto& root : SceneAccess::roots(*scene)) {
+      bool go = true;
+      root->VisitTree(includeInactive, [&](GameObject& o) { return go = fn(o); });
+      if (!go) return;
+    }
+  }
+}
+}  // namespace detail
+
+std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) {
+  std::vector<GameObject*> out;
+  detail::VisitLoadedObjects(false, [&](GameObject& o) {
+    if (o.CompareTag(tag)) out.push_back(&o);
+    return true;
+  });
+  return out;
+}
+
+GameObject* FindWithTag(std::string_view tag) {
+  GameObject* found = nullptr;
+  detail::VisitLoadedObjects(false, [&](GameObject& o) {
+    if (o.CompareTag(tag)) found = &o;
+    return found == nullptr;
+  });
+  return found;
+}
+
+}  // namespace engine
