@@ -10,6 +10,8 @@
 
 namespace engine {
 
+Collider::Collider() = default;
+
 Collider::~Collider() {
   // Normally OnDisable has already taken the collider out; this covers teardown without it.
   PhysicsInternals::Detach(*this);

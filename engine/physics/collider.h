@@ -47,7 +47,7 @@ class Collider : public Component {
   void OnDisable() override;
 
  protected:
-  Collider() = default;
+  Collider();
   /// Creates the Bullet shape for the given scale (the object's lossy scale).
   virtual std::unique_ptr<btCollisionShape> CreateShape(Vector3 lossyScale) const = 0;
   /// Resizes the shape in place for the given scale.

@@ -38,7 +38,38 @@ bool SamePose(Vector3 p, Quaternion q, Vector3 p2, Quaternion q2) {
 
 bool SameVector(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
+// Tells whether any transform anywhere changed since a given tick, so a step can skip looking at
+// every static collider. Transform versions are drawn from one process-wide counter; a detached
+// probe transform reads it (each tick raises it by one). The constructor checks that assumption
+// and, if it does not hold, reports "changed" every time (correct, only slower).
+class ChangeClock {
+ public:
+  ChangeClock() {
+    Transform other;
+    std::uint64_t before = Tick();
+    other.SetLocalPosition(Vector3::zero);
+    shared_ = Tick() == before + 2;
+  }
+  std::uint64_t Tick() {
+    probe_.SetLocalPosition(Vector3::zero);
+    return probe_.version();
+  }
+  /// True when nothing but this clock changed a transform since Tick() returned `since`.
+  bool Unchanged(std::uint64_t since) { return shared_ && since != 0 && Tick() == since + 1; }
+
+ private:
+  Transform probe_;
+  bool shared_ = false;
+};
+
+ChangeClock& Clock() {
+  static ChangeClock* clock = new ChangeClock();  // never destroyed: used until process exit
+  return *clock;
+}
+
 }  // namespace
+
+std::uint64_t PhysicsInternals::MarkSynced() { return Clock().Tick(); }
 
 btTransform PhysicsInternals::ShapePose(const Collider& c) {
   const Transform* t = c.transform();
@@ -372,6 +403,12 @@ void PhysicsInternals::WriteBack(Rigidbody& rb) {
 // ---- Per-step synchronisation ----------------------------------------------------------------
 
 void PhysicsInternals::SyncWorld(PhysicsWorld::Impl& w) {
+  // Nothing moved anywhere since this world last synchronised (typical inside a prediction loop):
+  // static colliders and scene membership cannot have changed.
+  if (Clock().Unchanged(w.syncedAt)) {
+    w.syncedAt = Clock().Tick();
+    return;
+  }
   std::vector<GameObject*> moved;
   for (Rigidbody* rb : w.bodies) {
     GameObject* go = rb->gameObject();
@@ -388,6 +425,7 @@ void PhysicsInternals::SyncWorld(PhysicsWorld::Impl& w) {
     if (go->scene() != c->scene_) moved.push_back(c->gameObject());
   }
   for (GameObject* go : moved) Rehome(*go);
+  w.syncedAt = Clock().Tick();
 }
 
 // ---- Scene moves -----------------------------------------------------------------------------

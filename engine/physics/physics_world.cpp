@@ -257,6 +257,8 @@ void PhysicsWorld::Simulate(float dt) {
   ++w.steps;
 
   for (Rigidbody* rb : w.bodies) PhysicsInternals::WriteBack(*rb);
+  // Statics cannot have moved during the step; only our own write-backs changed transforms.
+  if (w.syncedAt != 0) w.syncedAt = PhysicsInternals::MarkSynced();
   w.CollectTouches();
   w.BuildEvents();
   if (!w.pending.empty()) PhysicsInternals::Deliver(*this);

@@ -13,6 +13,8 @@
 
 namespace engine {
 
+Rigidbody::Rigidbody() = default;
+
 Rigidbody::~Rigidbody() {
   // Normally OnDisable has already taken the body out; this covers teardown without it.
   PhysicsInternals::Detach(*this, false);

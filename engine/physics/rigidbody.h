@@ -57,6 +57,7 @@ constexpr bool HasFlag(RigidbodyConstraints set, RigidbodyConstraints flag) {
 /// last step teleports the body there before the next step, keeping its velocity.
 class Rigidbody : public Component {
  public:
+  Rigidbody();
   ~Rigidbody() override;
 
   /// Kilograms, default 1; values <= 0 are logged and ignored.

@@ -53,6 +53,8 @@ struct PhysicsInternals {
   static void ApplyGravity(Rigidbody& rb);
   /// Before a step or a query: static colliders moved by code, objects moved to another scene.
   static void SyncWorld(PhysicsWorld::Impl& w);
+  /// A tick of the transform change clock, taken after the physics layer's own transform writes.
+  static std::uint64_t MarkSynced();
   /// Raised by every Physics::SetGravity; worlds compare it before each step.
   static std::uint64_t GravitySerial();
 

@@ -63,6 +63,7 @@ struct PhysicsWorld::Impl {
   std::vector<Collider*> statics;
   std::uint64_t gravitySerial = 0;  // Physics gravity serial last applied to the bodies
   std::int64_t steps = 0;
+  std::uint64_t syncedAt = 0;       // change clock tick after the last synchronisation (0: never)
   bool stepping = false;            // inside Simulate (events being delivered)
 
   std::vector<detail::Touch> previous;  // pairs after the last step, sorted by (a, b)
