@@ -71,6 +71,11 @@ ChangeClock& Clock() {
 
 std::uint64_t PhysicsInternals::MarkSynced() { return Clock().Tick(); }
 
+std::vector<PhysicsWorld::Impl*>& PhysicsInternals::AllWorlds() {
+  static auto* worlds = new std::vector<PhysicsWorld::Impl*>();  // never destroyed, like the default world
+  return *worlds;
+}
+
 btTransform PhysicsInternals::ShapePose(const Collider& c) {
   const Transform* t = c.transform();
   Quaternion rot = t->rotation();
@@ -381,6 +386,7 @@ void PhysicsInternals::SyncBody(Rigidbody& rb, float dt) {
     if (rb.angularDrag_ > 0)
       body.setAngularVelocity(body.getAngularVelocity() * std::max(0.0f, 1.0f - rb.angularDrag_ * dt));
   }
+  rb.stepStartVelocity_ = detail::FromBt(body.getLinearVelocity());
 }
 
 void PhysicsInternals::WriteBack(Rigidbody& rb) {
@@ -409,20 +415,22 @@ void PhysicsInternals::SyncWorld(PhysicsWorld::Impl& w) {
     w.syncedAt = Clock().Tick();
     return;
   }
+  for (Collider* c : w.statics)
+    if (c->transform()->version() != c->seenVersion_) SyncStatic(*c);
+
+  // An object moved into another scene may have left any world, this one or another; a world
+  // learns of it only here, so every world is checked.
   std::vector<GameObject*> moved;
-  for (Rigidbody* rb : w.bodies) {
-    GameObject* go = rb->gameObject();
-    if (go->scene() != rb->scene_) {
-      moved.push_back(go);
-      continue;
+  for (PhysicsWorld::Impl* any : AllWorlds()) {
+    for (Rigidbody* rb : any->bodies) {
+      if (rb->gameObject()->scene() != rb->scene_) moved.push_back(rb->gameObject());
+      for (Collider* c : rb->triggers_)
+        if (c->gameObject()->scene() != c->scene_) moved.push_back(c->gameObject());
+      for (Collider* c : rb->parts_)
+        if (c->gameObject()->scene() != c->scene_) moved.push_back(c->gameObject());
     }
-    for (Collider* c : rb->triggers_)
+    for (Collider* c : any->statics)
       if (c->gameObject()->scene() != c->scene_) moved.push_back(c->gameObject());
-  }
-  for (Collider* c : w.statics) {
-    const GameObject* go = c->gameObject();
-    if (go->transform()->version() != c->seenVersion_) SyncStatic(*c);
-    if (go->scene() != c->scene_) moved.push_back(c->gameObject());
   }
   for (GameObject* go : moved) Rehome(*go);
   w.syncedAt = Clock().Tick();

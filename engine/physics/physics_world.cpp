@@ -92,12 +92,14 @@ RaycastHit MakeHit(Collider* c, btScalar fraction, const btVector3& normal, cons
   return hit;
 }
 
-Vector3 VelocityOf(const Collider* c) {
-  const Rigidbody* rb = c->attachedRigidbody();
-  return rb != nullptr ? rb->velocity() : Vector3::zero;
-}
-
 }  // namespace
+
+// Velocity of a collider's body at the start of the last step (before contacts were solved), so a
+// collision reports the speed of the impact rather than the speed left after it.
+Vector3 PhysicsInternals::StepStartVelocity(const Collider* c) {
+  const Rigidbody* rb = c->attachedRigidbody();
+  return rb != nullptr ? rb->stepStartVelocity_ : Vector3::zero;
+}
 
 namespace detail {
 
@@ -126,9 +128,13 @@ PhysicsWorld::Impl::Impl() {
   // level's geometry costs nothing per step.
   world.setForceUpdateAllAabbs(false);
   world.setGravity(btVector3(0, 0, 0));  // bodies carry their own gravity (see ApplyGravity)
+  PhysicsInternals::AllWorlds().push_back(this);
 }
 
-PhysicsWorld::Impl::~Impl() = default;
+PhysicsWorld::Impl::~Impl() {
+  auto& all = PhysicsInternals::AllWorlds();
+  all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
 
 void PhysicsWorld::Impl::Forget(const Collider* c) {
   previous.erase(std::remove_if(previous.begin(), previous.end(),
@@ -280,7 +286,7 @@ void PhysicsInternals::Deliver(PhysicsWorld& world) {
       Collision collision;
       if (kind == EventKind::CollisionEnter || kind == EventKind::CollisionExit) {
         collision.other_ = other;
-        collision.relativeVelocity_ = VelocityOf(self) - VelocityOf(other);
+        collision.relativeVelocity_ = StepStartVelocity(self) - StepStartVelocity(other);
         if (kind == EventKind::CollisionEnter) {
           for (int p = 0; p < e.touch.pointCount; ++p) {
             btVector3 n = side == 0 ? e.touch.normalOnB[p] : -e.touch.normalOnB[p];

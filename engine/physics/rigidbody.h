@@ -137,6 +137,7 @@ class Rigidbody : public Component {
   Quaternion targetRotation_;
   Vector3 lastPosition_;             // pose last exchanged with the transform
   Quaternion lastRotation_;
+  Vector3 stepStartVelocity_;       // velocity when the last step began (collision reports)
   bool targetMoved_ = false;         // the last step moved a kinematic body to its target
   Scene* scene_ = nullptr;           // scene whose world it joined
   int slot_ = -1;                    // index in the world's body list

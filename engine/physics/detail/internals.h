@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/reflection.h"
@@ -55,6 +56,8 @@ struct PhysicsInternals {
   static void SyncWorld(PhysicsWorld::Impl& w);
   /// A tick of the transform change clock, taken after the physics layer's own transform writes.
   static std::uint64_t MarkSynced();
+  /// Every world alive, in creation order.
+  static std::vector<PhysicsWorld::Impl*>& AllWorlds();
   /// Raised by every Physics::SetGravity; worlds compare it before each step.
   static std::uint64_t GravitySerial();
 
@@ -64,6 +67,7 @@ struct PhysicsInternals {
   static detail::Registration RegisterBoxCollider();
   static detail::Registration RegisterSphereCollider();
 
+  static Vector3 StepStartVelocity(const Collider* c);
   static PhysicsWorld::Impl& ImplOf(PhysicsWorld& w);
   /// Delivers the pending events of a world (after a step).
   static void Deliver(PhysicsWorld& w);
