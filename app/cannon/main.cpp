@@ -92,10 +92,10 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", o.headless, "Run without a window (fixed 1/60 s frames, log on stdout)");
   auto* sceneOpt = app.add_option("--scene", o.scene, "Open this scene file first (path under the project root)");
   app.add_option("--level", o.level, "Open this build index first (0 is the first scene)")
-      ->check(CLI::NonNegativeNumber)
+      ->check(CLI::Range(0, 100000))
       ->excludes(sceneOpt);
-  app.add_option("--frames", o.frames, "Stop after this many frames (headless; 0 = run until the game quits)")
-      ->check(CLI::NonNegativeNumber);
+  app.add_option("--frames", o.frames, "Stop after this many frames (0 = run until the game quits)")
+      ->check(CLI::Range(0LL, 1000000000000LL));
   app.add_option("--input", o.input, "Scripted input file (format in docs/input.md)")->check(CLI::ExistingFile);
   app.add_option("--data-dir", o.dataDir, "Folder for the preferences file (default $XDG_DATA_HOME/cannon)");
   app.add_option("--root", o.root, "Project root holding content/ (default: found from the current folder or the executable)")
@@ -111,6 +111,8 @@ int main(int argc, char** argv) {
     return app.exit(e);  // prints the message (and --help) and returns a non-zero code for errors
   }
   o.validateRequested = validateOpt->count() > 0;
+  // "--validate" with no files arrives as one empty value.
+  std::erase_if(o.validate, [](const std::string& v) { return v.empty(); });
   o.root = FindRoot(o.root, argv[0]);
 
   if (o.validateRequested) return RunValidate(o);

@@ -263,9 +263,8 @@ void ParseSceneText(std::string_view text, const std::string& file, FileDoc& out
     p.Add(ProblemId::ExpectedType, "", "a scene object with an \"objects\" array", json_util::Describe(j));
     return;
   }
-  p.Members(j, "", {"name", "objects", "comment"});
-  if (auto it = j.find("name"); it != j.end())
-    if (auto s = p.String(*it, "/name")) out.name = *s;
+  // The scene's name is its file name without ".json" (what finds and the build list use).
+  p.Members(j, "", {"objects", "comment"});
   if (!j.contains("objects")) {
     p.Add(ProblemId::MissingMember, "", "objects");
     return;

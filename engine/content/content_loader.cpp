@@ -36,6 +36,7 @@ struct CheckedFile {
   std::shared_ptr<FileDoc> doc;
   IdTable ids;
   bool ok = false;
+  std::string readError;  // set when the file could not be read; users report it where they name it
 };
 
 // Objects and components created from one file (one template copy has its own scope).
@@ -94,8 +95,10 @@ class Session {
     auto text = json_util::ReadWholeFile(FullPath(path), &error);
     if (!text) {
       checked->doc->file = path;
-      Add(ProblemId::FileUnreadable, path, "", error);
-    } else {
+      checked->readError = error.empty() ? "cannot read it" : error;
+      return checked;
+    }
+    {
       stack_.push_back(path);
       ParseTemplateText(*text, path, *checked->doc, problems);
       Finish(*checked);
@@ -233,7 +236,7 @@ class Session {
         if (!out) {
           auto tpl = Template(p);
           if (!tpl->ok) {
-            Add(ProblemId::MissingTemplate, f, path, p, "it has problems (listed with its file name)");
+            Add(ProblemId::MissingTemplate, f, path, p, TemplateFailure(*tpl));
             return false;
           }
           return true;
@@ -279,6 +282,11 @@ class Session {
         return false;
     }
     return false;
+  }
+
+  static std::string TemplateFailure(const CheckedFile& tpl) {
+    if (tpl.readError.empty()) return "it has problems (listed with its file name)";
+    return "cannot read it under the project root (" + tpl.readError + ")";
   }
 
   static std::string FieldNameList(const ClassInfo& info) {
@@ -446,14 +454,10 @@ class Session {
         Add(ProblemId::CyclicTemplate, doc.file, at, chain);
       } else {
         auto tpl = Template(o.templatePath);
-        if (tpl->ok) {
+        if (tpl->ok)
           o.templateDoc = tpl->doc;
-        } else {
-          std::error_code ec;
-          bool exists = fs::exists(FullPath(o.templatePath), ec);
-          Add(ProblemId::MissingTemplate, doc.file, at, o.templatePath,
-              exists ? "it has problems (listed with its file name)" : "no such file under the project root");
-        }
+        else
+          Add(ProblemId::MissingTemplate, doc.file, at, o.templatePath, TemplateFailure(*tpl));
       }
     }
     for (auto& child : o.children) Resolve(doc, child);
@@ -674,7 +678,11 @@ std::map<std::string, Ref<GameObject>>& TemplateCache() {
 
 bool LoaderHook(engine::Scene& scene, std::string& error) {
   auto problems = ContentLoader::LoadSceneFile(scene.path(), scene);
-  if (problems.empty()) return true;
+  if (problems.empty()) {
+    Log::Infof("CONTENT: [{}] loaded scene \"{}\" (build index {}, {} root objects)", scene.path(), scene.name(),
+               scene.buildIndex(), scene.rootCount());
+    return true;
+  }
   for (const auto& p : problems)
     Log::Errorf("CONTENT: [{}] {}{}", p.file, p.path.empty() ? "" : p.path + ": ", p.message);
   error = fmt::format("{} problem(s) in {}; the open scene is kept", problems.size(), scene.path());
@@ -757,6 +765,8 @@ GameObject* ContentLoader::LoadTemplate(const std::string& path, std::vector<Pro
   Session session;
   auto checked = session.Template(path);
   if (!checked->ok) {
+    if (!checked->readError.empty())
+      session.problems.push_back(MakeProblem(ProblemId::FileUnreadable, path, "", checked->readError));
     for (auto& p : session.problems) problems.push_back(std::move(p));
     return nullptr;
   }

@@ -7,7 +7,8 @@ namespace engine {
 
 /// A source of input events. The platform calls Apply once per frame, at frame step 1, between
 /// InputFeed::BeginSample and InputFeed::EndSample; the source writes that frame's events into
-/// InputFeed. Frames count from 0, the first frame the engine runs (the N of "[frame N]" log lines).
+/// InputFeed. `frame` is the engine's frame counter (Time::frameCount, the N of "[frame N]" log
+/// lines; the first frame the engine runs is 1).
 class IInputSource {
  public:
   virtual ~IInputSource() = default;

@@ -1,7 +1,7 @@
 #include "engine/platform/headless_platform.h"
 
 #include "engine/core/input.h"
-#include "engine/core/log.h"
+#include "engine/core/time.h"
 
 namespace engine {
 
@@ -11,9 +11,9 @@ HeadlessPlatform::HeadlessPlatform(double frameSeconds)
 void HeadlessPlatform::SetInputSource(std::unique_ptr<IInputSource> source) { source_ = std::move(source); }
 
 void HeadlessPlatform::PumpEvents() {
-  Log::SetFrame(frame_);
   InputFeed::BeginSample();
-  if (source_) source_->Apply(frame_);
+  // The engine's frame counter, the N of "[frame N]" log lines, is the scripted timeline's clock.
+  if (source_) source_->Apply(Time::frameCount());
   InputFeed::EndSample(static_cast<float>(frameSeconds_));
   ++frame_;
 }

@@ -11,8 +11,8 @@
 namespace engine {
 
 /// Runs frames without a window. Each frame's PumpEvents samples input (InputFeed::BeginSample, the
-/// source's events for this frame, InputFeed::EndSample) and publishes the frame number to the log.
-/// Frames are numbered from 0 by this platform, so scripted frame N is the N-th frame it runs.
+/// source's events up to this frame, InputFeed::EndSample). The source's clock is the engine's
+/// frame counter (Time::frameCount, the N of "[frame N]" log lines; the first frame is 1).
 /// Requests quit after `frameLimit` frames when one is set. Main thread only.
 class HeadlessPlatform : public IPlatform {
  public:
@@ -23,7 +23,7 @@ class HeadlessPlatform : public IPlatform {
   void SetInputSource(std::unique_ptr<IInputSource> source);
   /// Asks to quit once this many frames have run (<= 0: never, the default).
   void SetFrameLimit(std::int64_t frames) { frameLimit_ = frames; }
-  /// Frames whose events have been pumped so far.
+  /// Frames this platform has pumped so far.
   std::int64_t framesRun() const { return frame_; }
 
   void PumpEvents() override;
