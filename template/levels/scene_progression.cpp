@@ -1,0 +1,5 @@
+#include "template/levels/scene_progression.h"
+
+SceneProgression::~SceneProgression() = default;
+
+ENGINE_REGISTER(SceneProgression, InjectedMono);
