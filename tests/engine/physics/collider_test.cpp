@@ -133,6 +133,25 @@ TEST_F(ColliderTest, SphereLandingOnBoxReportsCollisionEnterThenExitWhenLifted) 
   EXPECT_EQ(events->Count("CollisionExit Ground"), 1);
 }
 
+TEST_F(ColliderTest, AddingAndRemovingPartsOfARestingBodyKeepsItsContacts) {
+  Box("Ground", {0, -0.5f, 0}, {10, 1, 10});
+  GameObject* ball = Ball("Ball", {0, 0.25f, 0});
+  auto* events = ball->AddComponent<ContactRecorder>();
+  Step(10);
+  ASSERT_EQ(events->events, std::vector<std::string>{"CollisionEnter Ground"});
+  GameObject* part = GameObject::Create("Part", scene);
+  part->transform()->SetParent(ball->transform(), false);
+  part->transform()->SetLocalPosition({0, 0.5f, 0});
+  auto* extra = part->AddComponent<BoxCollider>();
+  extra->SetSize({0.2f, 0.2f, 0.2f});
+  Step(5);
+  EXPECT_EQ(extra->attachedRigidbody(), ball->GetComponent<Rigidbody>());
+  extra->SetEnabled(false);
+  Step(5);
+  EXPECT_EQ(events->events, std::vector<std::string>{"CollisionEnter Ground"});
+  EXPECT_NEAR(ball->transform()->position().y, 0.25f, 0.02f);
+}
+
 TEST_F(ColliderTest, ScaledTriggerKeepsItsPairWhileResized) {
   GameObject* zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, nullptr, true);
   GameObject* ball = Ball("Ball", {0, 0, 0});
