@@ -294,11 +294,11 @@ void PhysicsInternals::RebuildCompound(Rigidbody& rb) {
   if (body.getCollisionShape() != shape) {
     body.setCollisionShape(shape);
     if (body.getBroadphaseHandle() != nullptr) {
-      // Bullet's cached pair algorithms belong to the old shape. Dropping them loses this body's
-      // contacts for one step; the world carries those pairs over so that no exit/enter is seen.
+      // Bullet's cached pair algorithms belong to the old shape: drop them. The pairs stay, and the
+      // next step's narrowphase rebuilds their contacts before events are collected, so no
+      // exit/enter is seen.
       PhysicsWorld::Impl& w = ImplOf(*rb.world_);
       w.broadphase.getOverlappingPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(), &w.dispatcher);
-      w.graced.insert(w.graced.end(), rb.parts_.begin(), rb.parts_.end());
     }
   }
   ApplySettings(rb);

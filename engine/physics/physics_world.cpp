@@ -137,7 +137,6 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 void PhysicsWorld::Impl::Forget(const Collider* c) {
-  graced.erase(std::remove(graced.begin(), graced.end(), c), graced.end());
   previous.erase(std::remove_if(previous.begin(), previous.end(),
                                 [c](const detail::Touch& t) { return t.a == c || t.b == c; }),
                  previous.end());
@@ -211,16 +210,6 @@ void PhysicsWorld::Impl::CollectTouches() {
 void PhysicsWorld::Impl::BuildEvents() {
   using detail::EventKind;
   pending.clear();
-  if (!graced.empty()) {
-    // Pairs lost only because Bullet's pair cache was rebuilt for a new body shape stay as they were.
-    for (const detail::Touch& t : previous) {
-      bool keep = std::find(graced.begin(), graced.end(), t.a) != graced.end() ||
-                  std::find(graced.begin(), graced.end(), t.b) != graced.end();
-      if (keep && !std::binary_search(current.begin(), current.end(), t, KeyLess))
-        current.insert(std::upper_bound(current.begin(), current.end(), t, KeyLess), t);
-    }
-    graced.clear();
-  }
   if (previous.empty() && current.empty()) return;
   std::vector<detail::PendingEvent> triggerExits, collisionExits, triggerEnters, collisionEnters;
   size_t i = 0, j = 0;

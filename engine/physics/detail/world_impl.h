@@ -69,9 +69,6 @@ struct PhysicsWorld::Impl {
   std::vector<detail::Touch> previous;  // pairs after the last step, sorted by (a, b)
   std::vector<detail::Touch> current;   // scratch for the step being processed
   std::vector<detail::PendingEvent> pending;
-  // Colliders whose body changed its Bullet shape since the last step: their pairs from the last
-  // step are kept one more step instead of reported as exits (see RebuildCompound).
-  std::vector<Collider*> graced;
 
   /// Brings Bullet up to date with transforms moved by code, scene moves and gravity changes.
   void SyncFromTransforms(PhysicsWorld& self);
