@@ -54,8 +54,12 @@ class ChangeClock {
     probe_.SetLocalPosition(Vector3::zero);
     return probe_.version();
   }
-  /// True when nothing but this clock changed a transform since Tick() returned `since`.
-  bool Unchanged(std::uint64_t since) { return shared_ && since != 0 && Tick() == since + 1; }
+  /// Ticks; true when nothing but this clock changed a transform since Tick() returned `since`.
+  /// `now` receives the new tick.
+  bool Unchanged(std::uint64_t since, std::uint64_t& now) {
+    now = Tick();
+    return shared_ && since != 0 && now == since + 1;
+  }
 
  private:
   Transform probe_;
@@ -453,8 +457,10 @@ void PhysicsInternals::WriteBack(Rigidbody& rb) {
 void PhysicsInternals::SyncWorld(PhysicsWorld::Impl& w) {
   // Nothing moved anywhere since this world last synchronised (typical inside a prediction loop):
   // static colliders and scene membership cannot have changed.
-  if (Clock().Unchanged(w.syncedAt)) {
-    w.syncedAt = Clock().Tick();
+  ChangeClock& clock = Clock();
+  std::uint64_t now = 0;
+  if (clock.Unchanged(w.syncedAt, now)) {
+    w.syncedAt = now;
     return;
   }
   for (Collider* c : w.statics)
@@ -475,7 +481,7 @@ void PhysicsInternals::SyncWorld(PhysicsWorld::Impl& w) {
       if (c->gameObject()->scene() != c->scene_) moved.push_back(c->gameObject());
   }
   for (GameObject* go : moved) Rehome(*go);
-  w.syncedAt = Clock().Tick();
+  w.syncedAt = clock.Tick();
 }
 
 // ---- Scene moves -----------------------------------------------------------------------------
