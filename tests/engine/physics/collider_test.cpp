@@ -138,7 +138,7 @@ TEST_F(ColliderTest, AddingAndRemovingPartsOfARestingBodyKeepsItsContacts) {
   GameObject* ball = Ball("Ball", {0, 0.25f, 0});
   auto* events = ball->AddComponent<ContactRecorder>();
   Step(10);
-  ASSERT_EQ(events->events, std::vector<std::string>{"CollisionEnter Ground"});
+  ASSERT_EQ(events->Count("CollisionEnter Ground"), 1);
   GameObject* part = GameObject::Create("Part", scene);
   part->transform()->SetParent(ball->transform(), false);
   part->transform()->SetLocalPosition({0, 0.5f, 0});
@@ -148,7 +148,9 @@ TEST_F(ColliderTest, AddingAndRemovingPartsOfARestingBodyKeepsItsContacts) {
   EXPECT_EQ(extra->attachedRigidbody(), ball->GetComponent<Rigidbody>());
   extra->SetEnabled(false);
   Step(5);
-  EXPECT_EQ(events->events, std::vector<std::string>{"CollisionEnter Ground"});
+  EXPECT_EQ(events->Count("CollisionEnter Ground"), 1);
+  EXPECT_EQ(events->Count("CollisionExit Ground"), 0);
+  EXPECT_EQ(events->Count("CollisionStay Ground"), 20);  // every step from the landing on
   EXPECT_NEAR(ball->transform()->position().y, 0.25f, 0.02f);
 }
 
