@@ -268,6 +268,7 @@ void PhysicsWorld::Simulate(float dt) {
   for (Rigidbody* rb : w.bodies) PhysicsInternals::WriteBack(*rb);
   // Statics cannot have moved during the step; only our own write-backs changed transforms.
   if (w.syncedAt != 0) w.syncedAt = PhysicsInternals::MarkSynced();
+  if (w.dispatcher.getNumManifolds() == 0 && w.previous.empty()) return;  // nothing touches anything
   w.CollectTouches();
   w.BuildEvents();
   if (!w.pending.empty()) PhysicsInternals::Deliver(*this);
