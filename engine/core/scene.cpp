@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/core/detail/runtime.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 
@@ -94,7 +95,7 @@ bool LoadNow(int buildIndex) {
   SceneAccess::SetLoaded(*raw, true);
   s.loaded.push_back(std::move(scene));
   s.active = raw;
-  batch.Flush();
+  batch.Flush(raw->GetRootGameObjects());
   Notify(*raw, true);
   return true;
 }
@@ -159,6 +160,13 @@ bool SceneManager::LoadSceneImmediate(int buildIndex) {
                 sceneCountInBuildSettings());
     return false;
   }
+  if (Engine::isInFrame()) {
+    // Tearing down the open scene under the component that asked would free it mid-call.
+    Log::Warningf("CORE: scene {} was asked to load immediately during a frame; it loads at the end of this frame.",
+                  buildIndex);
+    State().pending = buildIndex;
+    return true;
+  }
   return LoadNow(buildIndex);
 }
 
@@ -179,6 +187,9 @@ Scene* SceneManager::GetActiveScene() {
       auto scene = std::make_unique<Scene>("Untitled", "", -1, false);
       SceneAccess::SetLoaded(*scene, true);
       s.loaded.push_back(std::move(scene));
+      s.active = s.loaded.front().get();
+      Notify(*s.active, true);
+      return s.active;
     }
     s.active = s.loaded.front().get();
   }
