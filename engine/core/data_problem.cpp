@@ -37,6 +37,7 @@ constexpr std::array<Entry, static_cast<std::size_t>(ProblemId::Count)> kTable =
     {ProblemId::MissingScene,         "missing-scene",         "scene \"{0}\" cannot be used: {1}"},
     {ProblemId::DuplicateComponent,   "duplicate-component",   "a second {0} on the same object; this component type allows only one"},
     {ProblemId::BadOverride,          "bad-override",          "override of \"{0}\" cannot be applied: {1}"},
+    {ProblemId::DuplicateMember,      "duplicate-member",      "member \"{0}\" is given twice in this object; keep one"},
 }};
 
 constexpr bool TableInOrder() {

@@ -40,6 +40,7 @@ enum class ProblemId {
   MissingScene,           ///< {0}: scene path, {1}: reason
   DuplicateComponent,     ///< {0}: component type
   BadOverride,            ///< {0}: override target, {1}: reason
+  DuplicateMember,        ///< {0}: member name
   Count
 };
 

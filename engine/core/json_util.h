@@ -17,6 +17,8 @@ namespace engine::json_util {
 std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error);
 
 /// Parses `text`; on failure appends one JsonSyntax problem for `file` naming the line and column.
+/// A member given twice in one object appends a DuplicateMember problem (the document is still
+/// returned, holding the last value).
 std::optional<nlohmann::json> Parse(std::string_view text, const std::string& file,
                                     std::vector<Problem>& problems);
 

@@ -52,8 +52,9 @@ std::string PathOf(const Store& s) { return (fs::path(DirectoryOf(s)) / kFileNam
 std::optional<std::map<std::string, int, std::less<>>> ParseText(std::string_view text, std::string* reason) {
   std::vector<Problem> problems;
   auto doc = json_util::Parse(text, "prefs", problems);
-  if (!doc) {
-    *reason = problems.empty() ? "not valid JSON" : problems.front().message;
+  if (!doc || !problems.empty()) {
+    const Problem* first = problems.empty() ? nullptr : &problems.front();
+    *reason = !first ? "not valid JSON" : first->path.empty() ? first->message : first->path + ": " + first->message;
     return std::nullopt;
   }
   if (!doc->is_object()) {

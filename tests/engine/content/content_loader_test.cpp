@@ -243,6 +243,18 @@ TEST_F(ContentTest, TemplateLoadedOnceIntoTheTemplateStore) {
   EXPECT_EQ(problems[0].id, ProblemId::FileUnreadable);
 }
 
+TEST_F(ContentTest, TemplateMayNameItselfInATemplateField) {
+  Write("content/templates/spawner.json",
+        R"({"name": "Spawner", "components": [{"type": "FieldZoo", "_prefab": "content/templates/spawner.json"}]})");
+  Write("content/scenes/a.json", R"({"objects": [{"template": "content/templates/spawner.json"}]})");
+  ASSERT_TRUE(Open({"content/scenes/a.json"}));
+  auto* zoo = Root(0)->GetComponent<FieldZoo>();
+  ASSERT_TRUE(zoo->_prefab);
+  GameObject* tpl = zoo->_prefab.get();
+  EXPECT_EQ(tpl->scene(), SceneManager::TemplateScene());
+  EXPECT_EQ(tpl->GetComponent<FieldZoo>()->_prefab.get(), tpl);
+}
+
 struct Bad {
   const char* name;
   const char* scene;
@@ -312,6 +324,9 @@ INSTANTIATE_TEST_SUITE_P(
             ProblemId::ReferenceKind, "", "/objects/0/components/0/_spinner/ref"},
         Bad{"DuplicateId", R"({"objects": [{"id": "a"}, {"id": "a"}]})", ProblemId::DuplicateId, "",
             "/objects/1/id"},
+        Bad{"DuplicateField",
+            R"({"objects": [{}, {"components": [{"type": "Spinner", "_axis": [0, 1, 0], "_axis": [1, 0, 0]}]}]})",
+            ProblemId::DuplicateMember, "", "/objects/1/components/0/_axis"},
         Bad{"MissingTemplate", R"({"objects": [{"template": "content/templates/none.json"}]})",
             ProblemId::MissingTemplate, "", "/objects/0/template"},
         Bad{"TemplateLeavesRoot", R"({"objects": [{"template": "../outside.json"}]})", ProblemId::MissingTemplate,
@@ -417,6 +432,51 @@ TEST_F(ContentTest, ArbitraryBytesNeverCrashTheReaders) {
     EXPECT_FALSE(ContentLoader::CheckSceneText(in, "f.json").empty());
     EXPECT_FALSE(ContentLoader::CheckTemplateText(in, "f.json").empty());
   }
+}
+
+}  // namespace
+}  // namespace engine::content
+
+// Records what its Awake saw, to show that every field is written before any Awake runs.
+class AwakeProbe : public engine::Component {
+ public:
+  void Awake() override {
+    sawCount = _count;
+    sawPeer = _peer.get() != nullptr;
+    order().push_back(gameObject()->name());
+  }
+  static std::vector<std::string>& order() {
+    static std::vector<std::string> o;
+    return o;
+  }
+  int _count = 0;
+  engine::Ref<AwakeProbe> _peer;
+  int sawCount = -1;
+  bool sawPeer = false;
+};
+ENGINE_REGISTER(AwakeProbe, engine::Component)
+    .Field("_count", &AwakeProbe::_count)
+    .Field("_peer",  &AwakeProbe::_peer);
+
+namespace engine::content {
+namespace {
+
+TEST_F(ContentTest, FieldsAreSetBeforeAwakeAndAwakesRunInFileOrderDepthFirst) {
+  Write("content/templates/probe.json", R"({"name": "T", "components": [{"type": "AwakeProbe", "_count": 1}]})");
+  Write("content/scenes/a.json", R"({"objects": [
+    {"name": "A", "components": [{"type": "AwakeProbe", "_count": 5, "_peer": {"ref": "c"}}],
+     "children": [{"name": "B", "components": [{"type": "AwakeProbe"}]}]},
+    {"id": "c", "name": "C", "components": [{"type": "AwakeProbe", "_count": 9}]},
+    {"name": "Off", "active": false, "components": [{"type": "AwakeProbe"}]},
+    {"template": "content/templates/probe.json", "name": "D",
+     "overrides": [{"component": "AwakeProbe", "fields": {"_count": 4}}]}]})");
+  AwakeProbe::order().clear();
+  ASSERT_TRUE(Open({"content/scenes/a.json"}));
+  EXPECT_EQ(AwakeProbe::order(), (std::vector<std::string>{"A", "B", "C", "D"}));
+  EXPECT_EQ(Root(0)->GetComponent<AwakeProbe>()->sawCount, 5);
+  EXPECT_TRUE(Root(0)->GetComponent<AwakeProbe>()->sawPeer);  // a reference forward in the file
+  EXPECT_EQ(Root(3)->GetComponent<AwakeProbe>()->sawCount, 4);  // the copy's override, not the template's 1
+  EXPECT_EQ(Root(2)->GetComponent<AwakeProbe>()->sawCount, -1);  // inactive: no Awake yet
 }
 
 }  // namespace

@@ -163,6 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"ValueNotInteger", R"({"format": "cannon-prefs", "version": 1, "ints": {"Coins": "3"}})"},
         DamagedCase{"ValueFraction", R"({"format": "cannon-prefs", "version": 1, "ints": {"Coins": 1.5}})"},
         DamagedCase{"ValueTooLarge", R"({"format": "cannon-prefs", "version": 1, "ints": {"Coins": 2147483648}})"},
+        DamagedCase{"DuplicateKey", R"({"format": "cannon-prefs", "version": 1, "ints": {"Coins": 1, "Coins": 2}})"},
         DamagedCase{"ValueTooSmall", R"({"format": "cannon-prefs", "version": 1, "ints": {"Coins": -2147483649}})"}),
     [](const ::testing::TestParamInfo<DamagedCase>& info) { return info.param.name; });
 

@@ -152,6 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
                 ProblemId::UnknownAxis, "/events/0/axis"},
         BadCase{"AxisOutOfRange", R"({"events": [{"frame": 1, "axis": "Vertical", "value": 2}]})",
                 ProblemId::OutOfRange, "/events/0/value"},
+        BadCase{"DuplicateMember", R"({"events": [{"frame": 1, "frame": 2, "pointer": "down"}]})",
+                ProblemId::DuplicateMember, "/events/0/frame"},
         BadCase{"BadScreen", R"({"screen": [0, 960], "events": []})", ProblemId::OutOfRange, "/screen"}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return info.param.name; });
 
