@@ -31,6 +31,8 @@ Image Screenshot::CaptureBound(int width, int height) {
   image.width = width;
   image.height = height;
   image.pixels = ReadPixels(width, height);
+  // The screen is opaque; a cleared-to-transparent or blended target must not show through.
+  for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
   return image;
 }
 

@@ -21,7 +21,8 @@ class Screenshot {
  public:
   /// Writes an image as PNG. False with `error` naming the file when it cannot be written.
   static bool WritePng(const std::string& path, const Image& image, std::string* error = nullptr);
-  /// Reads the currently bound framebuffer (size in pixels) into an image. Needs a GL context.
+  /// Reads the currently bound framebuffer (size in pixels) into an opaque image (alpha 255).
+  /// Needs a GL context.
   static Image CaptureBound(int width, int height);
 };
 
