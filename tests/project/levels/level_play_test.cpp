@@ -28,6 +28,33 @@ constexpr const char* kFireUpIntoNothing = R"({"events": [
 
 }  // namespace
 
+struct WinningRun {
+  int buildIndex;
+  const char* script;
+  int coins;  // the coin total the run collects
+};
+
+class EveryLevelIsWinnable : public testing::TestWithParam<WinningRun> {};
+
+TEST_P(EveryLevelIsWinnable, ScriptedRunReachesTheFinish) {
+  LevelRun run;
+  run.SetInputFile(GetParam().script);
+  ASSERT_TRUE(run.LoadLevel(GetParam().buildIndex));
+  run.RunFrames(720);
+  EXPECT_EQ(run.Count("GAME: shot from"), 3);
+  EXPECT_GT(run.FrameOf("FinishPlat"), 0);
+  EXPECT_EQ(run.Count("laval"), 0);
+  EXPECT_EQ(run.Count("Lose"), 0);
+  ASSERT_EQ(run.finishes().size(), 1u);
+  EXPECT_TRUE(run.finishes()[0].IsWin);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("Coins", 0), GetParam().coins);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevelIsWinnable,
+                         testing::Values(WinningRun{1, "tests/project/levels/level1_win.json", 0},
+                                         WinningRun{2, "tests/project/levels/level2_win.json", 50},
+                                         WinningRun{3, "tests/project/levels/level3_win.json", 0}));
+
 TEST(LevelPlay, Level1ChainOfCannonsToTheFinishThenTheWinRecord) {
   LevelRun run;
   run.SetInputFile("tests/project/levels/level1_win.json");
