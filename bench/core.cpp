@@ -14,7 +14,7 @@ namespace {
 
 using namespace engine;
 
-class Spinner : public Component {
+class BenchSpinner : public Component {
  public:
   float angle = 0;
   void Update() override {
@@ -37,7 +37,7 @@ class Waiter : public Component {
 void BM_FrameWithUpdates(benchmark::State& state) {
   Engine::Reset();
   const int count = static_cast<int>(state.range(0));
-  for (int i = 0; i < count; ++i) GameObject::Create("Spinner")->AddComponent<Spinner>();
+  for (int i = 0; i < count; ++i) GameObject::Create("Spinner")->AddComponent<BenchSpinner>();
   Engine::RunFrame();  // Starts
   for (auto _ : state) Engine::RunFrame();
   state.SetItemsProcessed(state.iterations() * count);

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/core/detail/runtime.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 
@@ -158,6 +159,13 @@ bool SceneManager::LoadSceneImmediate(int buildIndex) {
     Log::Errorf("CORE: cannot load scene {}: the build list has {} scenes. Nothing is loaded.", buildIndex,
                 sceneCountInBuildSettings());
     return false;
+  }
+  if (Engine::isInFrame()) {
+    // Tearing down the open scene under the component that asked would free it mid-call.
+    Log::Warningf("CORE: scene {} was asked to load immediately during a frame; it loads at the end of this frame.",
+                  buildIndex);
+    State().pending = buildIndex;
+    return true;
   }
   return LoadNow(buildIndex);
 }

@@ -112,6 +112,7 @@ class SceneManager {
   /// As LoadScene(int) by scene name (file stem) or path.
   static void LoadScene(std::string_view nameOrPath);
   /// Loads at once (start-up, tools and tests). Returns false (logged) when the loader failed.
+  /// Called during a frame it falls back to LoadScene (logged) and returns true.
   static bool LoadSceneImmediate(int buildIndex);
   /// True while a LoadScene request waits for the end of the frame.
   static bool isLoadPending();
