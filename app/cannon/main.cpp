@@ -120,6 +120,7 @@ std::unique_ptr<engine::IPlatform> CreatePlatform(const Options& o, std::unique_
     return offscreen;
   }
   auto headless = std::make_unique<engine::HeadlessPlatform>();
+  engine::FrameDrawer::Install();  // overlay drawers still run; nothing is drawn without GL
   if (!o.window.empty()) engine::InputFeed::SetScreenSize(o.width, o.height);
   headless->SetInputSource(std::move(input));
   headless->SetFrameLimit(o.frames);
@@ -199,6 +200,11 @@ int main(int argc, char** argv) {
 
   int first = 0;
   if (!o.scene.empty()) {
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::path(o.root) / o.scene, ec)) {
+      fmt::print(stderr, "cannon: --scene {}: no such file under the project root {}\n", o.scene, o.root);
+      return 2;
+    }
     first = engine::content::ContentLoader::BuildIndexForScene(o.scene);
   } else if (o.level) {
     if (*o.level >= engine::SceneManager::sceneCountInBuildSettings()) {

@@ -234,6 +234,9 @@ class Session {
           return false;
         }
         if (!out) {
+          // A template whose field names itself (a spawner of its own kind) is being checked now;
+          // its problems are reported where it is checked.
+          if (std::find(stack_.begin(), stack_.end(), p) != stack_.end()) return true;
           auto tpl = Template(p);
           if (!tpl->ok) {
             Add(ProblemId::MissingTemplate, f, path, p, TemplateFailure(*tpl));
@@ -685,7 +688,7 @@ bool LoaderHook(engine::Scene& scene, std::string& error) {
   }
   for (const auto& p : problems)
     Log::Errorf("CONTENT: [{}] {}{}", p.file, p.path.empty() ? "" : p.path + ": ", p.message);
-  error = fmt::format("{} problem(s) in {}; the open scene is kept", problems.size(), scene.path());
+  error = fmt::format("{} problem(s) in {} (listed above)", problems.size(), scene.path());
   return false;
 }
 

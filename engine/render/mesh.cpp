@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -127,6 +128,13 @@ MeshData MakeQuad() {
 }
 
 MeshData Finish(MeshData m) {
+  // Wind every triangle counter-clockwise seen from the side its normals face, so that back faces
+  // can be culled (a half-transparent closed mesh then shows one layer, not two).
+  for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+    const Vector3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]], c = m.positions[m.indices[t + 2]];
+    const Vector3 n = m.normals[m.indices[t]] + m.normals[m.indices[t + 1]] + m.normals[m.indices[t + 2]];
+    if (Vector3::Dot(Vector3::Cross(b - a, c - a), n) < 0) std::swap(m.indices[t + 1], m.indices[t + 2]);
+  }
   Vector3 lo = m.positions.front(), hi = lo;
   for (Vector3 p : m.positions) {
     lo = Vector3::Min(lo, p);

@@ -119,7 +119,8 @@ void ParticleSystem::Simulate(float dt) {
   while (remaining > 0 && emitting_) {
     const float step = std::min(remaining, cycle - time_);
     emitDebt_ += rateOverTime * step;
-    const int n = static_cast<int>(emitDebt_);
+    // The small allowance keeps float round-off (0.02 s steps) from losing a whole particle.
+    const int n = static_cast<int>(emitDebt_ + 1e-4f);
     emitDebt_ -= static_cast<float>(n);
     Emit(n);
     time_ += step;

@@ -243,6 +243,18 @@ TEST_F(ContentTest, TemplateLoadedOnceIntoTheTemplateStore) {
   EXPECT_EQ(problems[0].id, ProblemId::FileUnreadable);
 }
 
+TEST_F(ContentTest, TemplateMayNameItselfInATemplateField) {
+  Write("content/templates/spawner.json",
+        R"({"name": "Spawner", "components": [{"type": "FieldZoo", "_prefab": "content/templates/spawner.json"}]})");
+  Write("content/scenes/a.json", R"({"objects": [{"template": "content/templates/spawner.json"}]})");
+  ASSERT_TRUE(Open({"content/scenes/a.json"}));
+  auto* zoo = Root(0)->GetComponent<FieldZoo>();
+  ASSERT_TRUE(zoo->_prefab);
+  GameObject* tpl = zoo->_prefab.get();
+  EXPECT_EQ(tpl->scene(), SceneManager::TemplateScene());
+  EXPECT_EQ(tpl->GetComponent<FieldZoo>()->_prefab.get(), tpl);
+}
+
 struct Bad {
   const char* name;
   const char* scene;
