@@ -1,5 +1,4 @@
 #include "project/controllers/collision_controller.h"
-#if CANNON_GAMEPLAY
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -70,5 +69,3 @@ ENGINE_REGISTER(CollisionController, InjectedMono)
     .Field("_projectileController", &CollisionController::_projectileController)  // judged projectile
     .Field("_rigidbody", &CollisionController::_rigidbody)                    // its body
     .Field("_finishPlat", &CollisionController::_finishPlat);                 // found by tag at start
-
-#endif  // CANNON_GAMEPLAY

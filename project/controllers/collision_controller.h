@@ -2,9 +2,6 @@
 // Contact rules of the projectile: obstacle, finish zone, finish platform (win), lava and the level
 // border (loss).
 
-#include "project/game_deps.h"
-#if CANNON_GAMEPLAY
-
 #include <string_view>
 
 #include "engine/core/object.h"
@@ -38,5 +35,3 @@ class CollisionController : public InjectedMono {
  private:
   void DisableOwnBox();
 };
-
-#endif  // CANNON_GAMEPLAY

@@ -1,5 +1,4 @@
 #include "project/controllers/trigger_canon_controller.h"
-#if CANNON_GAMEPLAY
 
 #include "engine/core/reflection.h"
 #include "engine/physics/collider.h"
@@ -15,5 +14,3 @@ void TriggerCanonController::OnTriggerEnter(engine::Collider& other) {
 
 ENGINE_REGISTER(TriggerCanonController, InjectedMono)
     .Field("_canonManager", &TriggerCanonController::_canonManager, engine::In);  // the scene's cannon manager
-
-#endif  // CANNON_GAMEPLAY

@@ -1,9 +1,6 @@
 #pragma once
 // A cannon's suction volume: starts the suction tweens when the flying projectile enters it.
 
-#include "project/game_deps.h"
-#if CANNON_GAMEPLAY
-
 #include "engine/core/object.h"
 #include "template/di/injected_mono.h"
 
@@ -17,5 +14,3 @@ class TriggerCanonController : public InjectedMono {
 
   void OnTriggerEnter(engine::Collider& other) override;
 };
-
-#endif  // CANNON_GAMEPLAY
