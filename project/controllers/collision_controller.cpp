@@ -16,10 +16,19 @@ void CollisionController::Start() {
 }
 
 void CollisionController::OnCollisionEnter(engine::Collision& collision) {
-  if (engine::GameObject* other = collision.gameObject()) OnContact(other->tag());
+  engine::GameObject* other = collision.gameObject();
+  if (other != nullptr && _touching.Enter(other)) OnContact(other->tag());
 }
 
-void CollisionController::OnTriggerEnter(engine::Collider& other) { OnContact(other.gameObject()->tag()); }
+void CollisionController::OnTriggerEnter(engine::Collider& other) {
+  if (_touching.Enter(other.gameObject())) OnContact(other.gameObject()->tag());
+}
+
+void CollisionController::OnCollisionExit(engine::Collision& collision) {
+  if (engine::GameObject* other = collision.gameObject()) _touching.Exit(other);
+}
+
+void CollisionController::OnTriggerExit(engine::Collider& other) { _touching.Exit(other.gameObject()); }
 
 void CollisionController::OnContact(std::string_view tag) {
   // The rules change the flight, so a contact delivered after the box went off is not judged.

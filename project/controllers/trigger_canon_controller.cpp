@@ -8,8 +8,14 @@
 
 void TriggerCanonController::OnTriggerEnter(engine::Collider& other) {
   auto* projectile = other.gameObject()->GetComponent<ProjectileController>();
-  if (projectile == nullptr || projectile->ProjectileStatus != ProjectileStatus::ISFLY) return;
+  if (projectile == nullptr) return;
+  const bool first = _inside.Enter(other.gameObject());
+  if (!first || projectile->ProjectileStatus != ProjectileStatus::ISFLY) return;
   if (_canonManager) _canonManager->AnimateSucking(GetComponent<CanonController>());
+}
+
+void TriggerCanonController::OnTriggerExit(engine::Collider& other) {
+  if (other.gameObject()->GetComponent<ProjectileController>() != nullptr) _inside.Exit(other.gameObject());
 }
 
 ENGINE_REGISTER(TriggerCanonController, InjectedMono)

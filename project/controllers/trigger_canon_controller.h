@@ -2,6 +2,7 @@
 // A cannon's suction volume: starts the suction tweens when the flying projectile enters it.
 
 #include "engine/core/object.h"
+#include "project/controllers/contact_counter.h"
 #include "template/di/injected_mono.h"
 
 class CanonManager;
@@ -13,4 +14,8 @@ class TriggerCanonController : public InjectedMono {
   engine::Ref<CanonManager> _canonManager;  ///< injected (In)
 
   void OnTriggerEnter(engine::Collider& other) override;
+  void OnTriggerExit(engine::Collider& other) override;
+
+ private:
+  ContactCounter _inside;
 };

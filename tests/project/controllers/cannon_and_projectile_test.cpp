@@ -180,3 +180,37 @@ INSTANTIATE_TEST_SUITE_P(Table, FinishSnap,
                                          Snap{{11, 0.5f, 0}, {11, 0.7f, 0}}));    // already above it
 
 }  // namespace
+
+namespace {
+
+// Flies the projectile down through `zones` "Finish" zones stacked below it; returns the speed
+// left as a fraction of the entry speed.
+float SpeedLeftAfterFinishZones(level_run::LevelRun& run, int zones) {
+  auto* projectile = engine::FindObjectOfType<ProjectileController>();
+  for (int i = 0; i < zones; ++i) {
+    engine::GameObject* z = engine::GameObject::Create("SlowZone");
+    z->SetTag("Finish");
+    z->transform()->SetPosition({100, 100.0f - 3.0f * static_cast<float>(i), 0});
+    z->transform()->SetLocalScale({4, 1, 4});
+    z->AddComponent<engine::BoxCollider>()->SetIsTrigger(true);
+  }
+  engine::Rigidbody* body = projectile->_rigidbody.get();
+  projectile->ProjectileStatus = ProjectileStatus::ISFLY;
+  body->SetUseGravity(false);
+  body->SetPosition({100, 102, 0});
+  body->SetVelocity({0, -10, 0});
+  engine::PhysicsWorld& world = engine::Physics::GetWorld(*projectile->gameObject()->scene());
+  for (int i = 0; i < 40 * zones; ++i) world.Simulate(0.02f);
+  (void)run;
+  return -body->velocity().y / 10.0f;
+}
+
+TEST_F(InLevel, AFinishZoneSlowsTheFlightOnceWhateverNumberOfCollidersEnterIt) {
+  EXPECT_NEAR(SpeedLeftAfterFinishZones(run, 1), 0.4f, 1e-4f);
+}
+
+TEST_F(InLevel, TwoFinishZonesLeaveSixteenPercent) {
+  EXPECT_NEAR(SpeedLeftAfterFinishZones(run, 2), 0.16f, 1e-4f);
+}
+
+}  // namespace
