@@ -10,8 +10,10 @@
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
+#include "engine/render/animator.h"
 #include "engine/render/camera.h"
 #include "project/controllers/canon_controller.h"
+#include "project/controllers/collision_controller.h"
 #include "project/controllers/projectile_controller.h"
 #include "project/controllers/projectile_detector.h"
 #include "project/managers/canon_manager.h"
@@ -211,6 +213,25 @@ TEST_F(InLevel, AFinishZoneSlowsTheFlightOnceWhateverNumberOfCollidersEnterIt) {
 
 TEST_F(InLevel, TwoFinishZonesLeaveSixteenPercent) {
   EXPECT_NEAR(SpeedLeftAfterFinishZones(run, 2), 0.16f, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InLevel, AnObstacleStopsGravityAndAnimationButTheFlightGoesOn) {
+  auto* projectile = engine::FindObjectOfType<ProjectileController>();
+  auto* rules = projectile->GetComponent<CollisionController>();
+  ASSERT_NE(rules, nullptr);
+  projectile->OnShootProjectile({0.6f, 0.8f, 0}, 10.0f, {100, 100, 0});
+  const Vector3 v = projectile->_rigidbody->velocity();
+  rules->OnContact("Obstacle");
+  EXPECT_EQ(projectile->ProjectileStatus, ProjectileStatus::ISFLY);
+  EXPECT_FALSE(projectile->_rigidbody->useGravity());
+  EXPECT_FALSE(projectile->_animator->enabled());
+  ExpectNear(projectile->_rigidbody->velocity(), v);
+  rules->OnContact("Untagged");
+  EXPECT_EQ(run.Count("laval") + run.Count("FinishPlat"), 0);
 }
 
 }  // namespace
