@@ -2,9 +2,6 @@
 // The follow camera: glides to each new cannon, follows the projectile in flight, dollies in after
 // a win and freezes shortly after a fall into lava. Moves only in world x-y, except the dolly (z).
 
-#include "project/game_deps.h"
-#if CANNON_GAMEPLAY
-
 #include <cstdint>
 
 #include "engine/core/math.h"
@@ -35,6 +32,8 @@ class CameraController : public InjectedMono {
   void LateUpdate() override;
 
   /// Glide to `to`'s position minus offset (x-y only); stops every running camera routine first.
+  /// Each frame moves Δt x _speed along the 3D direction to the end point, in x and y only (a z
+  /// difference shortens the step); a step that would pass the end point lands on it instead.
   void UpdatePosition(engine::Transform* to, engine::Vector3 offset);
   /// Follow the projectile, unless closing in (LookClose is never left this way).
   void SetTracking(OnTrackProjectile projectile);
@@ -48,5 +47,3 @@ class CameraController : public InjectedMono {
   engine::Routine WaitSomeTime();
   engine::Routine SetCameraStatus();
 };
-
-#endif  // CANNON_GAMEPLAY

@@ -1,5 +1,4 @@
 #include "project/managers/canon_manager.h"
-#if CANNON_GAMEPLAY
 
 #include "engine/core/input.h"
 #include "engine/core/log.h"
@@ -79,6 +78,8 @@ void CanonManager::Update() {
   }
   if (mouse.IsUp) {
     Vector3 d = canon->GetDirectionToShoot();
+    engine::Log::Infof("GAME: shot from \"{}\" along ({:.3f}, {:.3f}) with force {:g}", canon->name(), d.x, d.y,
+                       canon->ShootingForce());
     if (_projectileController)
       _projectileController->OnShootProjectile(d, canon->ShootingForce(), canon->ShootingPoint()->position());
     canon->DetectorDisable();
@@ -107,6 +108,7 @@ engine::Routine CanonManager::CheckCanonTime() {
 
 void CanonManager::SetNewController(CanonController* controller) {
   StopAllRoutines();
+  if (controller != nullptr) engine::Log::Infof("GAME: \"{}\" caught the projectile", controller->name());
   _currectCanonController = controller;
   if (_timeLimitExpired) {
     // The catch came inside the second before the loss would be announced: the catch wins.
@@ -151,5 +153,3 @@ ENGINE_REGISTER(CanonManager, InjectedMono)
     .Field("_cameraController", &CanonManager::_cameraController)            // found at start
     .Field("_mouseClicks", &CanonManager::_mouseClicks)                      // 0
     .Field("currentDirection", &CanonManager::currentDirection);             // zero
-
-#endif  // CANNON_GAMEPLAY
