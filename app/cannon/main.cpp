@@ -199,6 +199,11 @@ int main(int argc, char** argv) {
 
   int first = 0;
   if (!o.scene.empty()) {
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::path(o.root) / o.scene, ec)) {
+      fmt::print(stderr, "cannon: --scene {}: no such file under the project root {}\n", o.scene, o.root);
+      return 2;
+    }
     first = engine::content::ContentLoader::BuildIndexForScene(o.scene);
   } else if (o.level) {
     if (*o.level >= engine::SceneManager::sceneCountInBuildSettings()) {

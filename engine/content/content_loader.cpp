@@ -688,7 +688,7 @@ bool LoaderHook(engine::Scene& scene, std::string& error) {
   }
   for (const auto& p : problems)
     Log::Errorf("CONTENT: [{}] {}{}", p.file, p.path.empty() ? "" : p.path + ": ", p.message);
-  error = fmt::format("{} problem(s) in {}; the open scene is kept", problems.size(), scene.path());
+  error = fmt::format("{} problem(s) in {} (listed above)", problems.size(), scene.path());
   return false;
 }
 

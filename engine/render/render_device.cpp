@@ -152,6 +152,10 @@ bool RenderDevice::Build(std::string* error) {
   if (!meshProgram_) return false;
   batchProgram_ = Link(kBatchVertex, kBatchFragment, error);
   if (!batchProgram_) return false;
+  meshUniforms_ = {U(meshProgram_, "uModel"),     U(meshProgram_, "uViewProj"),   U(meshProgram_, "uNormalMatrix"),
+                   U(meshProgram_, "uColor"),     U(meshProgram_, "uAlpha"),      U(meshProgram_, "uEmission"),
+                   U(meshProgram_, "uLit"),       U(meshProgram_, "uLightDir"),   U(meshProgram_, "uLightColor"),
+                   U(meshProgram_, "uAmbient")};
 
   for (int t = 0; t <= static_cast<int>(PrimitiveType::Quad); ++t) {
     const MeshData& data = PrimitiveMesh(static_cast<PrimitiveType>(t));
@@ -260,20 +264,20 @@ void RenderDevice::DrawMesh(PrimitiveType type, const Matrix4x4& model, const Ma
   // clip space is right-handed, and a mirroring scale flips it once more.
   glEnable(GL_CULL_FACE);
   glFrontFace((viewProj * model).determinant() < 0 ? GL_CCW : GL_CW);
-  glUniformMatrix4fv(U(meshProgram_, "uModel"), 1, GL_FALSE, model.m);
-  glUniformMatrix4fv(U(meshProgram_, "uViewProj"), 1, GL_FALSE, viewProj.m);
+  glUniformMatrix4fv(meshUniforms_.model, 1, GL_FALSE, model.m);
+  glUniformMatrix4fv(meshUniforms_.viewProj, 1, GL_FALSE, viewProj.m);
   // Normals go through the inverse transpose so that non-uniform scale keeps them perpendicular.
   const Matrix4x4 nm = model.inverse().transpose();
   const float n3[9] = {nm.m[0], nm.m[1], nm.m[2], nm.m[4], nm.m[5], nm.m[6], nm.m[8], nm.m[9], nm.m[10]};
-  glUniformMatrix3fv(U(meshProgram_, "uNormalMatrix"), 1, GL_FALSE, n3);
-  glUniform4f(U(meshProgram_, "uColor"), shading.color.r, shading.color.g, shading.color.b, shading.color.a);
-  glUniform1f(U(meshProgram_, "uAlpha"), shading.alpha);
-  glUniform3f(U(meshProgram_, "uEmission"), shading.emission.r, shading.emission.g, shading.emission.b);
-  glUniform1i(U(meshProgram_, "uLit"), shading.lit ? 1 : 0);
+  glUniformMatrix3fv(meshUniforms_.normalMatrix, 1, GL_FALSE, n3);
+  glUniform4f(meshUniforms_.color, shading.color.r, shading.color.g, shading.color.b, shading.color.a);
+  glUniform1f(meshUniforms_.alpha, shading.alpha);
+  glUniform3f(meshUniforms_.emission, shading.emission.r, shading.emission.g, shading.emission.b);
+  glUniform1i(meshUniforms_.lit, shading.lit ? 1 : 0);
   const Vector3 ld = lighting.direction.normalized();
-  glUniform3f(U(meshProgram_, "uLightDir"), ld.x, ld.y, ld.z);
-  glUniform3f(U(meshProgram_, "uLightColor"), lighting.color.r, lighting.color.g, lighting.color.b);
-  glUniform3f(U(meshProgram_, "uAmbient"), lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
+  glUniform3f(meshUniforms_.lightDir, ld.x, ld.y, ld.z);
+  glUniform3f(meshUniforms_.lightColor, lighting.color.r, lighting.color.g, lighting.color.b);
+  glUniform3f(meshUniforms_.ambient, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
   const GpuMesh& mesh = meshes_[static_cast<std::size_t>(type)];
   glBindVertexArray(mesh.vao);
   glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);

@@ -85,6 +85,10 @@ class RenderDevice {
     int count = 0;
   };
   unsigned meshProgram_ = 0, batchProgram_ = 0;
+  struct MeshUniforms {
+    int model = -1, viewProj = -1, normalMatrix = -1, color = -1, alpha = -1, emission = -1, lit = -1,
+        lightDir = -1, lightColor = -1, ambient = -1;
+  } meshUniforms_;
   std::vector<GpuMesh> meshes_;
   unsigned batchVao_ = 0, batchVbo_ = 0;
   unsigned white_ = 0, dot_ = 0;

@@ -3,6 +3,9 @@
 // test scene loads exactly like a content file (objects created first, then their Awakes in
 // creation order, Starts on the next frame).
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,6 +41,33 @@ inline engine::GameObject* MakeObject(engine::Scene& scene, std::string name, en
   engine::GameObject* obj = engine::GameObject::Create(std::move(name), &scene);
   if (parent != nullptr) obj->transform()->SetParent(parent->transform(), false);
   return obj;
+}
+
+/// A fresh directory under the system's temporary folder, removed with its contents on destruction.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "cannon-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+/// The lines of a text file (none when it does not exist).
+inline std::vector<std::string> ReadLines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
 }
 
 }  // namespace test_support
