@@ -79,6 +79,8 @@ void CanonManager::Update() {
   }
   if (mouse.IsUp) {
     Vector3 d = canon->GetDirectionToShoot();
+    engine::Log::Infof("GAME: shot from \"{}\" along ({:.3f}, {:.3f}) with force {:g}", canon->name(), d.x, d.y,
+                       canon->ShootingForce());
     if (_projectileController)
       _projectileController->OnShootProjectile(d, canon->ShootingForce(), canon->ShootingPoint()->position());
     canon->DetectorDisable();
@@ -107,6 +109,7 @@ engine::Routine CanonManager::CheckCanonTime() {
 
 void CanonManager::SetNewController(CanonController* controller) {
   StopAllRoutines();
+  if (controller != nullptr) engine::Log::Infof("GAME: \"{}\" caught the projectile", controller->name());
   _currectCanonController = controller;
   if (_timeLimitExpired) {
     // The catch came inside the second before the loss would be announced: the catch wins.
