@@ -120,6 +120,7 @@ std::unique_ptr<engine::IPlatform> CreatePlatform(const Options& o, std::unique_
     return offscreen;
   }
   auto headless = std::make_unique<engine::HeadlessPlatform>();
+  engine::FrameDrawer::Install();  // overlay drawers still run; nothing is drawn without GL
   if (!o.window.empty()) engine::InputFeed::SetScreenSize(o.width, o.height);
   headless->SetInputSource(std::move(input));
   headless->SetFrameLimit(o.frames);

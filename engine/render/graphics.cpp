@@ -47,16 +47,19 @@ void Graphics::DrawCamera(Camera& camera) {
     Renderer* renderer;
     float distance;
     int queue;
+    int group;
   };
   std::vector<Item> opaque, blended;
   for (Renderer* r : FindObjectsByType<Renderer>()) {
     if (!r->enabled()) continue;
     if ((camera.cullingMask & (1 << r->gameObject()->layer())) == 0) continue;
-    const Item item{r, (r->bounds().center - eye).sqrMagnitude(), r->material.renderQueue};
+    const Item item{r, (r->bounds().center - eye).sqrMagnitude(), r->material.renderQueue, r->drawGroup()};
     (r->isTransparent() ? blended : opaque).push_back(item);
   }
   std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) { return a.queue < b.queue; });
+  // Blended: transparent meshes, then line strips, then particles; each by queue, far to near.
   std::stable_sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) {
+    if (a.group != b.group) return a.group < b.group;
     return a.queue != b.queue ? a.queue < b.queue : a.distance > b.distance;
   });
   for (const Item& i : opaque) i.renderer->Draw(*device, camera, viewProj);

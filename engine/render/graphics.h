@@ -1,8 +1,8 @@
 #pragma once
 // The world pass of a frame's drawing (frame step 7, first part): every enabled camera in depth
 // order clears its viewport and draws the enabled renderers on its culling layers: opaque meshes
-// first (by render queue), then everything blended (transparent meshes, line strips, particles)
-// from back to front. Screen UI and immediate overlays follow (engine/ui).
+// first (by render queue), then the blended groups in this order: transparent meshes, line
+// strips, particles (each group by render queue, then from back to front). Screen UI and immediate overlays follow (engine/ui).
 
 #include "engine/core/math.h"
 

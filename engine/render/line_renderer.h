@@ -37,6 +37,7 @@ class LineRenderer : public Renderer {
 
   Bounds bounds() const override;
   bool isTransparent() const override { return true; }
+  int drawGroup() const override { return 1; }
   void Draw(RenderDevice& device, const Camera& camera, const Matrix4x4& viewProj) override;
 };
 

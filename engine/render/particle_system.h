@@ -75,6 +75,7 @@ class ParticleSystem : public Renderer {
   void Update() override;
   Bounds bounds() const override;
   bool isTransparent() const override { return true; }
+  int drawGroup() const override { return 2; }
   void Draw(RenderDevice& device, const Camera& camera, const Matrix4x4& viewProj) override;
 
  private:

@@ -56,10 +56,20 @@ void MeshRenderer::Draw(RenderDevice& device, const Camera&, const Matrix4x4& vi
   device.DrawMesh(filter->mesh, transform()->localToWorldMatrix(), viewProj, shading, m.transparent);
 }
 
+namespace {
+std::function<void(GameObject&, PrimitiveType)>& PrimitiveHook() {
+  static std::function<void(GameObject&, PrimitiveType)> hook;
+  return hook;
+}
+}  // namespace
+
+void SetCreatePrimitiveHook(std::function<void(GameObject&, PrimitiveType)> hook) { PrimitiveHook() = std::move(hook); }
+
 GameObject* CreatePrimitive(PrimitiveType type, Scene* scene) {
   GameObject* obj = GameObject::Create(std::string(PrimitiveTypeName(type)), scene);
   obj->AddComponent<MeshFilter>()->mesh = type;
   obj->AddComponent<MeshRenderer>();
+  if (PrimitiveHook()) PrimitiveHook()(*obj, type);
   return obj;
 }
 

@@ -3,6 +3,8 @@
 // enabled flag) hides it and nothing else; its object still updates. A renderer holds its own copy
 // of a material (`material`) and optional per-renderer property overrides (SetPropertyBlock).
 
+#include <functional>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/render/material.h"
@@ -36,6 +38,8 @@ class Renderer : public Component {
   virtual Bounds bounds() const;
   /// True for renderers drawn after opaque ones (blended).
   virtual bool isTransparent() const { return resolvedMaterial().transparent; }
+  /// Which group of a camera's pass it belongs to: 0 meshes, 1 line strips, 2 particles.
+  virtual int drawGroup() const { return 0; }
   /// Draws for a camera (called by the frame drawer only while a render device exists).
   virtual void Draw(RenderDevice& device, const Camera& camera, const Matrix4x4& viewProj) = 0;
 
@@ -57,8 +61,12 @@ class MeshRenderer : public Renderer {
   void Draw(RenderDevice& device, const Camera& camera, const Matrix4x4& viewProj) override;
 };
 
-/// A new object with a MeshFilter of that primitive and a MeshRenderer (white lit material), at
-/// the origin of scene (the active scene when null). Colliders are the physics module's to add.
+/// A new object named after the primitive with a MeshFilter of that primitive and a MeshRenderer
+/// (white lit material), at the origin of scene (the active scene when null). Then the hook set
+/// with SetCreatePrimitiveHook runs (the physics module adds the matching collider there).
 GameObject* CreatePrimitive(PrimitiveType type, Scene* scene = nullptr);
+/// Extra set-up for every CreatePrimitive object (one hook; a new one replaces the old; empty
+/// function to clear). Lets a module that render cannot depend on (physics) add its components.
+void SetCreatePrimitiveHook(std::function<void(GameObject&, PrimitiveType)> hook);
 
 }  // namespace engine
