@@ -362,6 +362,14 @@ TEST_F(ContentTest, MessagesNameTheFilePathAndOffendingValue) {
   EXPECT_EQ(problems[0].ToString(),
             "content/levels/level3.json: /objects/0/components/0/_degreesPerSecond: expected a number, got \"fast\"");
   EXPECT_NE(problems[1].message.find("did you mean \"Spinner\""), std::string::npos) << problems[1].message;
+
+  problems = ContentLoader::CheckSceneText(
+      R"({"objects": [{"components": [{"type": "Spinner", "_degreesPerSecnd": 1, "_zzz": 2}]}]})", "s.json");
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_NE(problems[0].message.find("did you mean \"_degreesPerSecond\"?"), std::string::npos) << problems[0].message;
+  EXPECT_NE(problems[1].message.find("valid fields are \"_axis\", \"_degreesPerSecond\" or \"_target\""),
+            std::string::npos)
+      << problems[1].message;
 }
 
 TEST_F(ContentTest, EveryProblemIsReportedNotJustTheFirst) {
