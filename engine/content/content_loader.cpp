@@ -509,6 +509,12 @@ class Session {
         Add(ProblemId::UnknownField, c.file->doc->file, fd.path, fd.name, info.name, FieldHint(info, fd.name));
         continue;
       }
+      // The container overwrites these when the scene starts, so a value in the file would be lost.
+      if (field->markers != FieldMarker::None) {
+        Add(ProblemId::InjectedField, c.file->doc->file, fd.path, fd.name,
+            field->Has(In) ? "In" : field->Has(Get) ? "Get" : "GetChild");
+        continue;
+      }
       Value(*field->type, *fd.value, fd.path, nullptr, c);
     }
   }

@@ -41,6 +41,7 @@ enum class ProblemId {
   DuplicateComponent,     ///< {0}: component type
   BadOverride,            ///< {0}: override target, {1}: reason
   DuplicateMember,        ///< {0}: member name
+  InjectedField,          ///< {0}: field name, {1}: its marker
   Count
 };
 

@@ -213,7 +213,8 @@ bool RenderDevice::Build(std::string* error) {
   dot_ = MakeTexture(kDot, kDot, GL_RGBA8, GL_RGBA, dot.data());
 
   glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  // Colour blends by source alpha; destination alpha only grows, so the frame stays opaque.
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_CULL_FACE);
   if (GLenum e = glGetError(); e != GL_NO_ERROR) {
     if (error) *error = fmt::format("RENDER: GL error 0x{:x} while setting up", e);

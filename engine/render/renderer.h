@@ -20,8 +20,7 @@ class Renderer : public Component {
  public:
   Material material;  ///< the material this renderer draws with (a value; edit it freely)
 
-  /// The material (same object as the field; named like the shared-asset accessor of engines that
-  /// share materials).
+  /// The material (the same value as the field; every renderer owns its own copy).
   Material& sharedMaterial() { return material; }
   void SetMaterial(const Material& m) { material = m; }
 

@@ -9,7 +9,7 @@
 namespace engine {
 
 /// An RGBA8 image, top row first.
-struct Image {
+struct FrameImage {
   int width = 0, height = 0;
   std::vector<std::uint8_t> pixels;  ///< width * height * 4 bytes
 
@@ -20,9 +20,10 @@ struct Image {
 class Screenshot {
  public:
   /// Writes an image as PNG. False with `error` naming the file when it cannot be written.
-  static bool WritePng(const std::string& path, const Image& image, std::string* error = nullptr);
-  /// Reads the currently bound framebuffer (size in pixels) into an image. Needs a GL context.
-  static Image CaptureBound(int width, int height);
+  static bool WritePng(const std::string& path, const FrameImage& image, std::string* error = nullptr);
+  /// Reads the currently bound framebuffer (size in pixels) into an opaque image (alpha 255).
+  /// Needs a GL context.
+  static FrameImage CaptureBound(int width, int height);
 };
 
 }  // namespace engine

@@ -15,7 +15,7 @@ namespace {
 struct State {
   int hook = 0;
   bool capture = false;
-  Image last;
+  FrameImage last;
 };
 
 State& S() {
@@ -44,7 +44,7 @@ void FrameDrawer::DrawFrame() {
 
 void FrameDrawer::SetCaptureFrames(bool capture) { S().capture = capture; }
 
-const Image& FrameDrawer::LastFrame() { return S().last; }
+const FrameImage& FrameDrawer::LastFrame() { return S().last; }
 
 bool FrameDrawer::WriteLastFrame(const std::string& path, std::string* error) {
   return Screenshot::WritePng(path, S().last, error);

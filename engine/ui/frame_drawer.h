@@ -19,7 +19,7 @@ class FrameDrawer {
   /// Keeps a copy of every frame drawn from now on (or stops with false), for LastFrame().
   static void SetCaptureFrames(bool capture);
   /// The last frame captured (empty image before the first, or headless).
-  static const Image& LastFrame();
+  static const FrameImage& LastFrame();
   /// Writes LastFrame() as a PNG; false with `error` set when there is none or writing failed.
   static bool WriteLastFrame(const std::string& path, std::string* error = nullptr);
 };

@@ -21,11 +21,12 @@ class Graphic : public Component {
   bool isDrawn() const;
   /// The hit test: drawn, a raycast target, and the screen point (pixels) inside its rectangle.
   virtual bool Raycast(Vector2 screenPoint) const;
-  /// Draws into the device's screen-space batch (pixels, bottom-left origin). `tint` multiplies
-  /// the colour (buttons darken their graphic while pressed).
+  /// Draws into the device's screen-space batch: screenRect in pixels from the bottom-left, scale
+  /// the canvas-unit-to-pixel factor per axis. The colour is multiplied by `tint`.
   virtual void DrawUi(RenderDevice& device, const Rect& screenRect, Vector2 scale) = 0;
 
-  /// Multiplier applied on top of `color` while drawing; not saved. White by default.
+  /// Multiplier applied on top of `color` while drawing (buttons darken their graphic while
+  /// pressed); not saved. White by default.
   Color tint = Color::white;
 };
 

@@ -21,31 +21,38 @@ RectTransform* RectTransform::parentRect() const {
 Canvas* RectTransform::canvas() const { return GetComponentInParent<Canvas>(true); }
 
 void RectTransform::Resolve(Placement& placement, Rect& localRect) const {
-  // The top of a canvas tree fills the canvas area (a root canvas's own anchors are ignored).
   const Canvas* own = GetComponent<Canvas>();
-  const RectTransform* parent = parentRect();
-  if (!parent || (own && own->isRootCanvas())) {
-    const Canvas* c = own ? own : canvas();
-    const Rect area = c ? c->pixelArea() : Rect();
-    const float sf = c ? c->scaleFactor() : 1.0f;
-    placement.origin = Vector2(area.x, area.y);
-    placement.scale = Vector2(sf, sf);
-    if (c) {
-      localRect = Rect(0, 0, area.width / sf, area.height / sf);
-      // Express the rectangle relative to this element's pivot, like every other element.
-      const Vector2 p(localRect.width * pivot.x, localRect.height * pivot.y);
-      placement.origin = placement.origin + Vector2(p.x * sf, p.y * sf);
-      localRect = Rect(-p.x, -p.y, localRect.width, localRect.height);
-    } else {
-      // Outside any canvas: a free-standing box of sizeDelta around the pivot.
-      localRect = Rect(-pivot.x * sizeDelta.x, -pivot.y * sizeDelta.y, sizeDelta.x, sizeDelta.y);
-      placement.origin = anchoredPosition;
-    }
-    return;
-  }
+  const Canvas* c = own ? own : canvas();
+  // The parent's frame: its placement and own-space rectangle.
   Placement parentPlacement;
   Rect parentRectLocal;
-  parent->Resolve(parentPlacement, parentRectLocal);
+  const RectTransform* parent = parentRect();
+  if (own && own->isRootCanvas()) {
+    // A root canvas fills its area whatever its own anchors say.
+    const Rect area = own->pixelArea();
+    const float sf = own->scaleFactor();
+    const float w = area.width / sf, h = area.height / sf;
+    placement.origin = Vector2(area.x + w * pivot.x * sf, area.y + h * pivot.y * sf);
+    placement.scale = Vector2(sf, sf);
+    localRect = Rect(-pivot.x * w, -pivot.y * h, w, h);
+    return;
+  }
+  if (parent) {
+    parent->Resolve(parentPlacement, parentRectLocal);
+  } else if (c) {
+    // Under a canvas but without a rectangle above: the canvas area is the parent.
+    const Rect area = c->pixelArea();
+    const float sf = c->scaleFactor();
+    parentPlacement.origin = Vector2(area.x, area.y);
+    parentPlacement.scale = Vector2(sf, sf);
+    parentRectLocal = Rect(0, 0, area.width / sf, area.height / sf);
+  } else {
+    // Outside any canvas: a free-standing box of sizeDelta around anchoredPosition.
+    placement.origin = anchoredPosition;
+    placement.scale = Vector2(1, 1);
+    localRect = Rect(-pivot.x * sizeDelta.x, -pivot.y * sizeDelta.y, sizeDelta.x, sizeDelta.y);
+    return;
+  }
   const float ax0 = parentRectLocal.x + anchorMin.x * parentRectLocal.width;
   const float ax1 = parentRectLocal.x + anchorMax.x * parentRectLocal.width;
   const float ay0 = parentRectLocal.y + anchorMin.y * parentRectLocal.height;

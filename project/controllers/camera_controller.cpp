@@ -59,7 +59,12 @@ engine::Routine CameraController::AnimateTransition(engine::Ref<engine::Transfor
     Vector3 cam = transform()->position();
     if (Vector3::Distance(Vector3(cam.x, cam.y, 0), Vector3(finalPos.x, finalPos.y, 0)) < 0.1f) break;
     Vector3 dir = Vector3::Normalize(finalPos - cam);
-    transform()->SetPosition(cam + Vector3(dir.x, dir.y, 0) * (engine::Time::deltaTime() * _speed));
+    Vector3 step = Vector3(dir.x, dir.y, 0) * (engine::Time::deltaTime() * _speed);
+    // A step longer than what is left would pass the end point and could swing around it for
+    // ever without landing within 0.1; the last step stops on the end point instead.
+    Vector3 left(finalPos.x - cam.x, finalPos.y - cam.y, 0);
+    if (step.sqrMagnitude() > left.sqrMagnitude()) step = left;
+    transform()->SetPosition(cam + step);
     co_await engine::WaitForSeconds(0.01f);
   }
   Vector3 cam = transform()->position();

@@ -35,6 +35,8 @@ class CameraController : public InjectedMono {
   void LateUpdate() override;
 
   /// Glide to `to`'s position minus offset (x-y only); stops every running camera routine first.
+  /// Each frame moves Δt x _speed along the 3D direction to the end point, in x and y only (a z
+  /// difference shortens the step); a step that would pass the end point lands on it instead.
   void UpdatePosition(engine::Transform* to, engine::Vector3 offset);
   /// Follow the projectile, unless closing in (LookClose is never left this way).
   void SetTracking(OnTrackProjectile projectile);

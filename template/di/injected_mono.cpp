@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/reflection.h"
 #include "engine/core/scene.h"
 #include "template/di/mono_di.h"
 #include "template/levels/scene_progression.h"
@@ -39,11 +40,11 @@ void InjectedMono::Awake() {
   OnAwake();
 }
 
-// The inherited services are protected, so their registration needs this friend.
+// The inherited service is protected, so its registration needs this friend. The bus is set by the
+// container directly (see MonoDI::FixDependencies).
 struct InjectedMonoFields {
   static engine::detail::Registration Register() {
     return engine::Registry::Register<InjectedMono, engine::Component>("InjectedMono")
-        .Field("_signalBus",        &InjectedMono::_signalBus,        engine::In)   // the scene's bus
         .Field("_sceneProgression", &InjectedMono::_sceneProgression, engine::In);  // level progression
   }
 };

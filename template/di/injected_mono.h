@@ -5,34 +5,13 @@
 // registry (field tables) and the signal bus.
 
 #include <memory>
-#include <typeindex>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "engine/core/reflection.h"
+#include "engine/core/reflection.h"  // the markers In / Get / GetChild for derived registrations
 #include "template/signal/signal_bus.h"
 
 class SceneProgression;
-
-/// The scene's signal bus is shared by the container and every injected component; it lives as
-/// long as its last holder, so a component that outlives the container never holds a dangling bus.
-template <>
-struct engine::FieldTraits<std::shared_ptr<SignalBus>> {
-  static engine::TypeDesc Make() {
-    engine::TypeDesc d;
-    d.kind = engine::FieldKind::Custom;
-    d.name = "SignalBus";
-    d.type = typeid(std::shared_ptr<SignalBus>);
-    d.target = typeid(SignalBus);
-    d.copy = [](const void* from, void* to) {
-      *static_cast<std::shared_ptr<SignalBus>*>(to) = *static_cast<const std::shared_ptr<SignalBus>*>(from);
-    };
-    d.equals = [](const void* a, const void* b) {
-      return *static_cast<const std::shared_ptr<SignalBus>*>(a) == *static_cast<const std::shared_ptr<SignalBus>*>(b);
-    };
-    return d;
-  }
-};
 
 /// Base of every component that takes part in injection. When the engine creates the component
 /// (its Awake) it hands itself to the scene's MonoDI, which fills its marked fields and then calls
@@ -59,11 +38,14 @@ class InjectedMono : public engine::Component {
   /// Creation-time work of a derived class; runs inside Awake after the fields are injected.
   virtual void OnAwake() {}
 
-  /// The scene's bus (marked In); empty when the scene has no container.
+  /// The scene's bus, set by the container with the injection (it is the injection list's last
+  /// element). Shared: it lives as long as its last holder, so it never dangles. Empty when the
+  /// scene has no container. Not a designer field, so not in the field table.
   std::shared_ptr<SignalBus> _signalBus;
   /// The scene's level progression (marked In); empty when the scene offers none.
   engine::Ref<SceneProgression> _sceneProgression;
 
  private:
   friend struct InjectedMonoFields;
+  friend class MonoDI;
 };

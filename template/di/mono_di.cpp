@@ -40,6 +40,7 @@ void MonoDI::Init() {
 void MonoDI::FixDependencies(InjectedMono& injectedMono) {
   Init();
   _generalInstaller.Inject(injectedMono, _toInject);
+  injectedMono._signalBus = _signalBus;
   if (_phase == Phase::Collecting || _phase == Phase::SyncStart) {
     _injectOnStart.emplace_back(&injectedMono);
     return;

@@ -34,7 +34,7 @@ TEST(OffscreenPlatform, FramesRunOnTheFixedStepAndAreCaptured) {
   EXPECT_EQ(platform->framesRun(), 3);
   EXPECT_NEAR(Time::unscaledDeltaTime(), 1.0f / 60, 1e-6);
   EXPECT_EQ(Screen::width(), 64);
-  const Image& frame = FrameDrawer::LastFrame();
+  const FrameImage& frame = FrameDrawer::LastFrame();
   ASSERT_EQ(frame.width, 64);
   ASSERT_EQ(frame.height, 32);
   EXPECT_EQ(frame.At(10, 10), 0xff0000ffu);

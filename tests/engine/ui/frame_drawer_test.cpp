@@ -19,6 +19,8 @@
 #include "engine/render/render_device.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/gui.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
@@ -154,7 +156,7 @@ TEST_F(FrameDrawerTest, HiddenRendererAndFadedRendererAreNotDrawnOpaque) {
 
   FrameDrawer::SetCaptureFrames(true);
   FrameDrawer::DrawFrame();
-  const Image& img = FrameDrawer::LastFrame();
+  const FrameImage& img = FrameDrawer::LastFrame();
   const Vector3 a = cam->WorldToScreenPoint({-2, 0, 0});
   const Vector3 b = cam->WorldToScreenPoint({2, 0, 0});
   const std::uint32_t pa = img.At(static_cast<int>(a.x), kH - 1 - static_cast<int>(a.y));
@@ -162,6 +164,36 @@ TEST_F(FrameDrawerTest, HiddenRendererAndFadedRendererAreNotDrawnOpaque) {
   EXPECT_EQ(pa >> 8, 0u);  // background black: the disabled renderer drew nothing
   const int red = static_cast<int>(pb >> 24);
   EXPECT_NEAR(red, 128, 3);  // white at half alpha over black
+}
+
+class Marker : public Component {};
+
+// World, then canvas, then overlay: each later layer covers the one before where they overlap.
+TEST_F(FrameDrawerTest, CanvasCoversTheWorldAndTheOverlayCoversTheCanvas) {
+  GameObject* camObj = GameObject::Create("Main Camera");
+  camObj->SetTag("MainCamera");
+  camObj->AddComponent<Camera>()->backgroundColor = Color::blue;
+  GameObject* canvasObj = GameObject::Create("Canvas");
+  canvasObj->AddComponent<RectTransform>();
+  canvasObj->AddComponent<Canvas>();
+  GameObject* panel = GameObject::Create("Panel");
+  panel->transform()->SetParent(canvasObj->transform());
+  auto* rt = panel->AddComponent<RectTransform>();
+  rt->anchorMin = {0, 0};
+  rt->anchorMax = {0.5f, 1};
+  rt->sizeDelta = {0, 0};
+  panel->AddComponent<Image>()->color = Color::red;
+  auto* owner = GameObject::Create("Overlay")->AddComponent<Marker>();
+  Gui::Reset();
+  Gui::AddDrawer(*owner, [] { Gui::Box(Rect(0, 0, 20, 20), Color::green); });  // top-left corner
+
+  FrameDrawer::SetCaptureFrames(true);
+  FrameDrawer::DrawFrame();
+  Gui::Reset();
+  const FrameImage& img = FrameDrawer::LastFrame();
+  EXPECT_EQ(img.At(5, 5), 0x00ff00ffu);           // overlay over the panel
+  EXPECT_EQ(img.At(60, 240), 0xff0000ffu);        // panel over the world
+  EXPECT_EQ(img.At(200, 240), 0x0000ffffu);       // the camera's clear colour elsewhere
 }
 
 }  // namespace

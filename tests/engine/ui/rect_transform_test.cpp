@@ -127,3 +127,19 @@ TEST_F(RectTransformTest, CameraCanvasCoversTheCameraViewport) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(RectTransformTest, ObjectBetweenCanvasAndElementWithoutARectangleIsSeeThrough) {
+  GameObject* group = GameObject::Create("Group");  // plain object, no RectTransform
+  group->transform()->SetParent(canvas->transform());
+  RectTransform* box = Child(group->transform(), {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {50, 20});
+  const Rect r = box->screenRect();
+  EXPECT_NEAR(r.xMax(), 530, 1e-3);
+  EXPECT_NEAR(r.yMax(), 950, 1e-3);
+  EXPECT_NEAR(r.width, 50, 1e-3);
+}
+
+}  // namespace
+}  // namespace engine
