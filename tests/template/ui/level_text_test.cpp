@@ -35,9 +35,9 @@ TEST_P(HudLabels, FilledAtSceneStart) {
     money->AddComponent<MoneyText>();
   });
   engine::PlayerPrefs::SetInt("PlayerMoney", c.balance);
-  ui_test::Hud h = Open(1);
+  Open(1);
   for (int i = 0; i < c.wins; ++i) {
-    h.finish->OnPressNext();
+    engine::FindObjectOfType<FinishLevelHandler>()->OnPressNext();
     engine::Engine::RunFrames(2);
   }
   EXPECT_EQ(engine::FindObjectOfType<LevelText>()->_text->GetText(), c.level);
