@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <unordered_set>
 
 #include "engine/core/detail/runtime.h"
 #include "engine/core/log.h"
@@ -76,6 +77,8 @@ void ComponentAccess::Activate(Component& c) {
   if (c.destroying_) return;
   if (!c.awoken_) {
     c.awoken_ = true;
+    // Updates run in Awake order, which for a loaded scene is the file's order.
+    if (c.updateSlot_ < 0 && dynamic_cast<Transform*>(&c) == nullptr) detail::Updatables().Add(c);
     detail::Guarded("Awake", &c, [&] { c.Awake(); });
     // Awake may have deactivated or destroyed the object, or disabled the component.
     if (c.destroying_ || !c.gameObject_->activeInHierarchy()) return;
@@ -174,20 +177,36 @@ void ActivationBatch::Record(Component& c) {
   if (b != nullptr) b->pending_.emplace_back(&c);
 }
 
-void ActivationBatch::Flush() {
+void ActivationBatch::Flush(const std::vector<GameObject*>& trees) {
   if (done_) return;
   done_ = true;
   if (CurrentBatch() == this) CurrentBatch() = outer_;
   if (outer_ != nullptr) return;  // the outermost batch activates everything
   std::vector<Ref<Component>> pending;
   pending.swap(pending_);
-  for (auto& ref : pending) {
-    Component* c = ref.get();
-    if (c == nullptr || ComponentAccess::awoken(*c) || ComponentAccess::destroying(*c)) continue;
+  auto activate = [](Component* c) {
+    if (c == nullptr || ComponentAccess::awoken(*c) || ComponentAccess::destroying(*c)) return;
     GameObject* o = c->gameObject();
-    if (o->scene()->isDormant() || o->isDestroyPending() || !o->activeInHierarchy()) continue;
+    if (o->scene()->isDormant() || o->isDestroyPending() || !o->activeInHierarchy()) return;
     ComponentAccess::Activate(*c);
+  };
+  // Tree order first, as the content file lists the objects; only components of this batch.
+  std::vector<Ref<GameObject>> roots(trees.begin(), trees.end());
+  if (!roots.empty()) {
+    std::unordered_set<const Component*> mine;
+    for (auto& ref : pending) mine.insert(ref.get());
+    for (auto& root : roots) {
+      if (!root) continue;
+      std::vector<Ref<Component>> order;
+      root->VisitTree(false, [&](GameObject& o) {
+        for (int i = 0; i < o.componentCount(); ++i)
+          if (mine.count(o.GetComponentAt(i)) != 0) order.emplace_back(o.GetComponentAt(i));
+        return true;
+      });
+      for (auto& ref : order) activate(ref.get());
+    }
   }
+  for (auto& ref : pending) activate(ref.get());
 }
 
 void ActivationBatch::Discard() {

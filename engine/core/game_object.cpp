@@ -63,7 +63,6 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
   Component* c = component.get();
   ComponentAccess::SetOwner(*c, this);
   components_.push_back(std::move(component));
-  detail::Updatables().Add(*c);
   if (detail::ActivationBatch::Collecting()) {
     detail::ActivationBatch::Record(*c);
   } else if (!scene_->isDormant() && !destroyPending_ && activeInHierarchy()) {

@@ -241,7 +241,7 @@ GameObject* InstantiateImpl(const GameObject& original, Transform* parent, const
     auto it = remap.find(want);
     *got = it == remap.end() ? nullptr : static_cast<Component*>(it->second);
   }
-  batch.Flush();
+  batch.Flush({root});
   return root;
 }
 

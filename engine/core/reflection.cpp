@@ -135,6 +135,16 @@ bool EnumInfo::ValueOf(std::string_view valueName, std::int64_t& out) const {
   return false;
 }
 
+namespace detail {
+bool EqualStructs(std::type_index type, const void* a, const void* b) {
+  const ClassInfo* info = Registry::Find(type);
+  if (info == nullptr) return false;
+  for (const FieldInfo* f : info->AllFields())
+    if (!f->type->equals(f->AddressInStruct(a), f->AddressInStruct(b))) return false;
+  return true;
+}
+}  // namespace detail
+
 const EnumInfo* TypeDesc::enumInfo() const { return kind == FieldKind::Enum ? Registry::FindEnum(target) : nullptr; }
 const ClassInfo* TypeDesc::structInfo() const { return kind == FieldKind::Struct ? Registry::Find(target) : nullptr; }
 const ClassInfo* TypeDesc::refClass() const { return kind == FieldKind::ObjectRef ? Registry::Find(target) : nullptr; }

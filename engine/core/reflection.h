@@ -243,12 +243,14 @@ void CopyValue(const void* from, void* to) {
 }
 template <class T>
 bool EqualValues(const void* a, const void* b) {
-  if constexpr (requires(const T& x, const T& y) { x == y; }) {
+  if constexpr (!IsVector<T>::value && requires(const T& x, const T& y) { x == y; }) {
     return *static_cast<const T*>(a) == *static_cast<const T*>(b);
   } else {
     return false;
   }
 }
+/// Field-by-field equality of two registered struct values (false when unregistered).
+bool EqualStructs(std::type_index type, const void* a, const void* b);
 
 template <class T>
 TypeDesc MakeTypeDesc() {
@@ -318,10 +320,20 @@ TypeDesc MakeTypeDesc() {
     d.listResize = [](void* l, std::size_t n) { static_cast<T*>(l)->resize(n); };
     d.listAt = [](void* l, std::size_t i) -> void* { return &(*static_cast<T*>(l))[i]; };
     d.listAtConst = [](const void* l, std::size_t i) -> const void* { return &(*static_cast<const T*>(l))[i]; };
+    d.equals = [](const void* a, const void* b) {
+      const T& x = *static_cast<const T*>(a);
+      const T& y = *static_cast<const T*>(b);
+      if (x.size() != y.size()) return false;
+      const TypeDesc& e = TypeOf<E>();
+      for (std::size_t i = 0; i < x.size(); ++i)
+        if (!e.equals(&x[i], &y[i])) return false;
+      return true;
+    };
   } else if constexpr (std::is_class_v<T> && std::is_default_constructible_v<T> && std::is_copy_assignable_v<T>) {
     static_assert(!std::is_base_of_v<Object, T>, "objects and components are referenced with Ref<T>");
     d.kind = FieldKind::Struct;
     d.name = "struct";
+    d.equals = [](const void* a, const void* b) { return EqualStructs(typeid(T), a, b); };
   } else {
     static_assert(sizeof(T) == 0, "field type not supported by the registry (see reflection.h)");
   }

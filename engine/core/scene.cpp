@@ -94,7 +94,7 @@ bool LoadNow(int buildIndex) {
   SceneAccess::SetLoaded(*raw, true);
   s.loaded.push_back(std::move(scene));
   s.active = raw;
-  batch.Flush();
+  batch.Flush(raw->GetRootGameObjects());
   Notify(*raw, true);
   return true;
 }
@@ -179,6 +179,9 @@ Scene* SceneManager::GetActiveScene() {
       auto scene = std::make_unique<Scene>("Untitled", "", -1, false);
       SceneAccess::SetLoaded(*scene, true);
       s.loaded.push_back(std::move(scene));
+      s.active = s.loaded.front().get();
+      Notify(*s.active, true);
+      return s.active;
     }
     s.active = s.loaded.front().get();
   }

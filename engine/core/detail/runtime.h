@@ -100,8 +100,10 @@ class ActivationBatch {
   ~ActivationBatch();
   ActivationBatch(const ActivationBatch&) = delete;
   ActivationBatch& operator=(const ActivationBatch&) = delete;
-  /// Activates the collected components that are active in hierarchy (outermost batch only).
-  void Flush();
+  /// Activates the collected components that are active in hierarchy (outermost batch only):
+  /// first those under `trees` in tree order (roots in order, depth first, each object's
+  /// components in order), then the rest in creation order.
+  void Flush(const std::vector<GameObject*>& trees = {});
   /// Forgets the collected components (their objects are being thrown away).
   void Discard();
   /// True while a batch collects.

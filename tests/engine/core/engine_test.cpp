@@ -1,0 +1,141 @@
+#include "engine/core/engine.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/tween.h"
+#include "tests/engine/core/recorder.h"
+
+namespace engine {
+namespace {
+
+using ::engine::testing::AddRecorder;
+using ::engine::testing::Calls;
+using ::engine::testing::CallsWith;
+using V = std::vector<std::string>;
+
+class FrameLoop : public ::engine::testing::EngineTest {
+ protected:
+  void TearDown() override {
+    for (int id : hooks) Engine::RemoveHook(id);
+    Engine::SetPlatform(nullptr);
+    Engine::SetHeadlessFrameTime(1.0 / 60.0);
+    EngineTest::TearDown();
+  }
+  std::vector<int> hooks;
+};
+
+/// A component that records the frame loop's phases through a routine and a tween too.
+class Phases : public Component {
+ public:
+  void Start() override {
+    StartRoutine(Loop());
+  }
+  void Update() override {
+    Calls().push_back("Update");
+    if (Time::frameCount() == 2) Tween::Scale(*transform(), {2, 2, 2}, 0.0f).OnComplete([] { Calls().push_back("Tween"); });
+  }
+  void FixedUpdate() override { Calls().push_back("FixedUpdate"); }
+  void LateUpdate() override { Calls().push_back("LateUpdate"); }
+  Routine Loop() {
+    for (;;) {
+      co_await NextFrame();
+      Calls().push_back("Routine");
+    }
+  }
+};
+
+class FakePlatform : public IPlatform {
+ public:
+  void PumpEvents() override { Calls().push_back("Pump"); }
+  double NextFrameTime(int fps) override {
+    lastFps = fps;
+    return 0.02;
+  }
+  void Present() override { Calls().push_back("Present"); }
+  bool QuitRequested() const override { return false; }
+  bool IsHeadless() const override { return true; }
+  int lastFps = 0;
+};
+
+TEST_F(FrameLoop, RunsTheEightStepsInOrder) {
+  FakePlatform platform;
+  Engine::SetPlatform(&platform);
+  hooks.push_back(Engine::AddFrameStartHook([] { Calls().push_back("FrameStartHook"); }));
+  hooks.push_back(Engine::AddFixedStepHook([](float dt) {
+    EXPECT_FLOAT_EQ(dt, 0.02f);
+    EXPECT_TRUE(Time::inFixedTimeStep());
+    Calls().push_back("PhysicsHook");
+  }));
+  hooks.push_back(Engine::AddDrawHook([] { Calls().push_back("Draw"); }));
+  hooks.push_back(Engine::AddEndOfFrameHook([] { Calls().push_back("EndOfFrame"); }));
+  GameObject::Create("P")->AddComponent<Phases>();
+  Engine::RunFrame();
+  Calls().clear();
+  Engine::RunFrame();  // frame 2: one fixed step (0.02 s frames), a tween of zero length
+  EXPECT_EQ(Calls(), (V{"Pump", "FrameStartHook", "FixedUpdate", "PhysicsHook", "Update", "Routine", "LateUpdate",
+                        "Draw", "Present", "EndOfFrame"}));
+  Calls().clear();
+  Engine::RunFrame();
+  EXPECT_EQ(CallsWith({"Routine", "Tween"}), (V{"Routine", "Tween"}));  // tweens after routines
+  EXPECT_EQ(platform.lastFps, 60);
+}
+
+struct FixedCase {
+  const char* name;
+  double frameTime;
+  float timeScale;
+  int frames;
+  int expectedSteps;
+};
+class FixedSteps : public FrameLoop, public ::testing::WithParamInterface<FixedCase> {};
+TEST_P(FixedSteps, AccumulateScaledTime) {
+  Engine::SetHeadlessFrameTime(GetParam().frameTime);
+  Time::SetTimeScale(GetParam().timeScale);
+  int steps = 0;
+  hooks.push_back(Engine::AddFixedStepHook([&](float) { ++steps; }));
+  Engine::RunFrames(GetParam().frames);
+  EXPECT_EQ(steps, GetParam().expectedSteps);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Engine, FixedSteps,
+    ::testing::Values(FixedCase{"SixtyFpsOneSecond", 1.0 / 60.0, 1.0f, 60, 50},
+                      FixedCase{"FiftyFps", 0.02, 1.0f, 10, 10}, FixedCase{"Paused", 1.0 / 60.0, 0.0f, 60, 0},
+                      FixedCase{"HalfSpeed", 0.02, 0.5f, 10, 5},
+                      // A long frame is capped at a third of a second: 16 steps, not 50.
+                      FixedCase{"LongFrameCapped", 1.0, 1.0f, 1, 16}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FrameLoop, HeadlessClockIsFixedAndScaled) {
+  Engine::RunFrames(60);
+  EXPECT_NEAR(Time::timeAsDouble(), 1.0, 1e-9);
+  EXPECT_EQ(Time::frameCount(), 60);
+  Time::SetTimeScale(0.5f);
+  Engine::RunFrame();
+  EXPECT_NEAR(Time::deltaTime(), 1.0f / 120.0f, 1e-7f);
+  EXPECT_NEAR(Time::unscaledDeltaTime(), 1.0f / 60.0f, 1e-7f);
+}
+
+TEST_F(FrameLoop, FailingHookIsLoggedAndFrameGoesOn) {
+  LogCapture capture;
+  bool drew = false;
+  hooks.push_back(Engine::AddDrawHook([] { throw std::runtime_error("hook broke"); }));
+  hooks.push_back(Engine::AddDrawHook([&] { drew = true; }));
+  Engine::RunFrame();
+  EXPECT_TRUE(drew);
+  EXPECT_EQ(capture.Count(LogLevel::Error, "hook broke"), 1);
+}
+
+TEST_F(FrameLoop, RunStopsOnQuit) {
+  int frames = 0;
+  hooks.push_back(Engine::AddEndOfFrameHook([&] {
+    if (++frames == 5) Application::Quit();
+  }));
+  Engine::Run();
+  EXPECT_EQ(frames, 5);
+  Application::ClearQuitRequest();
+}
+
+}  // namespace
+}  // namespace engine
