@@ -1,7 +1,175 @@
-// build/bin/cannon: the game. The full command line arrives with the engine's frame loop.
-#include "engine/core/log.h"
+// build/bin/cannon: the game, and the content checker (--validate).
+//
+// Without --headless the game opens a window once the SDL platform is built; until then a run
+// without --headless falls back to the headless platform with a warning. Headless runs print every
+// log line to standard output as "[frame N] [level] text".
 
-int main() {
-  engine::Log::Info("cannon: the engine is not built yet");
+#include <atomic>
+#include <csignal>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include "engine/content/content_loader.h"
+#include "engine/content/content_validator.h"
+#include "engine/core/engine.h"
+#include "engine/core/input.h"
+#include "engine/core/log.h"
+#include "engine/core/prefs.h"
+#include "engine/core/scene.h"
+#include "engine/core/scripted_input.h"
+#include "engine/core/time.h"
+#include "engine/platform/headless_platform.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Options {
+  bool headless = false;
+  std::string scene;
+  std::optional<int> level;
+  long long frames = 0;
+  std::string input;
+  std::string dataDir;
+  std::string root;
+  std::vector<std::string> validate;
+  bool validateRequested = false;
+  // The window options (--window WxH, --screenshot FILE) are added next to these by the SDL
+  // platform's code; CreatePlatform below is where it is chosen.
+};
+
+std::atomic<bool> g_stopRequested{false};
+
+extern "C" void OnStopSignal(int) { g_stopRequested.store(true); }
+
+// The project root holds content/build.json. Default: the current directory when it has one, else
+// the folder two levels above the executable (build/bin/cannon -> the source tree).
+std::string FindRoot(const std::string& given, const char* argv0) {
+  if (!given.empty()) return given;
+  std::error_code ec;
+  if (fs::exists("content/build.json", ec)) return ".";
+  fs::path exe = fs::weakly_canonical(fs::path(argv0), ec);
+  for (fs::path p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path())
+    if (fs::exists(p / "content" / "build.json", ec)) return p.string();
+  return ".";
+}
+
+int RunValidate(const Options& o) {
+  engine::content::ContentValidator validator(o.root);
+  engine::content::ValidationReport report =
+      o.validate.empty() ? validator.ValidateAll() : validator.ValidateFiles(o.validate);
+  for (const auto& p : report.problems) fmt::print("{}\n", p.ToString());
+  if (!report.problems.empty()) {
+    fmt::print(stderr, "cannon: {} problem(s) in {} file(s) checked\n", report.problems.size(),
+               report.filesChecked);
+    return 1;
+  }
+  fmt::print(stderr, "cannon: {} file(s) checked, no problems\n", report.filesChecked);
   return 0;
+}
+
+// Chooses the platform. The SDL window platform plugs in here when not headless.
+std::unique_ptr<engine::IPlatform> CreatePlatform(const Options& o, std::unique_ptr<engine::IInputSource> input) {
+  if (!o.headless)
+    engine::Log::Warning("PLATFORM: no window platform in this build; running headless (use --headless to silence this)");
+  auto headless = std::make_unique<engine::HeadlessPlatform>();
+  headless->SetInputSource(std::move(input));
+  headless->SetFrameLimit(o.frames);
+  return headless;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  CLI::App app{"cannon: a casual 3D cannon game.\nWith --validate, checks the content files instead of playing."};
+  app.add_flag("--headless", o.headless, "Run without a window (fixed 1/60 s frames, log on stdout)");
+  auto* sceneOpt = app.add_option("--scene", o.scene, "Open this scene file first (path under the project root)");
+  app.add_option("--level", o.level, "Open this build index first (0 is the first scene)")
+      ->check(CLI::Range(0, 100000))
+      ->excludes(sceneOpt);
+  app.add_option("--frames", o.frames, "Stop after this many frames (0 = run until the game quits)")
+      ->check(CLI::Range(0LL, 1000000000000LL));
+  app.add_option("--input", o.input, "Scripted input file (format in docs/input.md)")->check(CLI::ExistingFile);
+  app.add_option("--data-dir", o.dataDir, "Folder for the preferences file (default $XDG_DATA_HOME/cannon)");
+  app.add_option("--root", o.root, "Project root holding content/ (default: found from the current folder or the executable)")
+      ->check(CLI::ExistingDirectory);
+  auto* validateOpt = app.add_option("--validate", o.validate,
+                                     "Check the build list and every scene and template (or only the files given); "
+                                     "print every problem as 'file: path: message', exit 1 if any");
+  validateOpt->expected(0, -1);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);  // prints the message (and --help) and returns a non-zero code for errors
+  }
+  o.validateRequested = validateOpt->count() > 0;
+  // "--validate" with no files arrives as one empty value.
+  std::erase_if(o.validate, [](const std::string& v) { return v.empty(); });
+  o.root = FindRoot(o.root, argv[0]);
+
+  if (o.validateRequested) return RunValidate(o);
+
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+
+  const std::string dataDir = o.dataDir.empty() ? engine::PlayerPrefs::DefaultDataDirectory() : o.dataDir;
+  engine::PlayerPrefs::SetDataDirectory(dataDir);
+  engine::Application::SetPersistentDataPath(dataDir);
+
+  std::unique_ptr<engine::IInputSource> input;
+  if (!o.input.empty()) {
+    try {
+      auto scripted = std::make_unique<engine::ScriptedInput>(engine::ScriptedInput::Load(o.input));
+      if (auto size = scripted->screenSize()) engine::InputFeed::SetScreenSize(size->first, size->second);
+      input = std::move(scripted);
+    } catch (const engine::DataError& e) {
+      for (const auto& p : e.problems()) fmt::print(stderr, "{}\n", p.ToString());
+      return 1;
+    }
+  }
+
+  std::vector<engine::Problem> problems;
+  if (!engine::content::ContentLoader::Install(o.root, problems)) {
+    for (const auto& p : problems) fmt::print(stderr, "{}\n", p.ToString());
+    return 1;
+  }
+
+  int first = 0;
+  if (!o.scene.empty()) {
+    first = engine::content::ContentLoader::BuildIndexForScene(o.scene);
+  } else if (o.level) {
+    if (*o.level >= engine::SceneManager::sceneCountInBuildSettings()) {
+      fmt::print(stderr, "cannon: --level {} is outside the build list (0 to {}); see content/build.json\n", *o.level,
+                 engine::SceneManager::sceneCountInBuildSettings() - 1);
+      return 2;
+    }
+    first = *o.level;
+  }
+
+  auto platform = CreatePlatform(o, std::move(input));
+  engine::Engine::SetPlatform(platform.get());
+  int stopHook = engine::Engine::AddFrameStartHook([] {
+    if (g_stopRequested.load()) engine::Application::Quit();
+  });
+
+  int code = 0;
+  if (!engine::SceneManager::LoadSceneImmediate(first)) {
+    code = 1;
+  } else {
+    engine::Engine::Run();
+  }
+
+  engine::Engine::RemoveHook(stopHook);
+  engine::PlayerPrefs::Save();
+  engine::SceneManager::UnloadAll();
+  engine::Engine::SetPlatform(nullptr);
+  return code;
 }

@@ -1,0 +1,829 @@
+#include "engine/content/content_loader.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "engine/content/content_document.h"
+#include "engine/content/name_hints.h"
+#include "engine/core/json_util.h"
+#include "engine/core/log.h"
+#include "engine/core/reflection.h"
+#include "engine/core/transform.h"
+
+namespace engine::content {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string g_root = ".";
+
+// What an id in a file names: an object entry or a component entry.
+struct IdTarget {
+  const ObjectDoc* object = nullptr;
+  const ComponentDoc* component = nullptr;
+  std::string path;
+};
+using IdTable = std::map<std::string, IdTarget, std::less<>>;
+
+// A parsed, resolved and checked file.
+struct CheckedFile {
+  std::shared_ptr<FileDoc> doc;
+  IdTable ids;
+  bool ok = false;
+  std::string readError;  // set when the file could not be read; users report it where they name it
+};
+
+// Objects and components created from one file (one template copy has its own scope).
+struct BuildScope {
+  const CheckedFile* file = nullptr;
+  std::map<const ObjectDoc*, GameObject*> objects;
+  std::map<const ComponentDoc*, Component*> components;
+};
+
+// A field value to write once every object of the load exists (references may point forward).
+struct PendingField {
+  Component* component = nullptr;
+  const FieldInfo* field = nullptr;
+  const FieldDoc* value = nullptr;
+  BuildScope* scope = nullptr;  // the scope whose ids the value's references use
+};
+
+bool IsSafeRelativePath(std::string_view p) {
+  if (p.empty() || p.front() == '/' || p.find('\\') != std::string_view::npos) return false;
+  for (const auto& part : fs::path(std::string(p)))
+    if (part == "..") return false;
+  return true;
+}
+
+std::string FullPath(const std::string& path) { return (fs::path(g_root) / path).string(); }
+
+// Everything a check or build of one load needs: the template cache, the cycle stack, problems.
+class Session {
+ public:
+  std::vector<Problem> problems;
+
+  template <class... A>
+  void Add(ProblemId id, const std::string& file, const std::string& path, A&&... args) {
+    problems.push_back(MakeProblem(id, file, path, std::forward<A>(args)...));
+  }
+
+  // Parses, resolves and checks a scene (from text). The result is ok when no problem was found.
+  std::shared_ptr<CheckedFile> Scene(std::string_view text, const std::string& file) {
+    auto checked = std::make_shared<CheckedFile>();
+    checked->doc = std::make_shared<FileDoc>();
+    std::size_t before = problems.size();
+    ParseSceneText(text, file, *checked->doc, problems);
+    Finish(*checked);
+    checked->ok = problems.size() == before;
+    return checked;
+  }
+
+  // A template by path, parsed, resolved and checked once per session.
+  std::shared_ptr<CheckedFile> Template(const std::string& path) {
+    if (auto it = cache_.find(path); it != cache_.end()) return it->second;
+    auto checked = std::make_shared<CheckedFile>();
+    cache_[path] = checked;  // present while in progress, so prefab fields that name it stop here
+    checked->doc = std::make_shared<FileDoc>();
+    std::size_t before = problems.size();
+    std::string error;
+    auto text = json_util::ReadWholeFile(FullPath(path), &error);
+    if (!text) {
+      checked->doc->file = path;
+      checked->readError = error.empty() ? "cannot read it" : error;
+      return checked;
+    }
+    {
+      stack_.push_back(path);
+      ParseTemplateText(*text, path, *checked->doc, problems);
+      Finish(*checked);
+      stack_.pop_back();
+    }
+    checked->ok = problems.size() == before;
+    return checked;
+  }
+
+  // Checks a template text that is not (yet) addressed by path, e.g. for the validator.
+  std::shared_ptr<CheckedFile> TemplateText(std::string_view text, const std::string& file) {
+    auto checked = std::make_shared<CheckedFile>();
+    checked->doc = std::make_shared<FileDoc>();
+    std::size_t before = problems.size();
+    stack_.push_back(file);
+    ParseTemplateText(text, file, *checked->doc, problems);
+    Finish(*checked);
+    stack_.pop_back();
+    checked->ok = problems.size() == before;
+    cache_.emplace(file, checked);
+    return checked;
+  }
+
+  // ---- Value conversion: checks `v` against a declared type and, when `out` is set, writes it.
+  struct Ctx {
+    const CheckedFile* file;
+    BuildScope* scope;  // null: check only
+  };
+
+  bool Value(const TypeDesc& t, const json& v, const std::string& path, void* out, const Ctx& c) {
+    const std::string& f = c.file->doc->file;
+    auto wrong = [&](std::string expected) {
+      Add(ProblemId::FieldType, f, path, expected, json_util::Describe(v));
+      return false;
+    };
+    auto number = [&](const json& x) { return x.is_number() && std::isfinite(x.get<double>()); };
+    auto floats = [&](std::size_t n, float* dst) {
+      if (!v.is_array() || v.size() != n || !std::all_of(v.begin(), v.end(), number)) return false;
+      for (std::size_t i = 0; i < n; ++i) dst[i] = v[i].get<float>();
+      return true;
+    };
+    switch (t.kind) {
+      case FieldKind::Bool:
+        if (!v.is_boolean()) return wrong("true or false");
+        if (out) *static_cast<bool*>(out) = v.get<bool>();
+        return true;
+      case FieldKind::Int: {
+        bool fits = v.is_number_integer() &&
+                    (v.is_number_unsigned() ? v.get<std::uint64_t>() <= std::uint64_t(INT_MAX)
+                                            : v.get<std::int64_t>() >= INT_MIN && v.get<std::int64_t>() <= INT_MAX);
+        if (!fits) return wrong("a whole number (32-bit)");
+        if (out) *static_cast<int*>(out) = v.get<int>();
+        return true;
+      }
+      case FieldKind::Float:
+        if (!number(v)) return wrong("a number");
+        if (out) *static_cast<float*>(out) = v.get<float>();
+        return true;
+      case FieldKind::Double:
+        if (!number(v)) return wrong("a number");
+        if (out) *static_cast<double*>(out) = v.get<double>();
+        return true;
+      case FieldKind::String:
+        if (!v.is_string()) return wrong("a string");
+        if (out) *static_cast<std::string*>(out) = v.get<std::string>();
+        return true;
+      case FieldKind::Vector2: {
+        float x[2];
+        if (!floats(2, x)) return wrong("an array of two numbers [x, y]");
+        if (out) *static_cast<Vector2*>(out) = Vector2(x[0], x[1]);
+        return true;
+      }
+      case FieldKind::Vector3: {
+        float x[3];
+        if (!floats(3, x)) return wrong("an array of three numbers [x, y, z]");
+        if (out) *static_cast<Vector3*>(out) = Vector3(x[0], x[1], x[2]);
+        return true;
+      }
+      case FieldKind::Vector4: {
+        float x[4];
+        if (!floats(4, x)) return wrong("an array of four numbers [x, y, z, w]");
+        if (out) *static_cast<Vector4*>(out) = Vector4(x[0], x[1], x[2], x[3]);
+        return true;
+      }
+      case FieldKind::Quaternion: {
+        float x[4];
+        if (floats(3, x)) {
+          if (out) *static_cast<Quaternion*>(out) = Quaternion::Euler(x[0], x[1], x[2]);
+          return true;
+        }
+        if (v.is_object() && v.size() == 4 && v.contains("x") && v.contains("y") && v.contains("z") &&
+            v.contains("w") && number(v["x"]) && number(v["y"]) && number(v["z"]) && number(v["w"])) {
+          float q[4] = {v["x"].get<float>(), v["y"].get<float>(), v["z"].get<float>(), v["w"].get<float>()};
+          float len = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
+          if (len < 1e-6f) return wrong("a quaternion of non-zero length");
+          if (out) *static_cast<Quaternion*>(out) = Quaternion(q[0] / len, q[1] / len, q[2] / len, q[3] / len);
+          return true;
+        }
+        return wrong("Euler degrees [x, y, z] or a quaternion {\"x\", \"y\", \"z\", \"w\"}");
+      }
+      case FieldKind::Color: {
+        float x[4] = {0, 0, 0, 1};
+        if (!floats(3, x) && !floats(4, x)) return wrong("a colour [r, g, b] or [r, g, b, a]");
+        if (out) *static_cast<Color*>(out) = Color(x[0], x[1], x[2], x[3]);
+        return true;
+      }
+      case FieldKind::Gradient: return GradientValue(v, path, static_cast<Gradient*>(out), c);
+      case FieldKind::Enum: {
+        const EnumInfo* info = t.enumInfo();
+        if (!info) {
+          Add(ProblemId::UnsupportedFieldType, f, path, path, t.displayName() + " (an enum without registered names)");
+          return false;
+        }
+        std::vector<std::string> names;
+        for (const auto& [n, value] : info->values) names.push_back(n);
+        std::int64_t value = 0;
+        if (!v.is_string() || !info->ValueOf(v.get<std::string>(), value))
+          return wrong("one of " + json_util::QuoteList(names) + " (" + info->name + ")");
+        if (out) t.enumWrite(out, value);
+        return true;
+      }
+      case FieldKind::ObjectRef: return RefValue(t, v, path, out, c);
+      case FieldKind::Prefab: {
+        if (v.is_null()) {
+          if (out) *static_cast<PrefabRef*>(out) = PrefabRef{};
+          return true;
+        }
+        if (!v.is_string()) return wrong("a template path (a string) or null");
+        std::string p = v.get<std::string>();
+        if (!IsSafeRelativePath(p)) {
+          Add(ProblemId::MissingTemplate, f, path, p,
+              "template paths are relative to the project root and may not leave it");
+          return false;
+        }
+        if (!out) {
+          auto tpl = Template(p);
+          if (!tpl->ok) {
+            Add(ProblemId::MissingTemplate, f, path, p, TemplateFailure(*tpl));
+            return false;
+          }
+          return true;
+        }
+        std::vector<Problem> loadProblems;
+        GameObject* obj = ContentLoader::LoadTemplate(p, loadProblems);
+        for (auto& lp : loadProblems) problems.push_back(std::move(lp));
+        auto* ref = static_cast<PrefabRef*>(out);
+        ref->path = p;
+        ref->object = obj;
+        return obj != nullptr;
+      }
+      case FieldKind::List: {
+        if (!v.is_array()) return wrong("an array of " + (t.element ? t.element->displayName() : "values"));
+        if (out) t.listResize(out, v.size());
+        bool ok = true;
+        for (std::size_t i = 0; i < v.size(); ++i)
+          ok = Value(*t.element, v[i], JsonPointerJoin(path, i), out ? t.listAt(out, i) : nullptr, c) && ok;
+        return ok;
+      }
+      case FieldKind::Struct: {
+        const ClassInfo* info = t.structInfo();
+        if (!info) {
+          Add(ProblemId::UnsupportedFieldType, f, path, path, t.displayName() + " (a struct that is not registered)");
+          return false;
+        }
+        if (!v.is_object()) return wrong("an object of " + info->name + " fields");
+        bool ok = true;
+        for (auto it = v.begin(); it != v.end(); ++it) {
+          std::string p = JsonPointerJoin(path, it.key());
+          const FieldInfo* field = info->FindField(it.key());
+          if (!field) {
+            Add(ProblemId::UnknownField, f, p, it.key(), info->name, FieldNameList(*info));
+            ok = false;
+            continue;
+          }
+          ok = Value(*field->type, *it, p, out ? field->AddressInStruct(out) : nullptr, c) && ok;
+        }
+        return ok;
+      }
+      case FieldKind::Custom:
+        Add(ProblemId::UnsupportedFieldType, f, path, path, t.displayName());
+        return false;
+    }
+    return false;
+  }
+
+  static std::string TemplateFailure(const CheckedFile& tpl) {
+    if (tpl.readError.empty()) return "it has problems (listed with its file name)";
+    return "cannot read it under the project root (" + tpl.readError + ")";
+  }
+
+  static std::string FieldNameList(const ClassInfo& info) {
+    std::vector<std::string> names;
+    for (const FieldInfo* field : info.AllFields()) names.push_back(field->name);
+    return names.empty() ? "(none: this type has no settable fields)" : json_util::QuoteList(names);
+  }
+
+  // Components an entry will have, looking through template copies to the template's root.
+  static std::vector<const ComponentDoc*> ComponentsOf(const ObjectDoc& o) {
+    if (o.templateDoc && !o.templateDoc->objects.empty()) return ComponentsOf(o.templateDoc->objects[0]);
+    std::vector<const ComponentDoc*> out;
+    for (const auto& c : o.components) out.push_back(&c);
+    return out;
+  }
+
+  bool RefValue(const TypeDesc& t, const json& v, const std::string& path, void* out, const Ctx& c) {
+    const std::string& f = c.file->doc->file;
+    if (v.is_null()) {
+      if (out) t.setRef(out, nullptr);
+      return true;
+    }
+    const bool wantsTransform = t.target == std::type_index(typeid(Transform));
+    const ClassInfo* want = t.refClass();
+    std::string wantName = t.refIsGameObject ? "a game object"
+                           : wantsTransform  ? "a Transform"
+                           : want            ? "a " + want->name
+                                             : "an object";
+    if (!v.is_object() || v.size() != 1 || !v.contains("ref") ||
+        !(v["ref"].is_string() || v["ref"].is_number_integer())) {
+      Add(ProblemId::FieldType, f, path, "a reference {\"ref\": ID} to " + wantName + ", or null",
+          json_util::Describe(v));
+      return false;
+    }
+    const json& idValue = v["ref"];
+    std::string id = idValue.is_string() ? idValue.get<std::string>() : idValue.dump();
+    auto it = c.file->ids.find(id);
+    if (it == c.file->ids.end()) {
+      Add(ProblemId::DanglingReference, f, JsonPointerJoin(path, "ref"), idValue.dump());
+      return false;
+    }
+    const IdTarget& target = it->second;
+    auto matches = [&](const ComponentDoc& comp) {
+      const ClassInfo* info = Registry::Find(comp.type);
+      if (!info) return false;
+      if (want) return info->IsA(*want);
+      return !t.refIsGameObject && !wantsTransform && !info->isStruct;
+    };
+    if (target.component) {
+      if (t.refIsGameObject || wantsTransform || !matches(*target.component)) {
+        Add(ProblemId::ReferenceKind, f, JsonPointerJoin(path, "ref"), idValue.dump(), wantName,
+            "a " + target.component->type);
+        return false;
+      }
+      if (out) {
+        Component* comp = c.scope->components[target.component];
+        if (!comp || !t.setRef(out, comp)) return false;
+      }
+      return true;
+    }
+    // The id names an object: the object itself, its transform, or its first component of the type.
+    if (!t.refIsGameObject && !wantsTransform) {
+      auto comps = ComponentsOf(*target.object);
+      if (std::none_of(comps.begin(), comps.end(), [&](const ComponentDoc* cd) { return matches(*cd); })) {
+        Add(ProblemId::ReferenceKind, f, JsonPointerJoin(path, "ref"), idValue.dump(), wantName,
+            "an object without one");
+        return false;
+      }
+    }
+    if (out) {
+      GameObject* obj = c.scope->objects[target.object];
+      if (!obj) return false;
+      if (t.refIsGameObject) return t.setRef(out, obj);
+      if (wantsTransform) return t.setRef(out, obj->transform());
+      for (int i = 1; i < obj->componentCount(); ++i)
+        if (Component* comp = obj->GetComponentAt(i); comp && t.accepts(comp)) return t.setRef(out, comp);
+      return false;
+    }
+    return true;
+  }
+
+  bool GradientValue(const json& v, const std::string& path, Gradient* out, const Ctx& c) {
+    const std::string& f = c.file->doc->file;
+    const char* expected = "a gradient {\"colorKeys\": [{\"color\": [r, g, b], \"time\": t}], "
+                           "\"alphaKeys\": [{\"alpha\": a, \"time\": t}]} or two colours [[r, g, b, a], [r, g, b, a]]";
+    auto colour = [](const json& x, Color& col) {
+      if (!x.is_array() || (x.size() != 3 && x.size() != 4)) return false;
+      float ch[4] = {0, 0, 0, 1};
+      for (std::size_t i = 0; i < x.size(); ++i) {
+        if (!x[i].is_number()) return false;
+        ch[i] = x[i].get<float>();
+      }
+      col = Color(ch[0], ch[1], ch[2], ch[3]);
+      return true;
+    };
+    Gradient g;
+    if (v.is_array() && v.size() == 2) {
+      Color a, b;
+      if (!colour(v[0], a) || !colour(v[1], b)) {
+        Add(ProblemId::FieldType, f, path, expected, json_util::Describe(v));
+        return false;
+      }
+      g = Gradient::FromTo(a, b);
+    } else if (v.is_object()) {
+      for (auto it = v.begin(); it != v.end(); ++it) {
+        if (it.key() != "colorKeys" && it.key() != "alphaKeys") {
+          Add(ProblemId::UnknownMember, f, JsonPointerJoin(path, it.key()), it.key(), "\"colorKeys\" or \"alphaKeys\"");
+          return false;
+        }
+      }
+      auto keys = [&](const char* member, auto each) {
+        auto it = v.find(member);
+        if (it == v.end()) return true;
+        if (!it->is_array()) return false;
+        for (const auto& k : *it) {
+          if (!k.is_object() || !k.contains("time") || !k["time"].is_number()) return false;
+          if (!each(k)) return false;
+        }
+        return true;
+      };
+      bool ok = keys("colorKeys", [&](const json& k) {
+        Color col;
+        if (!k.contains("color") || !colour(k["color"], col) || k.size() != 2) return false;
+        g.colorKeys.push_back({col, k["time"].get<float>()});
+        return true;
+      });
+      ok = ok && keys("alphaKeys", [&](const json& k) {
+        if (!k.contains("alpha") || !k["alpha"].is_number() || k.size() != 2) return false;
+        g.alphaKeys.push_back({k["alpha"].get<float>(), k["time"].get<float>()});
+        return true;
+      });
+      if (!ok) {
+        Add(ProblemId::FieldType, f, path, expected, json_util::Describe(v));
+        return false;
+      }
+    } else {
+      Add(ProblemId::FieldType, f, path, expected, json_util::Describe(v));
+      return false;
+    }
+    if (out) *out = std::move(g);
+    return true;
+  }
+
+ private:
+  // Resolves templates, collects ids and checks components and fields of one parsed file.
+  void Finish(CheckedFile& checked) {
+    FileDoc& doc = *checked.doc;
+    for (auto& o : doc.objects) Resolve(doc, o);
+    for (const auto& o : doc.objects) CollectIds(doc, o, checked.ids);
+    Ctx c{&checked, nullptr};
+    for (const auto& o : doc.objects) CheckObject(o, c);
+  }
+
+  void Resolve(FileDoc& doc, ObjectDoc& o) {
+    if (!o.templatePath.empty()) {
+      std::string at = JsonPointerJoin(o.path, "template");
+      if (!IsSafeRelativePath(o.templatePath)) {
+        Add(ProblemId::MissingTemplate, doc.file, at, o.templatePath,
+            "template paths are relative to the project root and may not leave it");
+      } else if (std::find(stack_.begin(), stack_.end(), o.templatePath) != stack_.end()) {
+        std::string chain;
+        auto from = std::find(stack_.begin(), stack_.end(), o.templatePath);
+        for (auto s = from; s != stack_.end(); ++s) chain += *s + " -> ";
+        chain += o.templatePath;
+        Add(ProblemId::CyclicTemplate, doc.file, at, chain);
+      } else {
+        auto tpl = Template(o.templatePath);
+        if (tpl->ok)
+          o.templateDoc = tpl->doc;
+        else
+          Add(ProblemId::MissingTemplate, doc.file, at, o.templatePath, TemplateFailure(*tpl));
+      }
+    }
+    for (auto& child : o.children) Resolve(doc, child);
+  }
+
+  void CollectIds(const FileDoc& doc, const ObjectDoc& o, IdTable& ids) {
+    auto add = [&](const std::optional<std::string>& id, const std::string& path, IdTarget target) {
+      if (!id) return;
+      target.path = path;
+      auto [it, inserted] = ids.emplace(*id, target);
+      if (!inserted) Add(ProblemId::DuplicateId, doc.file, JsonPointerJoin(path, "id"), *id, it->second.path);
+    };
+    add(o.id, o.path, IdTarget{&o, nullptr, {}});
+    for (const auto& comp : o.components) add(comp.id, comp.path, IdTarget{nullptr, &comp, {}});
+    for (const auto& child : o.children) CollectIds(doc, child, ids);
+  }
+
+  // The class for a component entry, or nullptr after reporting why it cannot be used.
+  const ClassInfo* ComponentClass(const std::string& file, const std::string& path, const std::string& type) {
+    const ClassInfo* info = Registry::Find(type);
+    if (type == "Transform") {
+      Add(ProblemId::UnknownComponentType, file, path, type,
+          "every object has exactly one Transform; set it with the object's \"transform\" member");
+      return nullptr;
+    }
+    if (info && !info->isStruct && info->addTo) return info;
+    if (info && !info->isStruct) {
+      Add(ProblemId::UnknownComponentType, file, path, type,
+          info->isAbstract ? "it is an abstract base; use one of the types derived from it"
+                           : "it cannot be added to an object from a content file");
+      return nullptr;
+    }
+    std::vector<std::string> names;
+    for (const ClassInfo* c : Registry::Classes())
+      if (!c->isStruct && c->addTo) names.push_back(c->name);
+    Add(ProblemId::UnknownComponentType, file, path, type, NameHint(type, names, "component types"));
+    return nullptr;
+  }
+
+  void CheckFields(const ClassInfo& info, const std::vector<FieldDoc>& fields, const Ctx& c) {
+    for (const FieldDoc& fd : fields) {
+      const FieldInfo* field = info.FindField(fd.name);
+      if (!field) {
+        Add(ProblemId::UnknownField, c.file->doc->file, fd.path, fd.name, info.name, FieldNameList(info));
+        continue;
+      }
+      Value(*field->type, *fd.value, fd.path, nullptr, c);
+    }
+  }
+
+  void CheckObject(const ObjectDoc& o, const Ctx& c) {
+    const std::string& file = c.file->doc->file;
+    for (const auto& comp : o.components) {
+      if (comp.type.empty()) continue;  // reported by the parser
+      const ClassInfo* info = ComponentClass(file, JsonPointerJoin(comp.path, "type"), comp.type);
+      if (info) CheckFields(*info, comp.fields, c);
+    }
+    if (o.templateDoc) {
+      for (const auto& ov : o.overrides) {
+        const ObjectDoc* target = FindInTemplate(*o.templateDoc, ov.objectPath);
+        if (!target) {
+          std::string joined;
+          for (const auto& n : ov.objectPath) joined += (joined.empty() ? "" : "/") + n;
+          Add(ProblemId::BadOverride, file, JsonPointerJoin(ov.path, "object"), joined,
+              "the template has no object at that path of child names");
+          continue;
+        }
+        if (ov.component.empty()) continue;
+        const ComponentDoc* comp = nullptr;
+        for (const ComponentDoc* cd : ComponentsOf(*target))
+          if (cd->type == ov.component) {
+            comp = cd;
+            break;
+          }
+        if (!comp) {
+          Add(ProblemId::BadOverride, file, JsonPointerJoin(ov.path, "component"), ov.component,
+              "that object of the template has no component of this type");
+          continue;
+        }
+        if (const ClassInfo* info = Registry::Find(comp->type)) CheckFields(*info, ov.fields, c);
+      }
+    }
+    for (const auto& child : o.children) CheckObject(child, c);
+  }
+
+ public:
+  static std::string EntryName(const ObjectDoc& o) {
+    if (o.name) return *o.name;
+    if (o.templateDoc && !o.templateDoc->objects.empty()) return EntryName(o.templateDoc->objects[0]);
+    return "GameObject";
+  }
+
+  // The entry at a path of child names below a template's root; looks through nested copies.
+  static const ObjectDoc* FindInTemplate(const FileDoc& tpl, const std::vector<std::string>& names) {
+    if (tpl.objects.empty()) return nullptr;
+    const ObjectDoc* at = &tpl.objects[0];
+    for (const auto& name : names) {
+      while (at->templateDoc && !at->templateDoc->objects.empty()) at = &at->templateDoc->objects[0];
+      const ObjectDoc* next = nullptr;
+      for (const auto& child : at->children)
+        if (EntryName(child) == name) {
+          next = &child;
+          break;
+        }
+      if (!next) return nullptr;
+      at = next;
+    }
+    return at;
+  }
+
+ private:
+  std::map<std::string, std::shared_ptr<CheckedFile>> cache_;
+  std::vector<std::string> stack_;
+};
+
+// Creates the objects of checked files. Only called when the whole load checked clean.
+class Builder {
+ public:
+  Builder(Session& session, engine::Scene& scene) : session_(session), scene_(scene) {}
+
+  GameObject* Object(const ObjectDoc& d, BuildScope& scope, Transform* parent) {
+    GameObject* go = nullptr;
+    if (d.templateDoc) {
+      BuildScope& inner = NewScope(FileOf(d.templateDoc));
+      go = Object(d.templateDoc->objects[0], inner, parent);
+      if (d.name) go->SetName(*d.name);
+      ApplyCommon(d, *go);
+      for (const auto& ov : d.overrides) {
+        GameObject* target = go;
+        for (const auto& name : ov.objectPath) {
+          GameObject* next = nullptr;
+          for (int i = 0; i < target->childCount(); ++i)
+            if (target->GetChild(i)->name() == name) {
+              next = target->GetChild(i);
+              break;
+            }
+          target = next;
+          if (!target) break;
+        }
+        const ClassInfo* info = Registry::Find(ov.component);
+        if (!target || !info) continue;
+        Component* comp = nullptr;
+        for (int i = 1; i < target->componentCount() && !comp; ++i)
+          if (const ClassInfo* ci = Registry::ClassOf(*target->GetComponentAt(i)); ci == info)
+            comp = target->GetComponentAt(i);
+        if (!comp) continue;
+        for (const auto& fd : ov.fields)
+          if (const FieldInfo* field = info->FindField(fd.name)) pending_.push_back({comp, field, &fd, &scope});
+      }
+    } else {
+      go = GameObject::Create(d.name.value_or("GameObject"), &scene_);
+      if (parent) go->transform()->SetParent(parent, false);
+      ApplyCommon(d, *go);
+      for (const auto& cd : d.components) {
+        const ClassInfo* info = Registry::Find(cd.type);
+        if (!info || !info->addTo) continue;
+        Component* comp = info->addTo(*go);
+        if (!comp) continue;
+        if (!cd.enabled) comp->SetEnabled(false);
+        scope.components[&cd] = comp;
+        for (const auto& fd : cd.fields)
+          if (const FieldInfo* field = info->FindField(fd.name)) pending_.push_back({comp, field, &fd, &scope});
+      }
+      for (const auto& child : d.children) Object(child, scope, go->transform());
+    }
+    scope.objects[&d] = go;
+    return go;
+  }
+
+  BuildScope& NewScope(const CheckedFile* file) {
+    scopes_.emplace_back();
+    scopes_.back().file = file;
+    return scopes_.back();
+  }
+
+  void Register(const std::shared_ptr<CheckedFile>& file) { files_[file->doc.get()] = file; }
+
+  // Writes every field value, in file order (a copy's overrides come after the template's values).
+  void ApplyFields() {
+    for (const auto& p : pending_) {
+      Session::Ctx c{p.scope->file, p.scope};
+      session_.Value(*p.field->type, *p.value->value, p.value->path, p.field->Address(*p.component), c);
+    }
+    pending_.clear();
+  }
+
+ private:
+  static void ApplyCommon(const ObjectDoc& d, GameObject& go) {
+    if (d.tag) go.SetTag(*d.tag);
+    if (d.layer) go.SetLayer(*d.layer);
+    if (d.transform.position) go.transform()->SetLocalPosition(*d.transform.position);
+    if (d.transform.rotation) go.transform()->SetLocalRotation(*d.transform.rotation);
+    if (d.transform.scale) go.transform()->SetLocalScale(*d.transform.scale);
+    if (d.active && !*d.active) go.SetActive(false);
+    if (d.active && *d.active && !go.activeSelf()) go.SetActive(true);
+  }
+
+  const CheckedFile* FileOf(const std::shared_ptr<const FileDoc>& doc) {
+    auto it = files_.find(doc.get());
+    if (it != files_.end()) return it->second.get();
+    // Template files are owned by the session cache; look them up by path.
+    auto checked = session_.Template(doc->file);
+    files_[doc.get()] = checked;
+    return checked.get();
+  }
+
+  Session& session_;
+  engine::Scene& scene_;
+  std::deque<BuildScope> scopes_;
+  std::vector<PendingField> pending_;
+  std::map<const FileDoc*, std::shared_ptr<CheckedFile>> files_;
+};
+
+std::map<std::string, Ref<GameObject>>& TemplateCache() {
+  static std::map<std::string, Ref<GameObject>> cache;
+  return cache;
+}
+
+bool LoaderHook(engine::Scene& scene, std::string& error) {
+  auto problems = ContentLoader::LoadSceneFile(scene.path(), scene);
+  if (problems.empty()) {
+    Log::Infof("CONTENT: [{}] loaded scene \"{}\" (build index {}, {} root objects)", scene.path(), scene.name(),
+               scene.buildIndex(), scene.rootCount());
+    return true;
+  }
+  for (const auto& p : problems)
+    Log::Errorf("CONTENT: [{}] {}{}", p.file, p.path.empty() ? "" : p.path + ": ", p.message);
+  error = fmt::format("{} problem(s) in {}; the open scene is kept", problems.size(), scene.path());
+  return false;
+}
+
+}  // namespace
+
+const std::string& ContentLoader::root() { return g_root; }
+void ContentLoader::SetRoot(std::string root) { g_root = root.empty() ? "." : std::move(root); }
+
+bool ContentLoader::Install(const std::string& root, std::vector<Problem>& problems) {
+  SetRoot(root);
+  std::string file(kBuildListPath);
+  std::string error;
+  auto text = json_util::ReadWholeFile(FullPath(file), &error);
+  if (!text) {
+    problems.push_back(MakeProblem(ProblemId::FileUnreadable, file, "", error));
+    return false;
+  }
+  std::vector<std::string> scenes;
+  std::size_t before = problems.size();
+  ReadBuildList(*text, file, scenes, problems);
+  if (problems.size() != before) return false;
+  SceneManager::SetBuildList(std::move(scenes));
+  SceneManager::SetLoader(&LoaderHook);
+  return true;
+}
+
+int ContentLoader::BuildIndexForScene(const std::string& path) {
+  const auto& list = SceneManager::buildList();
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i] == path) return static_cast<int>(i);
+  std::vector<std::string> extended = list;
+  extended.push_back(path);
+  SceneManager::SetBuildList(extended);
+  Log::Infof("CONTENT: [{}] not in the build list; added at index {}", path, extended.size() - 1);
+  return static_cast<int>(extended.size() - 1);
+}
+
+std::vector<Problem> ContentLoader::LoadSceneFile(const std::string& path, engine::Scene& scene) {
+  std::string error;
+  auto text = json_util::ReadWholeFile(FullPath(path), &error);
+  if (!text) return {MakeProblem(ProblemId::FileUnreadable, path, "", error)};
+  return LoadSceneText(*text, path, scene);
+}
+
+std::vector<Problem> ContentLoader::LoadSceneText(std::string_view text, const std::string& file, engine::Scene& scene) {
+  Session session;
+  auto checked = session.Scene(text, file);
+  if (!checked->ok || !session.problems.empty()) return std::move(session.problems);
+  Builder builder(session, scene);
+  builder.Register(checked);
+  BuildScope& scope = builder.NewScope(checked.get());
+  for (const auto& o : checked->doc->objects) builder.Object(o, scope, nullptr);
+  builder.ApplyFields();
+  return std::move(session.problems);
+}
+
+std::vector<Problem> ContentLoader::CheckSceneText(std::string_view text, const std::string& file) {
+  Session session;
+  session.Scene(text, file);
+  return std::move(session.problems);
+}
+
+std::vector<Problem> ContentLoader::CheckTemplateText(std::string_view text, const std::string& file) {
+  Session session;
+  session.TemplateText(text, file);
+  return std::move(session.problems);
+}
+
+GameObject* ContentLoader::LoadTemplate(const std::string& path, std::vector<Problem>& problems) {
+  auto& cache = TemplateCache();
+  if (auto it = cache.find(path); it != cache.end() && it->second) return it->second.get();
+  if (!IsSafeRelativePath(path)) {
+    problems.push_back(MakeProblem(ProblemId::MissingTemplate, path, "", path,
+                                   "template paths are relative to the project root and may not leave it"));
+    return nullptr;
+  }
+  Session session;
+  auto checked = session.Template(path);
+  if (!checked->ok) {
+    if (!checked->readError.empty())
+      session.problems.push_back(MakeProblem(ProblemId::FileUnreadable, path, "", checked->readError));
+    for (auto& p : session.problems) problems.push_back(std::move(p));
+    return nullptr;
+  }
+  Builder builder(session, *SceneManager::TemplateScene());
+  builder.Register(checked);
+  BuildScope& scope = builder.NewScope(checked.get());
+  GameObject* root = builder.Object(checked->doc->objects[0], scope, nullptr);
+  cache[path] = root;  // before the fields, so a template that names itself gets its own object
+  builder.ApplyFields();
+  for (auto& p : session.problems) problems.push_back(std::move(p));
+  return root;
+}
+
+void ContentLoader::ReadBuildList(std::string_view text, const std::string& file, std::vector<std::string>& scenes,
+                                  std::vector<Problem>& problems) {
+  std::size_t before = problems.size();
+  auto doc = json_util::Parse(text, file, problems);
+  if (!doc) return;
+  if (!doc->is_object()) {
+    problems.push_back(MakeProblem(ProblemId::ExpectedType, file, "", "an object {\"scenes\": [...]}",
+                                   json_util::Describe(*doc)));
+    return;
+  }
+  for (auto it = doc->begin(); it != doc->end(); ++it)
+    if (it.key() != "scenes" && it.key() != "comment")
+      problems.push_back(MakeProblem(ProblemId::UnknownMember, file, JsonPointerJoin("", it.key()), it.key(),
+                                     "\"scenes\" or \"comment\""));
+  auto list = doc->find("scenes");
+  if (list == doc->end()) {
+    problems.push_back(MakeProblem(ProblemId::MissingMember, file, "", "scenes"));
+    return;
+  }
+  if (!list->is_array()) {
+    problems.push_back(MakeProblem(ProblemId::ExpectedType, file, "/scenes", "an array of scene paths",
+                                   json_util::Describe(*list)));
+    return;
+  }
+  if (list->empty()) problems.push_back(MakeProblem(ProblemId::EmptyBuildList, file, "/scenes"));
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    const json& e = (*list)[i];
+    std::string p = JsonPointerJoin("/scenes", i);
+    if (!e.is_string()) {
+      problems.push_back(MakeProblem(ProblemId::ExpectedType, file, p, "a scene path", json_util::Describe(e)));
+      continue;
+    }
+    std::string s = e.get<std::string>();
+    std::error_code ec;
+    if (!IsSafeRelativePath(s))
+      problems.push_back(MakeProblem(ProblemId::MissingScene, file, p, s,
+                                     "scene paths are relative to the project root and may not leave it"));
+    else if (!fs::is_regular_file(FullPath(s), ec))
+      problems.push_back(MakeProblem(ProblemId::MissingScene, file, p, s, "no such file under the project root"));
+    else
+      out.push_back(s);
+  }
+  if (problems.size() == before) scenes = std::move(out);
+}
+
+}  // namespace engine::content

@@ -1,0 +1,58 @@
+#pragma once
+// engine/content: the JSON scene and template loader and the content validator.
+//
+// Scenes and templates (prefabs) are JSON files under the project root's content/ folder (format in
+// docs/content.md). The loader reads a file into a checked document (content_document.h), resolves
+// its templates and ids, checks every component type and field value against the registry
+// (engine/core/reflection.h), and only then creates objects, so a file that fails leaves everything
+// as it was. Depends on engine/core only; other modules' components are reached through the registry.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/data_problem.h"
+#include "engine/core/scene.h"
+
+namespace engine::content {
+
+/// Loads content files into scenes. Main thread only. Paths are relative to the project root
+/// (e.g. "content/scenes/level1.json"); problems name them that way.
+class ContentLoader {
+ public:
+  /// Sets the project root (default "."), reads content/build.json into the SceneManager's build
+  /// list and registers this loader as the SceneManager's loader. Returns false with every problem
+  /// of the build list when it cannot be used (the build list and loader are then left unset).
+  static bool Install(const std::string& root, std::vector<Problem>& problems);
+  /// The project root files are read from.
+  static const std::string& root();
+  static void SetRoot(std::string root);
+
+  /// Build index of a scene path; a path not in the build list is appended to it (logged), so that
+  /// `--scene` can open any file.
+  static int BuildIndexForScene(const std::string& path);
+
+  /// Reads and checks the scene file at `path` (under the root), then fills `scene` with its
+  /// objects. Returns every problem found; when there are any, nothing was created.
+  static std::vector<Problem> LoadSceneFile(const std::string& path, Scene& scene);
+  /// As LoadSceneFile, from the file's text (templates are still read from the root).
+  static std::vector<Problem> LoadSceneText(std::string_view text, const std::string& file, Scene& scene);
+  /// Checks a scene's text (and the templates it uses) without creating anything.
+  static std::vector<Problem> CheckSceneText(std::string_view text, const std::string& file);
+  /// Checks a template's text (and the templates it uses) without creating anything.
+  static std::vector<Problem> CheckTemplateText(std::string_view text, const std::string& file);
+
+  /// The template at `path` loaded into SceneManager::TemplateScene() (once per path; later calls
+  /// return the same object while it lives). nullptr with problems appended when it cannot be used.
+  static GameObject* LoadTemplate(const std::string& path, std::vector<Problem>& problems);
+
+  /// Reads a build list's text: {"scenes": ["content/scenes/first.json", ...]}. Appends problems;
+  /// `scenes` gets the paths only when there are none. Checks that each named file exists.
+  static void ReadBuildList(std::string_view text, const std::string& file, std::vector<std::string>& scenes,
+                            std::vector<Problem>& problems);
+
+  /// The file name of the build list under the root.
+  static constexpr std::string_view kBuildListPath = "content/build.json";
+};
+
+}  // namespace engine::content

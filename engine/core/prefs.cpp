@@ -1,0 +1,304 @@
+#include "engine/core/prefs.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/json_util.h"
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr std::string_view kFileName = "prefs.json";
+constexpr std::string_view kFormat = "cannon-prefs";
+constexpr int kVersion = 1;
+
+struct Store {
+  std::mutex mutex;
+  std::string directory;  // empty: default
+  bool loaded = false;
+  bool dirty = false;
+  bool damagedOnDisk = false;  // the file on disk could not be read; keep it aside on the next save
+  bool writeThrough = true;
+  std::map<std::string, int, std::less<>> values;
+};
+
+Store& store() {
+  static Store s;
+  return s;
+}
+
+std::string DirectoryOf(const Store& s) {
+  return s.directory.empty() ? PlayerPrefs::DefaultDataDirectory() : s.directory;
+}
+
+std::string PathOf(const Store& s) { return (fs::path(DirectoryOf(s)) / kFileName).string(); }
+
+// Parses a preferences file; empty optional with `reason` set when it is damaged.
+std::optional<std::map<std::string, int, std::less<>>> ParseText(std::string_view text, std::string* reason) {
+  std::vector<Problem> problems;
+  auto doc = json_util::Parse(text, "prefs", problems);
+  if (!doc || !problems.empty()) {
+    const Problem* first = problems.empty() ? nullptr : &problems.front();
+    *reason = !first ? "not valid JSON" : first->path.empty() ? first->message : first->path + ": " + first->message;
+    return std::nullopt;
+  }
+  if (!doc->is_object()) {
+    *reason = "expected an object, got " + json_util::Describe(*doc);
+    return std::nullopt;
+  }
+  auto format = doc->find("format");
+  if (format == doc->end() || *format != kFormat) {
+    *reason = "\"format\" is not \"cannon-prefs\"";
+    return std::nullopt;
+  }
+  auto version = doc->find("version");
+  if (version == doc->end() || !version->is_number_integer() || version->get<std::int64_t>() != kVersion) {
+    *reason = fmt::format("unsupported \"version\" (this build reads version {})", kVersion);
+    return std::nullopt;
+  }
+  auto ints = doc->find("ints");
+  if (ints == doc->end() || !ints->is_object()) {
+    *reason = "\"ints\" is missing or not an object";
+    return std::nullopt;
+  }
+  std::map<std::string, int, std::less<>> values;
+  for (auto it = ints->begin(); it != ints->end(); ++it) {
+    const json& v = it.value();
+    bool fits = v.is_number_integer() &&
+                (v.is_number_unsigned() ? v.get<std::uint64_t>() <= std::uint64_t(INT_MAX)
+                                        : (v.get<std::int64_t>() >= INT_MIN && v.get<std::int64_t>() <= INT_MAX));
+    if (!fits) {
+      *reason = fmt::format("/ints/{}: expected a 32-bit integer, got {}", it.key(), json_util::Describe(v));
+      return std::nullopt;
+    }
+    values[it.key()] = v.get<int>();
+  }
+  return values;
+}
+
+void EnsureLoaded(Store& s) {
+  if (s.loaded) return;
+  s.loaded = true;
+  s.values.clear();
+  s.dirty = false;
+  s.damagedOnDisk = false;
+  std::string path = PathOf(s);
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return;  // first run: every key at its default
+  std::string error;
+  auto text = json_util::ReadWholeFile(path, &error);
+  std::string reason;
+  std::optional<std::map<std::string, int, std::less<>>> values;
+  if (!text)
+    reason = "cannot read it: " + error;
+  else
+    values = ParseText(*text, &reason);
+  if (!values) {
+    s.damagedOnDisk = true;
+    Log::Warningf("PREFS: [{}] damaged file ({}); every preference reads as its default. The file is "
+                  "kept until the next save, which moves it to {}.damaged.",
+                  path, reason, kFileName);
+    return;
+  }
+  s.values = std::move(*values);
+}
+
+std::string Serialise(const Store& s) {
+  json ints = json::object();
+  for (const auto& [k, v] : s.values) ints[k] = v;
+  json doc = {{"format", kFormat}, {"version", kVersion}, {"ints", ints}};
+  return doc.dump(2) + "\n";
+}
+
+bool WriteAll(int fd, const std::string& data) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Writes `data` to `path` atomically: temporary file in the same folder, fsync, rename, fsync folder.
+bool AtomicWrite(const std::string& path, const std::string& data, bool keepOldAsDamaged, std::string* error) {
+  fs::path target(path);
+  std::error_code ec;
+  fs::create_directories(target.parent_path(), ec);
+  if (ec) {
+    *error = "cannot create the folder: " + ec.message();
+    return false;
+  }
+  std::string tmp = path + ".tmp." + std::to_string(::getpid());
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    *error = std::string("cannot create the temporary file: ") + std::strerror(errno);
+    return false;
+  }
+  bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
+  int savedErrno = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    savedErrno = errno;
+  }
+  if (!ok) {
+    *error = std::string("cannot write the temporary file: ") + std::strerror(savedErrno);
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  if (keepOldAsDamaged && fs::exists(target, ec)) {
+    std::string aside = path + ".damaged";
+    if (::rename(path.c_str(), aside.c_str()) != 0) {
+      *error = std::string("cannot keep the damaged file aside: ") + std::strerror(errno);
+      ::unlink(tmp.c_str());
+      return false;
+    }
+  }
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    *error = std::string("cannot replace the file: ") + std::strerror(errno);
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  // The rename is durable only once the folder's entry is on disk.
+  int dirFd = ::open(target.parent_path().empty() ? "." : target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+  return true;
+}
+
+bool SaveLocked(Store& s) {
+  if (!s.loaded || !s.dirty) return true;
+  std::string path = PathOf(s);
+  std::string error;
+  if (!AtomicWrite(path, Serialise(s), s.damagedOnDisk, &error)) {
+    Log::Errorf("PREFS: [{}] could not save ({}); the values stay in memory and the next save tries again.",
+                path, error);
+    return false;
+  }
+  if (s.damagedOnDisk) Log::Infof("PREFS: [{}] the damaged file was kept as {}.damaged", path, path);
+  s.dirty = false;
+  s.damagedOnDisk = false;
+  return true;
+}
+
+void Changed(Store& s) {
+  s.dirty = true;
+  if (s.writeThrough) SaveLocked(s);
+}
+
+}  // namespace
+
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+  Store& s = store();
+  std::lock_guard lock(s.mutex);
+  EnsureLoaded(s);
+  auto it = s.values.find(key);
+  return it == s.values.end() ? defaultValue : it->second;
+}
+
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+  Store& s = store();
+  std::lock_guard lock(s.mutex);
+  EnsureLoaded(s);
+  auto it = s.values.find(key);
+  if (it != s.values.end() && it->second == value && !s.damagedOnDisk) return;
+  s.values[std::string(key)] = value;
+  Changed(s);
+}
+
+bool PlayerPrefs::HasKey(std::string_view key) {
+  Store& s = store();
+  std::lock_guard lock(s.mutex);
+  EnsureLoaded(s);
+  return s.values.find(key) != s.values.end();
+}
+
+void PlayerPrefs::DeleteKey(std::string_view key) {
+  Store& s = store();
+  std::lock_guard lock(s.mutex);
+  EnsureLoaded(s);
+  auto it = s.values.find(key);
+  if (it == s.values.end()) return;
+  s.values.erase(it);
+  Changed(s);
+}
+
+void PlayerPrefs::DeleteAll() {
+  Store& s = store();
+  std::lock_guard lock(s.mutex);
+  EnsureLoaded(s);
+  s.values.clear();
+  Changed(s);
+}
+
+bool PlayerPrefs::Save() {
+  Store& s = store();
+  std::lock_guard lock(s.mutex);
+  return SaveLocked(s);
+}
+
+void PlayerPrefs::SetDataDirectory(std::string directory) {
+  Store& s = store();
+  std::lock_guard lock(s.mutex);
+  SaveLocked(s);
+  s.directory = std::move(directory);
+  s.loaded = false;
+  s.values.clear();
+  s.dirty = false;
+  s.damagedOnDisk = false;
+}
+
+std::string PlayerPrefs::DataDirectory() {
+  Store& s = store();
+  std::lock_guard lock(s.mutex);
+  return DirectoryOf(s);
+}
+
+std::string PlayerPrefs::FilePath() {
+  Store& s = store();
+  std::lock_guard lock(s.mutex);
+  return PathOf(s);
+}
+
+std::string PlayerPrefs::DefaultDataDirectory() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+    return (fs::path(xdg) / "cannon").string();
+  if (const char* home = std::getenv("HOME"); home && home[0] != '\0')
+    return (fs::path(home) / ".local" / "share" / "cannon").string();
+  return "cannon-data";
+}
+
+void PlayerPrefs::SetWriteThrough(bool on) {
+  Store& s = store();
+  std::lock_guard lock(s.mutex);
+  s.writeThrough = on;
+}
+
+bool PlayerPrefs::CheckText(std::string_view text, std::string* reason) {
+  std::string r;
+  bool ok = ParseText(text, &r).has_value();
+  if (reason) *reason = r;
+  return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,384 @@
+#include "engine/core/scripted_input.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/json_util.h"
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+using Kind = ScriptedInputEvent::Kind;
+
+// Reads one file's events; collects problems instead of stopping at the first.
+class Reader {
+ public:
+  Reader(const std::string& file, std::vector<Problem>& problems) : file_(file), problems_(problems) {}
+
+  void Document(const json& doc, std::vector<ScriptedInputEvent>& events,
+                std::optional<std::pair<int, int>>& screen) {
+    if (!doc.is_object()) {
+      Add(ProblemId::ExpectedType, "", "an object with an \"events\" array", json_util::Describe(doc));
+      return;
+    }
+    CheckMembers(doc, "", {"events", "screen", "comment"});
+    if (auto it = doc.find("screen"); it != doc.end()) {
+      auto wh = Pair(*it, "/screen");
+      if (wh) {
+        if (wh->first < 1 || wh->second < 1 || wh->first > 16384 || wh->second > 16384 ||
+            wh->first != std::floor(wh->first) || wh->second != std::floor(wh->second))
+          Add(ProblemId::OutOfRange, "/screen", it->dump(), "two whole numbers from 1 to 16384");
+        else
+          screen = std::pair<int, int>(static_cast<int>(wh->first), static_cast<int>(wh->second));
+      }
+    }
+    auto it = doc.find("events");
+    if (it == doc.end()) {
+      Add(ProblemId::MissingMember, "", "events");
+      return;
+    }
+    if (!it->is_array()) {
+      Add(ProblemId::ExpectedType, "/events", "an array of events", json_util::Describe(*it));
+      return;
+    }
+    for (std::size_t i = 0; i < it->size(); ++i) Event((*it)[i], JsonPointerJoin("/events", i), events);
+  }
+
+ private:
+  template <class... A>
+  void Add(ProblemId id, const std::string& path, A&&... args) {
+    problems_.push_back(MakeProblem(id, file_, path, std::forward<A>(args)...));
+  }
+
+  void CheckMembers(const json& obj, const std::string& path, std::vector<std::string> allowed) {
+    for (auto it = obj.begin(); it != obj.end(); ++it) {
+      if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end())
+        Add(ProblemId::UnknownMember, JsonPointerJoin(path, it.key()), it.key(), json_util::QuoteList(allowed));
+    }
+  }
+
+  std::optional<double> Number(const json& v, const std::string& path) {
+    if (!v.is_number()) {
+      Add(ProblemId::ExpectedType, path, "a number", json_util::Describe(v));
+      return std::nullopt;
+    }
+    double d = v.get<double>();
+    if (!std::isfinite(d)) {
+      Add(ProblemId::OutOfRange, path, v.dump(), "a finite number");
+      return std::nullopt;
+    }
+    return d;
+  }
+
+  std::optional<std::int64_t> Frame(const json& v, const std::string& path) {
+    if (!v.is_number_integer() || (v.is_number_integer() && v.get<std::int64_t>() < 0) ||
+        (v.is_number_unsigned() && v.get<std::uint64_t>() > (1ull << 40))) {
+      if (v.is_number_integer())
+        Add(ProblemId::OutOfRange, path, v.dump(), "a frame number from 0");
+      else
+        Add(ProblemId::ExpectedType, path, "a frame number (a whole number from 0)", json_util::Describe(v));
+      return std::nullopt;
+    }
+    return v.get<std::int64_t>();
+  }
+
+  std::optional<std::pair<double, double>> Pair(const json& v, const std::string& path) {
+    if (!v.is_array() || v.size() != 2) {
+      Add(ProblemId::ExpectedType, path, "an array of two numbers", json_util::Describe(v));
+      return std::nullopt;
+    }
+    auto a = Number(v[0], JsonPointerJoin(path, 0));
+    auto b = Number(v[1], JsonPointerJoin(path, 1));
+    if (!a || !b) return std::nullopt;
+    return std::pair(*a, *b);
+  }
+
+  struct Timing {
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+    bool range = false;
+  };
+
+  // "frame": n or "frames": [a, b]; a range must have a <= b (strictly less when `strict`).
+  std::optional<Timing> Timing_(const json& e, const std::string& path, bool wantRange, bool allowRange,
+                                bool strict) {
+    bool hasFrame = e.contains("frame"), hasFrames = e.contains("frames");
+    if (hasFrame && hasFrames) {
+      Add(ProblemId::ConflictingMembers, path, "\"frame\" and \"frames\"");
+      return std::nullopt;
+    }
+    if (wantRange && !hasFrames) {
+      Add(ProblemId::MissingMember, path, "frames");
+      return std::nullopt;
+    }
+    // The caller's member check has already reported "frames" where only "frame" is allowed.
+    if (!allowRange && hasFrames) return std::nullopt;
+    if (!hasFrame && !hasFrames) {
+      Add(ProblemId::MissingMember, path, "frame");
+      return std::nullopt;
+    }
+    if (hasFrame) {
+      auto f = Frame(e["frame"], JsonPointerJoin(path, "frame"));
+      if (!f) return std::nullopt;
+      return Timing{*f, *f, false};
+    }
+    const json& r = e["frames"];
+    std::string rp = JsonPointerJoin(path, "frames");
+    if (!r.is_array() || r.size() != 2) {
+      Add(ProblemId::ExpectedType, rp, "an array of two frame numbers", json_util::Describe(r));
+      return std::nullopt;
+    }
+    auto a = Frame(r[0], JsonPointerJoin(rp, 0));
+    auto b = Frame(r[1], JsonPointerJoin(rp, 1));
+    if (!a || !b) return std::nullopt;
+    if (*b < *a || (strict && *b == *a)) {
+      Add(ProblemId::BadFrameRange, rp, *a, *b);
+      return std::nullopt;
+    }
+    return Timing{*a, *b, true};
+  }
+
+  void Event(const json& e, const std::string& path, std::vector<ScriptedInputEvent>& out) {
+    if (!e.is_object()) {
+      Add(ProblemId::ExpectedType, path, "an event object", json_util::Describe(e));
+      return;
+    }
+    int kinds = int(e.contains("pointer")) + int(e.contains("key")) + int(e.contains("axis"));
+    if (kinds != 1) {
+      Add(ProblemId::ConflictingMembers, path, "\"pointer\", \"key\" or \"axis\"");
+      return;
+    }
+    if (e.contains("pointer")) PointerEvent(e, path, out);
+    else if (e.contains("key")) KeyEvent(e, path, out);
+    else AxisEvent(e, path, out);
+  }
+
+  void PointerEvent(const json& e, const std::string& path, std::vector<ScriptedInputEvent>& out) {
+    const json& a = e["pointer"];
+    std::string ap = JsonPointerJoin(path, "pointer");
+    static const std::vector<std::string> kActions = {"down", "up", "move", "tap", "drag"};
+    if (!a.is_string()) {
+      Add(ProblemId::ExpectedType, ap, "a pointer action string", json_util::Describe(a));
+      return;
+    }
+    std::string action = a.get<std::string>();
+    if (std::find(kActions.begin(), kActions.end(), action) == kActions.end()) {
+      Add(ProblemId::UnknownAction, ap, action, json_util::QuoteList(kActions));
+      return;
+    }
+    bool drag = action == "drag";
+    if (drag)
+      CheckMembers(e, path, {"frames", "pointer", "button", "from", "to", "comment"});
+    else
+      CheckMembers(e, path, {"frame", "pointer", "button", "x", "y", "comment"});
+
+    int button = 0;
+    if (auto it = e.find("button"); it != e.end()) {
+      if (!it->is_number_integer() || it->get<std::int64_t>() < 0 ||
+          it->get<std::int64_t>() >= Input::kPointerButtons) {
+        Add(ProblemId::OutOfRange, JsonPointerJoin(path, "button"), it->dump(), "0, 1 or 2");
+        return;
+      }
+      button = it->get<int>();
+    }
+    auto timing = Timing_(e, path, drag, drag, true);
+    if (!timing) return;
+
+    ScriptedInputEvent base;
+    base.button = button;
+    auto emit = [&](std::int64_t frame, Kind kind, float x = 0, float y = 0) {
+      ScriptedInputEvent ev = base;
+      ev.frame = frame;
+      ev.kind = kind;
+      ev.x = x;
+      ev.y = y;
+      out.push_back(ev);
+    };
+
+    if (drag) {
+      if (!e.contains("from") || !e.contains("to")) {
+        Add(ProblemId::MissingMember, path, e.contains("from") ? "to" : "from");
+        return;
+      }
+      auto from = Pair(e["from"], JsonPointerJoin(path, "from"));
+      auto to = Pair(e["to"], JsonPointerJoin(path, "to"));
+      if (!from || !to) return;
+      std::int64_t span = timing->last - timing->first;
+      emit(timing->first, Kind::PointerMove, float(from->first), float(from->second));
+      emit(timing->first, Kind::PointerDown);
+      for (std::int64_t f = timing->first + 1; f <= timing->last; ++f) {
+        double t = double(f - timing->first) / double(span);
+        emit(f, Kind::PointerMove, float(from->first + (to->first - from->first) * t),
+             float(from->second + (to->second - from->second) * t));
+      }
+      emit(timing->last, Kind::PointerUp);
+      return;
+    }
+
+    bool hasX = e.contains("x"), hasY = e.contains("y");
+    if (hasX != hasY) {
+      Add(ProblemId::MissingMember, path, hasX ? "y" : "x");
+      return;
+    }
+    if (action == "move" && !hasX) {
+      Add(ProblemId::MissingMember, path, "x");
+      return;
+    }
+    if (hasX) {
+      auto x = Number(e["x"], JsonPointerJoin(path, "x"));
+      auto y = Number(e["y"], JsonPointerJoin(path, "y"));
+      if (!x || !y) return;
+      emit(timing->first, Kind::PointerMove, float(*x), float(*y));
+    }
+    if (action == "down" || action == "tap") emit(timing->first, Kind::PointerDown);
+    if (action == "up") emit(timing->first, Kind::PointerUp);
+    if (action == "tap") emit(timing->first + 1, Kind::PointerUp);
+  }
+
+  void KeyEvent(const json& e, const std::string& path, std::vector<ScriptedInputEvent>& out) {
+    const json& k = e["key"];
+    std::string kp = JsonPointerJoin(path, "key");
+    if (!k.is_string()) {
+      Add(ProblemId::ExpectedType, kp, "a key name", json_util::Describe(k));
+      return;
+    }
+    auto key = KeyCodeFromName(k.get<std::string>());
+    if (!key) {
+      Add(ProblemId::UnknownKey, kp, k.get<std::string>(), KeyCodeNameList());
+      return;
+    }
+    static const std::vector<std::string> kActions = {"down", "up", "tap", "hold"};
+    auto a = e.find("action");
+    if (a == e.end()) {
+      Add(ProblemId::MissingMember, path, "action");
+      return;
+    }
+    std::string ap = JsonPointerJoin(path, "action");
+    if (!a->is_string() ||
+        std::find(kActions.begin(), kActions.end(), a->get<std::string>()) == kActions.end()) {
+      Add(ProblemId::UnknownAction, ap, a->is_string() ? a->get<std::string>() : a->dump(),
+          json_util::QuoteList(kActions));
+      return;
+    }
+    std::string action = a->get<std::string>();
+    bool hold = action == "hold";
+    CheckMembers(e, path, {hold ? "frames" : "frame", "key", "action", "comment"});
+    auto timing = Timing_(e, path, hold, hold, true);
+    if (!timing) return;
+    auto emit = [&](std::int64_t frame, Kind kind) {
+      ScriptedInputEvent ev;
+      ev.frame = frame;
+      ev.kind = kind;
+      ev.key = *key;
+      out.push_back(ev);
+    };
+    if (action == "down") emit(timing->first, Kind::KeyDown);
+    if (action == "up") emit(timing->first, Kind::KeyUp);
+    if (action == "tap") {
+      emit(timing->first, Kind::KeyDown);
+      emit(timing->first + 1, Kind::KeyUp);
+    }
+    if (hold) {
+      emit(timing->first, Kind::KeyDown);
+      emit(timing->last, Kind::KeyUp);
+    }
+  }
+
+  void AxisEvent(const json& e, const std::string& path, std::vector<ScriptedInputEvent>& out) {
+    CheckMembers(e, path, {"frame", "frames", "axis", "value", "comment"});
+    const json& n = e["axis"];
+    std::string np = JsonPointerJoin(path, "axis");
+    if (!n.is_string()) {
+      Add(ProblemId::ExpectedType, np, "an axis name", json_util::Describe(n));
+      return;
+    }
+    std::string name = n.get<std::string>();
+    if (name != "Horizontal" && name != "Vertical") {
+      Add(ProblemId::UnknownAxis, np, name, "\"Horizontal\" or \"Vertical\"");
+      return;
+    }
+    auto v = e.find("value");
+    if (v == e.end()) {
+      Add(ProblemId::MissingMember, path, "value");
+      return;
+    }
+    std::optional<double> value;
+    if (!v->is_null()) {
+      value = Number(*v, JsonPointerJoin(path, "value"));
+      if (!value) return;
+      if (*value < -1 || *value > 1) {
+        Add(ProblemId::OutOfRange, JsonPointerJoin(path, "value"), v->dump(), "-1 to 1, or null for the keys");
+        return;
+      }
+    }
+    auto timing = Timing_(e, path, false, true, true);
+    if (!timing) return;
+    ScriptedInputEvent ev;
+    ev.frame = timing->first;
+    ev.axis = name;
+    ev.kind = value ? Kind::SetAxis : Kind::ClearAxis;
+    ev.value = value ? float(*value) : 0.0f;
+    out.push_back(ev);
+    if (timing->range) {
+      ev.frame = timing->last;
+      ev.kind = Kind::ClearAxis;
+      out.push_back(ev);
+    }
+  }
+
+  const std::string& file_;
+  std::vector<Problem>& problems_;
+};
+
+}  // namespace
+
+std::vector<Problem> ScriptedInput::Read(std::string_view text, const std::string& file, ScriptedInput* out) {
+  std::vector<Problem> problems;
+  auto doc = json_util::Parse(text, file, problems);
+  if (!doc) return problems;
+  std::vector<ScriptedInputEvent> events;
+  std::optional<std::pair<int, int>> screen;
+  Reader(file, problems).Document(*doc, events, screen);
+  if (problems.empty() && out) {
+    std::stable_sort(events.begin(), events.end(),
+                     [](const ScriptedInputEvent& a, const ScriptedInputEvent& b) { return a.frame < b.frame; });
+    out->events_ = std::move(events);
+    out->screen_ = screen;
+    out->next_ = 0;
+  }
+  return problems;
+}
+
+ScriptedInput ScriptedInput::Parse(std::string_view text, const std::string& file) {
+  ScriptedInput input;
+  auto problems = Read(text, file, &input);
+  if (!problems.empty()) throw DataError(std::move(problems));
+  return input;
+}
+
+ScriptedInput ScriptedInput::Load(const std::string& path) {
+  std::string error;
+  auto text = json_util::ReadWholeFile(path, &error);
+  if (!text) throw DataError({MakeProblem(ProblemId::FileUnreadable, path, "", error)});
+  return Parse(*text, path);
+}
+
+void ScriptedInput::Apply(std::int64_t frame) {
+  // A frame earlier than the last one applied means the timeline is being replayed from the start.
+  if (next_ > 0 && next_ <= events_.size() && events_[next_ - 1].frame > frame) next_ = 0;
+  while (next_ < events_.size() && events_[next_].frame <= frame) {
+    const ScriptedInputEvent& e = events_[next_++];
+    switch (e.kind) {
+      case Kind::PointerDown: InputFeed::PointerDown(e.button); break;
+      case Kind::PointerUp: InputFeed::PointerUp(e.button); break;
+      case Kind::PointerMove: InputFeed::PointerMove(e.x, e.y); break;
+      case Kind::KeyDown: InputFeed::KeyDown(e.key); break;
+      case Kind::KeyUp: InputFeed::KeyUp(e.key); break;
+      case Kind::SetAxis: InputFeed::SetAxis(e.axis, e.value); break;
+      case Kind::ClearAxis: InputFeed::ClearAxis(e.axis); break;
+    }
+  }
+}
+
+}  // namespace engine

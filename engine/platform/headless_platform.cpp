@@ -1,0 +1,25 @@
+#include "engine/platform/headless_platform.h"
+
+#include "engine/core/input.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+HeadlessPlatform::HeadlessPlatform(double frameSeconds)
+    : frameSeconds_(frameSeconds > 0 ? frameSeconds : 1.0 / 60.0) {}
+
+void HeadlessPlatform::SetInputSource(std::unique_ptr<IInputSource> source) { source_ = std::move(source); }
+
+void HeadlessPlatform::PumpEvents() {
+  InputFeed::BeginSample();
+  // The engine's frame counter, the N of "[frame N]" log lines, is the scripted timeline's clock.
+  if (source_) source_->Apply(Time::frameCount());
+  InputFeed::EndSample(static_cast<float>(frameSeconds_));
+  ++frame_;
+}
+
+double HeadlessPlatform::NextFrameTime(int /*targetFrameRate*/) { return frameSeconds_; }
+
+bool HeadlessPlatform::QuitRequested() const { return frameLimit_ > 0 && frame_ >= frameLimit_; }
+
+}  // namespace engine

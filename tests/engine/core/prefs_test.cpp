@@ -1,0 +1,183 @@
+#include "engine/core/prefs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const fs::path& p, const std::string& text) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+class PrefsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("cannon_prefs_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    PlayerPrefs::SetWriteThrough(true);
+    PlayerPrefs::SetDataDirectory(dir_.string());
+  }
+  void TearDown() override {
+    PlayerPrefs::SetWriteThrough(true);
+    PlayerPrefs::SetDataDirectory(dir_.string() + "_unused");  // leave no store pointing at dir_
+    fs::remove_all(dir_);
+  }
+  // Drops the in-memory store and reads the file again, as a new run would.
+  void Reopen() { PlayerPrefs::SetDataDirectory(dir_.string()); }
+  fs::path file() const { return dir_ / "prefs.json"; }
+
+  fs::path dir_;
+};
+
+TEST_F(PrefsTest, WalkthroughValuesSurviveARestart) {
+  EXPECT_EQ(PlayerPrefs::GetInt("CurrentScene", 1), 1);
+  EXPECT_FALSE(PlayerPrefs::HasKey("CurrentScene"));
+  EXPECT_FALSE(fs::exists(file()));  // reading defaults writes nothing
+
+  PlayerPrefs::SetInt("CurrentScene", 3);
+  PlayerPrefs::SetInt("PlayerMoney", -200);
+  EXPECT_TRUE(fs::exists(file()));  // write-through
+  EXPECT_EQ(PlayerPrefs::FilePath(), file().string());
+
+  Reopen();
+  EXPECT_EQ(PlayerPrefs::GetInt("CurrentScene", 1), 3);
+  EXPECT_EQ(PlayerPrefs::GetInt("PlayerMoney"), -200);
+  PlayerPrefs::DeleteKey("CurrentScene");
+  Reopen();
+  EXPECT_FALSE(PlayerPrefs::HasKey("CurrentScene"));
+  EXPECT_TRUE(PlayerPrefs::HasKey("PlayerMoney"));
+  PlayerPrefs::DeleteAll();
+  Reopen();
+  EXPECT_FALSE(PlayerPrefs::HasKey("PlayerMoney"));
+}
+
+TEST_F(PrefsTest, KeysWithOddCharactersRoundTrip) {
+  PlayerPrefs::SetInt("a \"quoted\"/key\n", 2147483647);
+  PlayerPrefs::SetInt("", -2147483647 - 1);
+  Reopen();
+  EXPECT_EQ(PlayerPrefs::GetInt("a \"quoted\"/key\n"), 2147483647);
+  EXPECT_EQ(PlayerPrefs::GetInt(""), -2147483647 - 1);
+}
+
+TEST_F(PrefsTest, WithoutWriteThroughOnlySaveWrites) {
+  PlayerPrefs::SetWriteThrough(false);
+  PlayerPrefs::SetInt("Coins", 5);
+  EXPECT_FALSE(fs::exists(file()));
+  EXPECT_TRUE(PlayerPrefs::Save());
+  Reopen();
+  EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 5);
+}
+
+TEST_F(PrefsTest, SaveLeavesNoTemporaryFiles) {
+  for (int i = 0; i < 5; ++i) PlayerPrefs::SetInt("Coins", i);
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++entries;
+  EXPECT_EQ(entries, 1);
+  std::string reason;
+  EXPECT_TRUE(PlayerPrefs::CheckText(ReadFile(file()), &reason)) << reason;
+}
+
+TEST_F(PrefsTest, FailedWriteKeepsTheOldFileAndTheValuesInMemory) {
+  PlayerPrefs::SetInt("Coins", 1);
+  const std::string before = ReadFile(file());
+  // A folder where the temporary file would go makes the write fail.
+  fs::path blocker = dir_ / ("prefs.json.tmp." + std::to_string(::getpid()));
+  fs::create_directories(blocker);
+  {
+    LogCapture log;
+    PlayerPrefs::SetInt("Coins", 9);
+    EXPECT_EQ(log.Count(LogLevel::Error, file().string()), 1);
+  }
+  EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 9);
+  EXPECT_EQ(ReadFile(file()), before);
+  {
+    LogCapture log;
+    EXPECT_FALSE(PlayerPrefs::Save());
+  }
+  fs::remove_all(blocker);
+  EXPECT_TRUE(PlayerPrefs::Save());  // the next save tries again
+  Reopen();
+  EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 9);
+}
+
+struct DamagedCase {
+  const char* name;
+  const char* text;
+};
+
+class PrefsDamaged : public PrefsTest, public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(PrefsDamaged, ReadsAsDefaultsWarnsOnceAndKeepsTheFileUntilTheNextSave) {
+  const std::string text = GetParam().text;
+  WriteFile(file(), text);
+  Reopen();
+  {
+    LogCapture log;
+    EXPECT_EQ(PlayerPrefs::GetInt("CurrentScene", 1), 1);
+    EXPECT_FALSE(PlayerPrefs::HasKey("Coins"));
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins", 7), 7);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, file().string()), 1);
+  }
+  EXPECT_TRUE(PlayerPrefs::Save());  // nothing changed: nothing written
+  EXPECT_EQ(ReadFile(file()), text);
+
+  PlayerPrefs::SetInt("Coins", 4);
+  EXPECT_EQ(ReadFile(dir_ / "prefs.json.damaged"), text);
+  Reopen();
+  LogCapture log;
+  EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 4);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PrefsDamaged,
+    ::testing::Values(
+        DamagedCase{"Empty", ""},
+        DamagedCase{"Truncated", R"({"format": "cannon-prefs", "version": 1, "ints": {"Coins": 3)"},
+        DamagedCase{"Binary", "\x01\xff\xfe garbage"},
+        DamagedCase{"NotAnObject", "[1, 2, 3]"},
+        DamagedCase{"WrongFormat", R"({"format": "other", "version": 1, "ints": {}})"},
+        DamagedCase{"FutureVersion", R"({"format": "cannon-prefs", "version": 2, "ints": {}})"},
+        DamagedCase{"IntsMissing", R"({"format": "cannon-prefs", "version": 1})"},
+        DamagedCase{"IntsNotObject", R"({"format": "cannon-prefs", "version": 1, "ints": [1]})"},
+        DamagedCase{"ValueNotInteger", R"({"format": "cannon-prefs", "version": 1, "ints": {"Coins": "3"}})"},
+        DamagedCase{"ValueFraction", R"({"format": "cannon-prefs", "version": 1, "ints": {"Coins": 1.5}})"},
+        DamagedCase{"ValueTooLarge", R"({"format": "cannon-prefs", "version": 1, "ints": {"Coins": 2147483648}})"},
+        DamagedCase{"DuplicateKey", R"({"format": "cannon-prefs", "version": 1, "ints": {"Coins": 1, "Coins": 2}})"},
+        DamagedCase{"ValueTooSmall", R"({"format": "cannon-prefs", "version": 1, "ints": {"Coins": -2147483649}})"}),
+    [](const ::testing::TestParamInfo<DamagedCase>& info) { return info.param.name; });
+
+TEST(PrefsDefaults, DataDirectoryFollowsXdgThenHome) {
+  std::string oldXdg = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+  std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+  ::setenv("XDG_DATA_HOME", "/xdg", 1);
+  EXPECT_EQ(PlayerPrefs::DefaultDataDirectory(), "/xdg/cannon");
+  ::setenv("XDG_DATA_HOME", "relative", 1);  // relative values are ignored, as XDG asks
+  ::setenv("HOME", "/home/p", 1);
+  EXPECT_EQ(PlayerPrefs::DefaultDataDirectory(), "/home/p/.local/share/cannon");
+  if (oldXdg.empty()) ::unsetenv("XDG_DATA_HOME"); else ::setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
+  ::setenv("HOME", oldHome.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace engine

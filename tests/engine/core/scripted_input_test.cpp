@@ -1,0 +1,184 @@
+#include "engine/core/scripted_input.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <filesystem>
+
+namespace engine {
+namespace {
+
+class ScriptedInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override { InputFeed::Reset(); }
+  void TearDown() override { InputFeed::Reset(); }
+  void Run(ScriptedInput& input, std::int64_t frame) {
+    InputFeed::BeginSample();
+    input.Apply(frame);
+    InputFeed::EndSample(1.0f / 60);
+  }
+};
+
+TEST_F(ScriptedInputTest, WalkthroughTapKeyAndDrag) {
+  auto input = ScriptedInput::Parse(R"({
+    "screen": [540, 960],
+    "events": [
+      {"frame": 2, "pointer": "tap", "x": 270, "y": 300, "comment": "dismiss the start panel"},
+      {"frame": 3, "key": "R", "action": "down"},
+      {"frame": 4, "key": "r", "action": "up"},
+      {"frames": [10, 14], "pointer": "drag", "from": [100, 500], "to": [300, 100]}
+    ]})", "t.json");
+  EXPECT_EQ(input.screenSize(), std::make_pair(540, 960));
+  EXPECT_EQ(input.lastFrame(), 14);
+
+  Run(input, 0);
+  EXPECT_FALSE(Input::GetMouseButton(0));
+  Run(input, 1);
+  Run(input, 2);
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_EQ(Input::mousePosition().x, 270.0f);
+  Run(input, 3);
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::R));
+  Run(input, 4);
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::R));
+
+  for (int f = 5; f < 10; ++f) Run(input, f);
+  Run(input, 10);
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_EQ(Input::mousePosition().x, 100.0f);
+  Run(input, 11);
+  EXPECT_TRUE(Input::GetMouseButton(0));
+  EXPECT_FLOAT_EQ(Input::mousePosition().x, 150.0f);
+  EXPECT_FLOAT_EQ(Input::mousePosition().y, 400.0f);
+  Run(input, 12);
+  Run(input, 13);
+  Run(input, 14);
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  EXPECT_EQ(Input::mousePosition().x, 300.0f);
+  EXPECT_EQ(Input::mousePosition().y, 100.0f);
+}
+
+TEST_F(ScriptedInputTest, SkippedFramesStillApplyTheirEventsInOrder) {
+  auto input = ScriptedInput::Parse(R"({"events": [
+      {"frame": 5, "key": "A", "action": "down"},
+      {"frame": 2, "key": "B", "action": "down"},
+      {"frame": 6, "key": "B", "action": "up"}]})", "t.json");
+  Run(input, 5);
+  EXPECT_TRUE(Input::GetKey(KeyCode::A));
+  EXPECT_TRUE(Input::GetKey(KeyCode::B));
+  Run(input, 100);
+  EXPECT_FALSE(Input::GetKey(KeyCode::B));
+}
+
+TEST_F(ScriptedInputTest, HoldAndAxisRanges) {
+  auto input = ScriptedInput::Parse(R"({"events": [
+      {"frames": [1, 3], "key": "W", "action": "hold"},
+      {"frames": [2, 4], "axis": "Horizontal", "value": -0.25},
+      {"frame": 5, "axis": "Vertical", "value": 1},
+      {"frame": 6, "axis": "Vertical", "value": null}]})", "t.json");
+  Run(input, 1);
+  EXPECT_TRUE(Input::GetKey(KeyCode::W));
+  Run(input, 2);
+  EXPECT_EQ(Input::GetAxisRaw("Horizontal"), -0.25f);
+  Run(input, 3);
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::W));
+  Run(input, 4);
+  EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 0.0f);
+  Run(input, 5);
+  EXPECT_EQ(Input::GetAxisRaw("Vertical"), 1.0f);
+  Run(input, 6);
+  EXPECT_EQ(Input::GetAxisRaw("Vertical"), 0.0f);
+}
+
+struct BadCase {
+  const char* name;
+  const char* text;
+  ProblemId id;
+  const char* path;
+};
+
+class ScriptedInputErrors : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(ScriptedInputErrors, ReportsIdAndPath) {
+  const BadCase& c = GetParam();
+  ScriptedInput out;
+  auto problems = ScriptedInput::Read(c.text, "in.json", &out);
+  ASSERT_FALSE(problems.empty());
+  EXPECT_EQ(ProblemIdName(problems[0].id), ProblemIdName(c.id)) << problems[0].ToString();
+  EXPECT_EQ(problems[0].path, c.path) << problems[0].ToString();
+  EXPECT_EQ(problems[0].file, "in.json");
+  EXPECT_TRUE(out.events().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScriptedInputErrors,
+    ::testing::Values(
+        BadCase{"Syntax", R"({"events": [)", ProblemId::JsonSyntax, ""},
+        BadCase{"NotObject", R"([1])", ProblemId::ExpectedType, ""},
+        BadCase{"NoEvents", R"({})", ProblemId::MissingMember, ""},
+        BadCase{"EventsNotArray", R"({"events": 3})", ProblemId::ExpectedType, "/events"},
+        BadCase{"TopLevelTypo", R"({"events": [], "evnts": []})", ProblemId::UnknownMember, "/evnts"},
+        BadCase{"EventNotObject", R"({"events": [5]})", ProblemId::ExpectedType, "/events/0"},
+        BadCase{"NoKind", R"({"events": [{"frame": 1}]})", ProblemId::ConflictingMembers, "/events/0"},
+        BadCase{"TwoKinds", R"({"events": [{"frame": 1, "key": "A", "pointer": "down"}]})",
+                ProblemId::ConflictingMembers, "/events/0"},
+        BadCase{"NegativeFrame", R"({"events": [{"frame": -1, "pointer": "down"}]})",
+                ProblemId::OutOfRange, "/events/0/frame"},
+        BadCase{"FractionalFrame", R"({"events": [{"frame": 1.5, "pointer": "down"}]})",
+                ProblemId::ExpectedType, "/events/0/frame"},
+        BadCase{"MissingFrame", R"({"events": [{"pointer": "down"}]})", ProblemId::MissingMember, "/events/0"},
+        BadCase{"UnknownPointerAction", R"({"events": [{"frame": 1, "pointer": "press"}]})",
+                ProblemId::UnknownAction, "/events/0/pointer"},
+        BadCase{"XWithoutY", R"({"events": [{"frame": 1, "pointer": "down", "x": 3}]})",
+                ProblemId::MissingMember, "/events/0"},
+        BadCase{"XNotNumber", R"({"events": [{"frame": 1, "pointer": "move", "x": "left", "y": 3}]})",
+                ProblemId::ExpectedType, "/events/0/x"},
+        BadCase{"BadButton", R"({"events": [{"frame": 1, "pointer": "down", "button": 3}]})",
+                ProblemId::OutOfRange, "/events/0/button"},
+        BadCase{"DragBackwards", R"({"events": [{"frames": [9, 3], "pointer": "drag", "from": [0,0], "to": [1,1]}]})",
+                ProblemId::BadFrameRange, "/events/0/frames"},
+        BadCase{"DragWithoutTo", R"({"events": [{"frames": [1, 3], "pointer": "drag", "from": [0,0]}]})",
+                ProblemId::MissingMember, "/events/0"},
+        BadCase{"DragFromNotPair", R"({"events": [{"frames": [1, 3], "pointer": "drag", "from": [0], "to": [1,1]}]})",
+                ProblemId::ExpectedType, "/events/0/from"},
+        BadCase{"UnknownKey", R"({"events": [{"frame": 1, "key": "Enter", "action": "down"}]})",
+                ProblemId::UnknownKey, "/events/0/key"},
+        BadCase{"UnknownKeyAction", R"({"events": [{"frame": 1, "key": "A", "action": "press"}]})",
+                ProblemId::UnknownAction, "/events/0/action"},
+        BadCase{"HoldWithoutRange", R"({"events": [{"frame": 1, "key": "A", "action": "hold"}]})",
+                ProblemId::UnknownMember, "/events/0/frame"},
+        BadCase{"UnknownAxis", R"({"events": [{"frame": 1, "axis": "Jump", "value": 1}]})",
+                ProblemId::UnknownAxis, "/events/0/axis"},
+        BadCase{"AxisOutOfRange", R"({"events": [{"frame": 1, "axis": "Vertical", "value": 2}]})",
+                ProblemId::OutOfRange, "/events/0/value"},
+        BadCase{"DuplicateMember", R"({"events": [{"frame": 1, "frame": 2, "pointer": "down"}]})",
+                ProblemId::DuplicateMember, "/events/0/frame"},
+        BadCase{"BadScreen", R"({"screen": [0, 960], "events": []})", ProblemId::OutOfRange, "/screen"}),
+    [](const ::testing::TestParamInfo<BadCase>& info) { return info.param.name; });
+
+TEST(ScriptedInputFile, ReportsEveryProblemNotJustTheFirst) {
+  auto problems = ScriptedInput::Read(R"({"events": [
+      {"frame": 1, "key": "Nope", "action": "down"},
+      {"frame": 2, "pointer": "down"},
+      {"frame": "x", "pointer": "down"}]})", "in.json", nullptr);
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_EQ(problems[0].path, "/events/0/key");
+  EXPECT_EQ(problems[1].path, "/events/2/frame");
+  EXPECT_EQ(problems[1].ToString(),
+            "in.json: /events/2/frame: expected a frame number (a whole number from 0), got \"x\"");
+}
+
+TEST(ScriptedInputFile, MissingFileNamesTheFile) {
+  try {
+    ScriptedInput::Load("/nonexistent/input.json");
+    FAIL() << "expected a DataError";
+  } catch (const DataError& e) {
+    ASSERT_EQ(e.problems().size(), 1u);
+    EXPECT_EQ(e.problems()[0].id, ProblemId::FileUnreadable);
+    EXPECT_EQ(e.problems()[0].file, "/nonexistent/input.json");
+  }
+}
+
+}  // namespace
+}  // namespace engine
