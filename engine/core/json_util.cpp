@@ -145,7 +145,10 @@ std::string Describe(const nlohmann::json& value) {
     case nlohmann::json::value_t::string: {
       const auto& s = value.get_ref<const std::string&>();
       if (s.size() <= 40) return value.dump();
-      return nlohmann::json(s.substr(0, 40) + "...").dump();
+      // Cut at a character boundary: half a UTF-8 sequence would make the text unprintable as JSON.
+      std::size_t cut = 40;
+      while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+      return nlohmann::json(s.substr(0, cut) + "...").dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     }
     default: return value.dump();
   }

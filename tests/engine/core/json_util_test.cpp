@@ -52,5 +52,24 @@ TEST(JsonUtilTest, ReadersRefuseNumberOverflow) {
   EXPECT_EQ(scene[0].id, ProblemId::JsonSyntax);
 }
 
+// A long string is shortened for messages; the cut must not split a UTF-8 character (found by fuzzing
+// the preferences reader with a 40-byte key prefix ending inside a three-byte character).
+TEST(JsonUtilTest, DescribeShortensLongStringsAtACharacterBoundary) {
+  const std::string text = std::string(39, 'a') + "\xe2\x82\xac" + std::string(10, 'b');  // 39 a, euro sign, 10 b
+  EXPECT_EQ(json_util::Describe(nlohmann::json(text)), "\"" + std::string(39, 'a') + "...\"");
+  const std::string euros = "\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac"
+                            "\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac";
+  EXPECT_EQ(json_util::Describe(nlohmann::json(euros)), "\"" + euros.substr(0, 39) + "...\"");
+}
+
+TEST(JsonUtilTest, PrefsValueThatIsALongNonAsciiStringIsRefused) {
+  std::string reason;
+  EXPECT_FALSE(PlayerPrefs::CheckText(
+      "{\"format\": \"cannon-prefs\", \"version\": 1, \"ints\": {\"A\": \"" + std::string(38, 'x') +
+          "\xed\x9f\x95\xed\x9f\x95\"}}",
+      &reason));
+  EXPECT_FALSE(reason.empty());
+}
+
 }  // namespace
 }  // namespace engine
