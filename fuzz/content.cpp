@@ -1,5 +1,6 @@
-// Fuzz target: the scene and template loader's checks and the validator, on one file's text. The first
-// byte chooses the reader; templates named by the text are read from the source tree's content/.
+// Fuzz target: the scene and template loader's checks, the validator, and a full load into a scene of
+// its own, on one file's text. The first byte chooses the reader; templates named by the text are read
+// from the source tree's content/.
 
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "engine/content/content_loader.h"
 #include "engine/content/content_validator.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::Log::SetStdoutEnabled(false);
@@ -21,10 +23,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
   std::vector<engine::Problem> problems;
-  switch (data[0] % 4) {
+  switch (data[0] % 5) {
     case 0: problems = engine::content::ContentLoader::CheckSceneText(text, "content/scenes/fuzz.json"); break;
     case 1: problems = engine::content::ContentLoader::CheckTemplateText(text, "content/templates/fuzz.json"); break;
     case 2: problems = engine::content::ContentValidator::CheckText(text, "content/scenes/fuzz.json"); break;
+    case 3: {
+      // Creates the objects (nothing when there are problems), then destroys them with the scene.
+      engine::Scene* scene = engine::SceneManager::CreateScene("fuzz");
+      problems = engine::content::ContentLoader::LoadSceneText(text, "content/scenes/fuzz.json", *scene);
+      engine::SceneManager::UnloadScene(scene);
+      break;
+    }
     default: {
       engine::content::FileDoc doc;
       engine::content::ParseSceneText(text, "content/scenes/fuzz.json", doc, problems);
