@@ -17,8 +17,23 @@ elseif(CANNON_SANITIZE STREQUAL "thread")
 elseif(NOT CANNON_SANITIZE STREQUAL "")
   message(FATAL_ERROR "CANNON_SANITIZE must be empty, address or thread (got '${CANNON_SANITIZE}')")
 endif()
-add_compile_options(${CANNON_SANITIZE_FLAGS})
-add_link_options(${CANNON_SANITIZE_FLAGS})
+if(CANNON_FUZZ)
+  # Every object file carries libFuzzer's coverage hooks and ASan+UBSan; only the fuzz targets link
+  # the fuzzer's main (fuzz/CMakeLists.txt), other programs get the hooks' defaults from ASan.
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "CANNON_FUZZ needs clang (configure with -DCMAKE_CXX_COMPILER=clang++)")
+  endif()
+  if(NOT CANNON_SANITIZE STREQUAL "")
+    message(FATAL_ERROR "CANNON_FUZZ brings its own sanitizers; leave CANNON_SANITIZE empty")
+  endif()
+  set(CANNON_SANITIZE_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                            -fno-sanitize-recover=undefined)
+  add_compile_options(${CANNON_SANITIZE_FLAGS})
+  add_link_options(-fsanitize=address,undefined)
+else()
+  add_compile_options(${CANNON_SANITIZE_FLAGS})
+  add_link_options(${CANNON_SANITIZE_FLAGS})
+endif()
 
 set(CANNON_MODULES "" CACHE INTERNAL "")
 

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "app/cannon/soak.h"
 #include "engine/content/content_loader.h"
 #include "engine/content/content_validator.h"
 #include "engine/core/engine.h"
@@ -48,6 +50,8 @@ struct Options {
   int width = 540;
   int height = 960;
   std::string screenshot;  // PNG written from the last drawn frame
+  long long soak = 0;  // frames of a soak run (app/cannon/soak.h); 0: no soak
+  std::uint64_t seed = 1;
 };
 
 // "540x960" -> 540, 960; false for anything else or sizes outside 1..16384.
@@ -151,6 +155,12 @@ int main(int argc, char** argv) {
                                      "Check the build list and every scene and template (or only the files given); "
                                      "print every problem as 'file: path: message', exit 1 if any");
   validateOpt->expected(0, -1);
+  app.add_option("--soak", o.soak, "Soak run: play this many frames across every scene with random input, then report "
+                                   "(exit 1 on error lines or growing memory); implies --headless")
+      ->check(CLI::Range(1LL, 1000000000LL))
+      ->excludes("--input")
+      ->excludes("--frames");
+  app.add_option("--seed", o.seed, "Seed of the soak run's random input (default 1)");
 
   try {
     app.parse(argc, argv);
@@ -177,7 +187,11 @@ int main(int argc, char** argv) {
   engine::Application::SetPersistentDataPath(dataDir);
 
   std::unique_ptr<engine::IInputSource> input;
-  if (!o.input.empty()) {
+  if (o.soak > 0) {
+    o.headless = true;
+    o.frames = o.soak;
+    input = soak::MakeRandomInput(o.seed);
+  } else if (!o.input.empty()) {
     try {
       auto scripted = std::make_unique<engine::ScriptedInput>(engine::ScriptedInput::Load(o.input));
       if (auto size = scripted->screenSize()) {
@@ -222,12 +236,17 @@ int main(int argc, char** argv) {
     if (g_stopRequested.load()) engine::Application::Quit();
   });
 
+  std::optional<soak::Watch> soakWatch;
+  if (o.soak > 0) soakWatch.emplace(soak::Options{o.soak, o.seed, 0});
+
   int code = 0;
   if (!engine::SceneManager::LoadSceneImmediate(first)) {
     code = 1;
   } else {
     engine::Engine::Run();
   }
+  if (soakWatch && code == 0) code = soakWatch->Finish();
+  soakWatch.reset();
 
   engine::Engine::RemoveHook(stopHook);
   if (!o.screenshot.empty() && code == 0) {

@@ -174,6 +174,16 @@ DataSource FromJson(const std::string& text) {
     // position, which the place already says.
     if (const auto colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
     Fail(fmt::format("byte {}", e.byte), what);
+  } catch (const json::out_of_range& e) {
+    // A number beyond the double range ("1e400") is refused without a position; the message quotes
+    // the number, so its first occurrence is the place.
+    std::string what = e.what();
+    std::size_t byte = 0;
+    if (const auto open = what.find('\''), close = what.rfind('\''); open != std::string::npos && close > open) {
+      if (const auto at = text.find(what.substr(open + 1, close - open - 1)); at != std::string::npos) byte = at + 1;
+    }
+    if (const auto bracket = what.find("] "); bracket != std::string::npos) what = what.substr(bracket + 2);
+    Fail(fmt::format("byte {}", byte), what);
   }
   if (!root.is_object()) Fail("/", fmt::format("expected an object with the seven tables, got {}", Shown(root)));
   for (const auto& [key, unused] : root.items()) {

@@ -90,15 +90,9 @@ class DuplicateFinder {
 
 std::optional<nlohmann::json> Parse(std::string_view text, const std::string& file,
                                     std::vector<Problem>& problems) {
-  std::vector<Problem> duplicates;
-  try {
-    DuplicateFinder finder(file, duplicates);
-    auto doc = nlohmann::json::parse(text.begin(), text.end(), std::ref(finder));
-    problems.insert(problems.end(), duplicates.begin(), duplicates.end());
-    return doc;
-  } catch (const nlohmann::json::parse_error& e) {
-    // Turn the byte offset into a line and column, which is what an editor shows.
-    std::size_t offset = e.byte == 0 ? 0 : std::min<std::size_t>(e.byte - 1, text.size());
+  // Turns a byte offset into a line and column, which is what an editor shows.
+  auto syntaxProblem = [&](std::size_t offset, std::string what) {
+    offset = std::min(offset, text.size());
     std::size_t line = 1, column = 1;
     for (std::size_t i = 0; i < offset; ++i) {
       if (text[i] == '\n') {
@@ -108,11 +102,37 @@ std::optional<nlohmann::json> Parse(std::string_view text, const std::string& fi
         ++column;
       }
     }
-    std::string what = e.what();
-    // nlohmann prefixes "[json.exception.parse_error.101] parse error at line 1, column 2: ".
-    if (auto colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
+    // nlohmann prefixes "[json.exception.parse_error.101] parse error at line 1, column 2: " (or
+    // "[json.exception.out_of_range.406] ").
+    if (auto colon = what.find(": "); colon != std::string::npos) {
+      what = what.substr(colon + 2);
+    } else if (auto bracket = what.find("] "); bracket != std::string::npos) {
+      what = what.substr(bracket + 2);
+    }
     problems.push_back(MakeProblem(ProblemId::JsonSyntax, file, "",
                                    fmt::format("line {}, column {}: {}", line, column, what)));
+  };
+  std::vector<Problem> duplicates;
+  try {
+    DuplicateFinder finder(file, duplicates);
+    auto doc = nlohmann::json::parse(text.begin(), text.end(), std::ref(finder));
+    problems.insert(problems.end(), duplicates.begin(), duplicates.end());
+    return doc;
+  } catch (const nlohmann::json::parse_error& e) {
+    syntaxProblem(e.byte == 0 ? 0 : e.byte - 1, e.what());
+    return std::nullopt;
+  } catch (const nlohmann::json::out_of_range& e) {
+    // A number too large for a double ("1e400") carries no offset; the message quotes the number,
+    // so its first occurrence in the text is the place.
+    std::string what = e.what();
+    std::size_t offset = 0;
+    if (auto open = what.find('\''), close = what.rfind('\''); open != std::string::npos && close > open) {
+      if (auto at = text.find(what.substr(open + 1, close - open - 1)); at != std::string_view::npos) offset = at;
+    }
+    syntaxProblem(offset, what);
+    return std::nullopt;
+  } catch (const nlohmann::json::exception& e) {
+    syntaxProblem(0, e.what());
     return std::nullopt;
   }
 }
@@ -125,7 +145,10 @@ std::string Describe(const nlohmann::json& value) {
     case nlohmann::json::value_t::string: {
       const auto& s = value.get_ref<const std::string&>();
       if (s.size() <= 40) return value.dump();
-      return nlohmann::json(s.substr(0, 40) + "...").dump();
+      // Cut at a character boundary: half a UTF-8 sequence would make the text unprintable as JSON.
+      std::size_t cut = 40;
+      while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+      return nlohmann::json(s.substr(0, cut) + "...").dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     }
     default: return value.dump();
   }

@@ -205,6 +205,18 @@ class Reader {
       auto to = Pair(e["to"], JsonPointerJoin(path, "to"));
       if (!from || !to) return;
       std::int64_t span = timing->last - timing->first;
+      // A drag becomes one event per frame: bound it, or a few bytes of file could ask for billions
+      // of events (frame numbers go up to 2^40).
+      if (span > kMaxDragFrames) {
+        Add(ProblemId::OutOfRange, JsonPointerJoin(path, "frames"), fmt::format("a drag over {} frames", span),
+            fmt::format("a drag over at most {} frames", kMaxDragFrames));
+        return;
+      }
+      if (out.size() + static_cast<std::size_t>(span) + 2 > kMaxEvents) {
+        Add(ProblemId::OutOfRange, path, fmt::format("a timeline of over {} events", kMaxEvents),
+            fmt::format("at most {} events, a drag counting one per frame", kMaxEvents));
+        return;
+      }
       emit(timing->first, Kind::PointerMove, float(from->first), float(from->second));
       emit(timing->first, Kind::PointerDown);
       for (std::int64_t f = timing->first + 1; f <= timing->last; ++f) {
@@ -326,6 +338,10 @@ class Reader {
       out.push_back(ev);
     }
   }
+
+  // About 28 minutes at 60 frames per second; a whole timeline at most about 70 MB of events.
+  static constexpr std::int64_t kMaxDragFrames = 100000;
+  static constexpr std::size_t kMaxEvents = 1000000;
 
   const std::string& file_;
   std::vector<Problem>& problems_;

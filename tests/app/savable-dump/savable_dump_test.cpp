@@ -114,6 +114,8 @@ TEST_P(SavableDumpBadJson, FailsWithOneLineNamingThePlaceAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SavableDumpBadJson,
     testing::Values(BadJsonCase{"Syntax", R"({"ints":[{"id":7,"value":4)", "byte 27"},
+                    // Found by fuzzing: a number beyond the double range escaped as an exception.
+                    BadJsonCase{"NumberBeyondDouble", R"({"doubles":[{"id":1,"value":1e400}]})", "byte 29"},
                     BadJsonCase{"UnknownTable", R"({"intz":[]})", "/intz"},
                     BadJsonCase{"IntOutOfRange", R"({"ints":[{"id":1,"value":2147483648}]})", "/ints/0/value"},
                     BadJsonCase{"NegativeUnsigned", R"({"uints":[{"id":1,"value":-1}]})", "/uints/0/value"},

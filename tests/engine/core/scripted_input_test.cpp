@@ -138,6 +138,10 @@ INSTANTIATE_TEST_SUITE_P(
                 ProblemId::OutOfRange, "/events/0/button"},
         BadCase{"DragBackwards", R"({"events": [{"frames": [9, 3], "pointer": "drag", "from": [0,0], "to": [1,1]}]})",
                 ProblemId::BadFrameRange, "/events/0/frames"},
+        // Drags expand to one event per frame; found by fuzzing (a 78-byte file asked for 2.4 GB).
+        BadCase{"DragTooLong",
+                R"({"events": [{"frames": [0, 100000000], "pointer": "drag", "from": [0,0], "to": [1,1]}]})",
+                ProblemId::OutOfRange, "/events/0/frames"},
         BadCase{"DragWithoutTo", R"({"events": [{"frames": [1, 3], "pointer": "drag", "from": [0,0]}]})",
                 ProblemId::MissingMember, "/events/0"},
         BadCase{"DragFromNotPair", R"({"events": [{"frames": [1, 3], "pointer": "drag", "from": [0], "to": [1,1]}]})",
@@ -156,6 +160,17 @@ INSTANTIATE_TEST_SUITE_P(
                 ProblemId::DuplicateMember, "/events/0/frame"},
         BadCase{"BadScreen", R"({"screen": [0, 960], "events": []})", ProblemId::OutOfRange, "/screen"}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return info.param.name; });
+
+// Each drag within bounds, but together more events than a timeline may hold.
+TEST(ScriptedInputFile, DragsBeyondTheEventLimitAreRefusedWhereTheLimitIsCrossed) {
+  std::string text = R"({"events": [)";
+  for (int i = 0; i < 11; ++i) text += R"({"frames": [0, 100000], "pointer": "drag", "from": [0,0], "to": [1,1]},)";
+  text += R"({"frame": 1, "pointer": "down"}]})";
+  auto problems = ScriptedInput::Read(text, "in.json", nullptr);
+  ASSERT_FALSE(problems.empty());
+  EXPECT_EQ(problems[0].id, ProblemId::OutOfRange);
+  EXPECT_EQ(problems[0].path, "/events/9");
+}
 
 TEST(ScriptedInputFile, ReportsEveryProblemNotJustTheFirst) {
   auto problems = ScriptedInput::Read(R"({"events": [
