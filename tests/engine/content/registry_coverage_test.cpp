@@ -1,5 +1,6 @@
-// Every field any module registers must be settable from a content file: a field whose type the
-// loader cannot read would make the component impossible to configure by hand.
+// Every designer field any module registers must be settable from a content file: a field whose
+// type the loader cannot read would make the component impossible to configure by hand. Injected
+// fields (markers In, Get, GetChild) are filled by the container and never read from files.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -26,7 +27,7 @@ TEST(RegistryCoverage, EveryRegisteredFieldHasATypeContentFilesCanSet) {
   std::vector<std::string> problems;
   for (const ClassInfo* c : Registry::Classes())
     for (const FieldInfo& f : c->fields)
-      if (std::string why = Unsupported(*f.type); !why.empty())
+      if (std::string why = f.markers == FieldMarker::None ? Unsupported(*f.type) : ""; !why.empty())
         problems.push_back(c->name + "." + f.name + " (" + f.type->displayName() + "): " + why);
   EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
 }

@@ -1,0 +1,335 @@
+#include "template/savable/savable_thread.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "template/savable/save_file_error.h"
+#include "template/savable/savable_api_utils.h"
+#include "tests/template/savable/savable_test_support.h"
+
+using savable_test::Bytes;
+using savable_test::Padded;
+using savable_test::RecordingFileInterface;
+
+namespace {
+
+// A container holding a record that the test fills by hand.
+class RecordContainer : public ISavableContainer {
+ public:
+  std::uint64_t SavedTimes() const override { return times; }
+  ::DataSource DataSource() const override { return data; }
+  std::unique_lock<std::mutex> LockDataSource() const override { return std::unique_lock(mutex); }
+
+  ::DataSource data;
+  std::uint64_t times = 0;
+  mutable std::mutex mutex;
+};
+
+const std::string kPath = "/saves/slot.bin";
+
+std::vector<std::uint8_t> WriteOnce(const ::DataSource& data) {
+  RecordingFileInterface file;
+  RecordContainer container;
+  container.data = data;
+  SavableThread thread({kPath}, file, container);
+  thread.WriteFile();
+  EXPECT_EQ(file.Writes().size(), 1u);
+  return file.ReadBytes(kPath);
+}
+
+::DataSource ReadOnce(std::vector<std::uint8_t> bytes) {
+  RecordingFileInterface file;
+  file.Put(kPath, std::move(bytes));
+  RecordContainer container;
+  SavableThread thread({kPath}, file, container);
+  ::DataSource d;
+  thread.ReadFile(d);
+  return d;
+}
+
+template <class T>
+std::vector<T> V(const SavableArray<T>& a) {
+  return a ? *a : std::vector<T>{};
+}
+
+}  // namespace
+
+TEST(SaveFileFormat, WalkthroughOneIntIsTwentyBytesThenZeroFill) {
+  ::DataSource d;
+  SavableAPIUtils::Update<std::int32_t>(d.CountInts, d.IntIds, d.Ints, 7, 42);
+  const auto bytes = WriteOnce(d);
+  const auto expected = Padded(Bytes({0x01, 0x00, 0x2A, 0x00, 0x00, 0x00, 0x07, 0x00,  //
+                                      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+                               256);
+  EXPECT_EQ(bytes, expected);
+
+  const ::DataSource back = ReadOnce(bytes);
+  EXPECT_EQ(back.CountInts, 1);
+  EXPECT_EQ(V(back.IntIds), std::vector<std::uint16_t>{7});
+  EXPECT_EQ(V(back.Ints), std::vector<std::int32_t>{42});
+}
+
+TEST(SaveFileFormat, StringTableExampleAfterSixEmptyTables) {
+  ::DataSource d;
+  SavableAPIUtils::Update<std::string>(d.CountString, d.StringIds, d.Strings, 3, "abc");
+  const auto bytes = WriteOnce(d);
+  const auto expected = Padded(Bytes({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  //
+                                      0x01, 0x00, 0x03, 0x61, 0x62, 0x63, 0x03, 0x00}),
+                               256);
+  EXPECT_EQ(bytes, expected);
+}
+
+TEST(SaveFileFormat, EmptyStoreIs256ZeroBytes) {
+  EXPECT_EQ(WriteOnce(::DataSource{}), std::vector<std::uint8_t>(256, 0));
+}
+
+TEST(SaveFileFormat, ValuesAreLittleEndianInTheirOwnEncoding) {
+  ::DataSource d;
+  SavableAPIUtils::Update<std::int32_t>(d.CountInts, d.IntIds, d.Ints, 0x0102, -2);
+  SavableAPIUtils::Update<std::uint32_t>(d.CountUInts, d.UIntIds, d.UInts, 1, 0xA1B2C3D4u);
+  SavableAPIUtils::Update<std::int64_t>(d.CountLong, d.LongIds, d.Longs, 2, -1);
+  SavableAPIUtils::Update<std::uint64_t>(d.CountULong, d.ULongIds, d.ULongs, 3, 0x0102030405060708ull);
+  SavableAPIUtils::Update<float>(d.CountFloat, d.FloatIds, d.Floats, 4, 1.0f);
+  SavableAPIUtils::Update<double>(d.CountDouble, d.DoubleIds, d.Doubles, 5, -2.0);
+  SavableAPIUtils::Update<std::string>(d.CountString, d.StringIds, d.Strings, 6, "\xC3\xA9");
+  const auto bytes = WriteOnce(d);
+  const auto expected = Bytes({
+      0x01, 0x00, 0xFE, 0xFF, 0xFF, 0xFF, 0x02, 0x01,                          // int -2, id 0x0102
+      0x01, 0x00, 0xD4, 0xC3, 0xB2, 0xA1, 0x01, 0x00,                          // uint
+      0x01, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x02, 0x00,  // long -1
+      0x01, 0x00, 0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01, 0x03, 0x00,  // ulong
+      0x01, 0x00, 0x00, 0x00, 0x80, 0x3F, 0x04, 0x00,                          // float 1.0
+      0x01, 0x00, 0, 0, 0, 0, 0, 0, 0x00, 0xC0, 0x05, 0x00,                    // double -2.0
+      0x01, 0x00, 0x02, 0xC3, 0xA9, 0x06, 0x00,                                // "é" is two UTF-8 bytes
+  });
+  EXPECT_EQ(bytes, Padded(expected, 256));
+}
+
+TEST(SaveFileFormat, AllTablesRoundTripInOrder) {
+  ::DataSource d;
+  for (std::uint16_t i = 0; i < 40; ++i) {
+    const auto id = static_cast<std::uint16_t>(1000 - i * 7);
+    SavableAPIUtils::Update<std::int32_t>(d.CountInts, d.IntIds, d.Ints, id, -i * 1000003);
+    SavableAPIUtils::Update<std::uint32_t>(d.CountUInts, d.UIntIds, d.UInts, id, 4000000000u + i);
+    SavableAPIUtils::Update<std::int64_t>(d.CountLong, d.LongIds, d.Longs, id, INT64_MIN + i);
+    SavableAPIUtils::Update<std::uint64_t>(d.CountULong, d.ULongIds, d.ULongs, id, UINT64_MAX - i);
+    SavableAPIUtils::Update<float>(d.CountFloat, d.FloatIds, d.Floats, id, 0.1f * static_cast<float>(i));
+    SavableAPIUtils::Update<double>(d.CountDouble, d.DoubleIds, d.Doubles, id, 1.0 / (i + 1));
+    SavableAPIUtils::Update<std::string>(d.CountString, d.StringIds, d.Strings, id, std::string(i * 5, 'x'));
+  }
+  const ::DataSource back = ReadOnce(WriteOnce(d));
+  EXPECT_EQ(V(back.IntIds), V(d.IntIds));
+  EXPECT_EQ(V(back.Ints), V(d.Ints));
+  EXPECT_EQ(V(back.UInts), V(d.UInts));
+  EXPECT_EQ(V(back.Longs), V(d.Longs));
+  EXPECT_EQ(V(back.ULongs), V(d.ULongs));
+  EXPECT_EQ(V(back.Floats), V(d.Floats));
+  EXPECT_EQ(V(back.Doubles), V(d.Doubles));
+  EXPECT_EQ(V(back.Strings), V(d.Strings));
+  EXPECT_EQ(V(back.StringIds), V(d.StringIds));
+  EXPECT_EQ(back.CountString, 40);
+}
+
+// The file is the writer's whole buffer: 256 bytes, then doubling, or exactly what one write needs
+// when that is more.
+TEST(SaveFileFormat, BufferGrowsToDoubleOrToWhatTheDataNeeds) {
+  ::DataSource d;
+  for (std::uint16_t i = 0; i < 40; ++i) SavableAPIUtils::Update<std::int32_t>(d.CountInts, d.IntIds, d.Ints, i, i);
+  // 2 + 40*4 + 40*2 + 12 = 254 bytes of data: still one 256-byte buffer.
+  EXPECT_EQ(WriteOnce(d).size(), 256u);
+  SavableAPIUtils::Update<std::int32_t>(d.CountInts, d.IntIds, d.Ints, 40, 40);
+  EXPECT_EQ(WriteOnce(d).size(), 512u);
+
+  ::DataSource s;
+  SavableAPIUtils::Update<std::string>(s.CountString, s.StringIds, s.Strings, 1, std::string(2000, 'a'));
+  // 12 bytes of counts, the string count and its 2-byte length prefix, then 2000 bytes at once grow
+  // the buffer to the 2016 bytes needed; the id after it doubles that.
+  const auto bytes = WriteOnce(s);
+  EXPECT_EQ(bytes.size(), 4032u);
+  EXPECT_EQ(V(ReadOnce(bytes).Strings), V(s.Strings));
+}
+
+TEST(SaveFileFormat, ZeroLengthReadsAsSevenEmptyTablesWithArrays) {
+  engine::LogCapture log;
+  const ::DataSource d = ReadOnce({});
+  for (const auto* ids : {&d.IntIds, &d.UIntIds, &d.LongIds, &d.ULongIds, &d.FloatIds, &d.DoubleIds, &d.StringIds}) {
+    ASSERT_TRUE(*ids);
+    EXPECT_TRUE((*ids)->empty());
+  }
+  ASSERT_TRUE(d.Ints && d.UInts && d.Longs && d.ULongs && d.Floats && d.Doubles && d.Strings);
+  EXPECT_EQ(d.CountInts + d.CountUInts + d.CountLong + d.CountULong + d.CountFloat + d.CountDouble + d.CountString, 0);
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+}
+
+TEST(SaveFileFormat, DataEndingExactlyAtTheEndReadsCompletely) {
+  engine::LogCapture log;
+  const ::DataSource d = ReadOnce(Bytes({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  //
+                                         0x01, 0x00, 0x01, 0x7A, 0x09, 0x00}));
+  EXPECT_EQ(V(d.Strings), std::vector<std::string>{"z"});
+  EXPECT_EQ(V(d.StringIds), std::vector<std::uint16_t>{9});
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+}
+
+TEST(SaveFileFormat, ReaderStopsAfterTheStringTable) {
+  auto bytes = Bytes({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01, 0x00, 0x01, 0x7A, 0x09, 0x00});
+  for (int i = 0; i < 50; ++i) bytes.push_back(0xFF);  // a string prefix of 0xFF.. would be malformed
+  const ::DataSource d = ReadOnce(bytes);
+  EXPECT_EQ(V(d.Strings), std::vector<std::string>{"z"});
+}
+
+// Truncation: values the file is too short for read as 0 and leave the position alone, so a
+// narrower id after them may take the leftover bytes. Cut points of the one-int example file.
+struct TruncationCase {
+  const char* name;
+  std::size_t length;
+  std::vector<std::uint16_t> ids;
+  std::vector<std::int32_t> values;
+  bool warns;
+};
+
+class SaveFileTruncation : public testing::TestWithParam<TruncationCase> {};
+
+TEST_P(SaveFileTruncation, ReadsZerosWhereBytesAreMissing) {
+  const TruncationCase& c = GetParam();
+  auto full = Bytes({0x01, 0x00, 0x2A, 0x00, 0x00, 0x00, 0x07, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  full.resize(c.length);
+  engine::LogCapture log;
+  const ::DataSource d = ReadOnce(full);
+  EXPECT_EQ(d.CountInts, c.ids.size());
+  EXPECT_EQ(V(d.IntIds), c.ids);
+  EXPECT_EQ(V(d.Ints), c.values);
+  EXPECT_EQ(d.CountUInts + d.CountLong + d.CountULong + d.CountFloat + d.CountDouble + d.CountString, 0);
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, kPath), c.warns ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CutPoints, SaveFileTruncation,
+    testing::Values(TruncationCase{"Empty", 0, {}, {}, false},
+                    TruncationCase{"HalfACount", 1, {}, {}, true},
+                    TruncationCase{"CountOnly", 2, {0}, {0}, true},
+                    TruncationCase{"HalfAValueBecomesTheId", 4, {42}, {0}, true},
+                    TruncationCase{"ValueWithoutId", 6, {0}, {42}, true},
+                    TruncationCase{"HalfAnId", 7, {0}, {42}, true},
+                    TruncationCase{"IntTableOnly", 8, {7}, {42}, true},
+                    TruncationCase{"LastCountHalf", 19, {7}, {42}, true},
+                    TruncationCase{"Complete", 20, {7}, {42}, false}),
+    [](const testing::TestParamInfo<TruncationCase>& info) { return info.param.name; });
+
+TEST(SaveFileFormat, StringTableCutAfterItsCountReadsOneEmptyStringUnderIdZero) {
+  const ::DataSource d = ReadOnce(Bytes({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x02, 0x00}));
+  EXPECT_EQ(V(d.Strings), (std::vector<std::string>{"", ""}));
+  EXPECT_EQ(V(d.StringIds), (std::vector<std::uint16_t>{0, 0}));
+}
+
+// A string that promises more bytes than remain is damage, not truncation: a clear error with the
+// file and the offset of its length prefix.
+struct DamagedStringCase {
+  const char* name;
+  std::vector<std::uint8_t> tail;  // after the six empty tables and the string count 01 00
+  std::int64_t offset;
+};
+
+class SaveFileDamagedString : public testing::TestWithParam<DamagedStringCase> {};
+
+TEST_P(SaveFileDamagedString, FailsNamingFileAndOffset) {
+  auto bytes = Bytes({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01, 0x00});
+  bytes.insert(bytes.end(), GetParam().tail.begin(), GetParam().tail.end());
+  try {
+    ReadOnce(bytes);
+    FAIL() << "no error";
+  } catch (const SaveFileError& e) {
+    EXPECT_EQ(e.Path(), kPath);
+    EXPECT_EQ(e.Offset(), GetParam().offset);
+    EXPECT_NE(std::string(e.what()).find(kPath), std::string::npos);
+    EXPECT_NE(std::string(e.what()).find("byte " + std::to_string(GetParam().offset)), std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveFileDamagedString,
+    testing::Values(DamagedStringCase{"LengthPastEnd", Bytes({0x05, 0x61, 0x62}), 14},
+                    DamagedStringCase{"PrefixCutInTheMiddle", Bytes({0x80}), 14},
+                    DamagedStringCase{"PrefixTooLong", Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}), 14},
+                    DamagedStringCase{"LengthOutOfRange", Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0x0F}), 14},
+                    DamagedStringCase{"HugeLengthInA256ByteFile", Padded(Bytes({0xFF, 0xFF, 0x7F}), 242), 14}),
+    [](const testing::TestParamInfo<DamagedStringCase>& info) { return info.param.name; });
+
+TEST(SaveFileFormat, MissingFileReadsAsEmptyTables) {
+  RecordingFileInterface file;
+  RecordContainer container;
+  SavableThread thread({kPath}, file, container);
+  ::DataSource d;
+  SavableAPIUtils::Update<std::int32_t>(d.CountInts, d.IntIds, d.Ints, 1, 1);
+  EXPECT_EQ(&thread.ReadFile(d), &d);
+  EXPECT_EQ(d.CountInts, 0);
+  EXPECT_TRUE(d.Ints->empty());
+}
+
+// --- The worker ---------------------------------------------------------------------------------
+
+TEST(SavableThreadWorker, StartingTwiceWarnsAndKeepsOneWorker) {
+  engine::LogCapture log;
+  RecordingFileInterface file;
+  RecordContainer container;
+  SavableThread thread({kPath}, file, container, std::chrono::milliseconds(1));
+  thread.StartAutoSave();
+  thread.StartAutoSave();
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Thread is already started"), 1);
+  thread.Dispose();
+  EXPECT_EQ(file.Attempts(), 0);  // nothing was ever changed
+}
+
+TEST(SavableThreadWorker, RetriesFailingWritesUntilOneSucceedsAndLogsOnce) {
+  engine::LogCapture log;
+  RecordingFileInterface file;
+  file.FailNext(3);
+  RecordContainer container;
+  SavableAPIUtils::Update<std::int32_t>(container.data.CountInts, container.data.IntIds, container.data.Ints, 7, 42);
+  container.times = 1;
+  SavableThread thread({kPath}, file, container, std::chrono::milliseconds(1));
+  thread.StartAutoSave();
+  ASSERT_TRUE(file.WaitForWrites(1));
+  thread.Dispose();
+  EXPECT_EQ(file.Attempts(), 4);
+  EXPECT_EQ(file.Writes().size(), 1u);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "write failed"), 1);
+  EXPECT_EQ(log.Count(engine::LogLevel::Info, "written again"), 1);
+}
+
+TEST(SavableThreadWorker, DisposeAfterFailuresTriesOneLastWrite) {
+  engine::LogCapture log;
+  RecordingFileInterface file;
+  file.FailNext(1000000);
+  RecordContainer container;
+  container.times = 1;
+  SavableThread thread({kPath}, file, container, std::chrono::milliseconds(1));
+  thread.StartAutoSave();
+  ASSERT_TRUE(file.WaitForAttempts(3));
+  thread.Dispose();
+  EXPECT_TRUE(file.Writes().empty());
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "last write at dispose failed"), 1);
+}
+
+TEST(SavableThreadWorker, StartAfterDisposeIsRefused) {
+  engine::LogCapture log;
+  RecordingFileInterface file;
+  RecordContainer container;
+  SavableThread thread({kPath}, file, container, std::chrono::milliseconds(1));
+  thread.StartAutoSave();
+  thread.Dispose();
+  thread.StartAutoSave();
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, "disposed"), 1);
+}
+
+TEST(SavableThreadWorker, DisposeWithoutStartWritesNothing) {
+  RecordingFileInterface file;
+  RecordContainer container;
+  container.times = 5;
+  {
+    SavableThread thread({kPath}, file, container);
+  }
+  EXPECT_EQ(file.Attempts(), 0);
+}
