@@ -38,38 +38,9 @@ bool SamePose(Vector3 p, Quaternion q, Vector3 p2, Quaternion q2) {
 
 bool SameVector(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
-// Tells whether any transform anywhere changed since a given tick, so a step can skip looking at
-// every static collider. Transform versions are drawn from one process-wide counter; a detached
-// probe transform reads it (each tick raises it by one). The constructor checks that assumption
-// and, if it does not hold, reports "changed" every time (correct, only slower).
-class ChangeClock {
- public:
-  ChangeClock() {
-    Transform other;
-    std::uint64_t before = Tick();
-    other.SetLocalPosition(Vector3::zero);
-    shared_ = Tick() == before + 2;
-  }
-  std::uint64_t Tick() {
-    probe_.SetLocalPosition(Vector3::zero);
-    return probe_.version();
-  }
-  /// True when nothing but this clock changed a transform since Tick() returned `since`.
-  bool Unchanged(std::uint64_t since) { return shared_ && since != 0 && Tick() == since + 1; }
-
- private:
-  Transform probe_;
-  bool shared_ = false;
-};
-
-ChangeClock& Clock() {
-  static ChangeClock* clock = new ChangeClock();  // never destroyed: used until process exit
-  return *clock;
-}
-
 }  // namespace
 
-std::uint64_t PhysicsInternals::MarkSynced() { return Clock().Tick(); }
+std::uint64_t PhysicsInternals::MarkSynced() { return Transform::LatestVersion(); }
 
 std::vector<PhysicsWorld::Impl*>& PhysicsInternals::AllWorlds() {
   static auto* worlds = new std::vector<PhysicsWorld::Impl*>();  // never destroyed, like the default world
@@ -110,7 +81,7 @@ void PhysicsInternals::Attach(Collider& c) {
   if (rb != nullptr && !c.isTrigger_) {
     rb->parts_.push_back(&c);
     RebuildCompound(*rb);
-    w.world.updateSingleAabb(rb->body_.get());
+    if (rb->body_->getBroadphaseHandle() != nullptr) w.world.updateSingleAabb(rb->body_.get());
     return;
   }
 
@@ -150,10 +121,9 @@ void PhysicsInternals::Detach(Collider& c) {
       for (Collider* other : rb->triggers_) other->object_->setIgnoreCollisionCheck(c.object_.get(), false);
     } else {
       EraseValue(rb->parts_, &c);
-      if (rb->compound_ != nullptr) {
-        rb->compound_->removeChildShape(c.shape_.get());
-        ApplySettings(*rb);
-        if (rb->body_ != nullptr) w.world.updateSingleAabb(rb->body_.get());
+      if (rb->body_ != nullptr) {
+        RebuildCompound(*rb);  // before the shape goes: the body may be using it directly
+        if (rb->body_->getBroadphaseHandle() != nullptr) w.world.updateSingleAabb(rb->body_.get());
       }
     }
   } else if (c.object_ != nullptr) {
@@ -226,6 +196,7 @@ void PhysicsInternals::Attach(Rigidbody& rb) {
   rb.body_->setInterpolationWorldTransform(pose);
   rb.lastPosition_ = t->position();
   rb.lastRotation_ = t->rotation();
+  rb.lastBasis_.fill(std::nanf(""));
   rb.seenVersion_ = t->version();
   rb.seenScale_ = t->lossyScale();
   rb.hasTarget_ = false;
@@ -250,13 +221,13 @@ void PhysicsInternals::Attach(Rigidbody& rb) {
 void PhysicsInternals::Detach(Rigidbody& rb, bool reattachColliders) {
   if (rb.world_ == nullptr) return;
   PhysicsWorld::Impl& w = ImplOf(*rb.world_);
+  rb.velocity_ = detail::FromBt(rb.body_->getLinearVelocity());
+  rb.angularVelocity_ = detail::FromBt(rb.body_->getAngularVelocity());
+  // Out of the world first, so that taking its colliders off does not touch Bullet's pair cache.
+  w.world.removeRigidBody(rb.body_.get());
   std::vector<Collider*> colliders = rb.parts_;
   colliders.insert(colliders.end(), rb.triggers_.begin(), rb.triggers_.end());
   for (Collider* c : colliders) Detach(*c);
-
-  rb.velocity_ = detail::FromBt(rb.body_->getLinearVelocity());
-  rb.angularVelocity_ = detail::FromBt(rb.body_->getAngularVelocity());
-  w.world.removeRigidBody(rb.body_.get());
   int slot = rb.slot_;
   if (slot >= 0 && slot < static_cast<int>(w.bodies.size()) && w.bodies[slot] == &rb) {
     w.bodies[slot] = w.bodies.back();
@@ -278,10 +249,29 @@ void PhysicsInternals::Detach(Rigidbody& rb, bool reattachColliders) {
 void PhysicsInternals::RebuildCompound(Rigidbody& rb) {
   btCompoundShape& compound = *rb.compound_;
   while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
-  btTransform inverseBody = BodyPose(rb).inverse();
-  for (Collider* c : rb.parts_) compound.addChildShape(inverseBody * ShapePose(*c), c->shape_.get());
+  // The usual body, one solid collider centred on the body's own object, uses that collider's shape
+  // directly: Bullet's sphere-box and box-box paths are cheaper than going through a compound.
+  bool direct = rb.parts_.size() == 1 && rb.parts_[0]->gameObject() == rb.gameObject() &&
+                SameVector(rb.parts_[0]->center_, Vector3::zero);
+  if (!direct && !rb.parts_.empty()) {
+    btTransform inverseBody = BodyPose(rb).inverse();
+    for (Collider* c : rb.parts_) compound.addChildShape(inverseBody * ShapePose(*c), c->shape_.get());
+  }
   compound.recalculateLocalAabb();
   for (Collider* c : rb.parts_) c->seenVersion_ = c->transform()->version();
+
+  btCollisionShape* shape = direct ? rb.parts_[0]->shape_.get() : rb.compound_.get();
+  btRigidBody& body = *rb.body_;
+  if (body.getCollisionShape() != shape) {
+    body.setCollisionShape(shape);
+    if (body.getBroadphaseHandle() != nullptr) {
+      // Bullet's cached pair algorithms belong to the old shape: drop them. The pairs stay, and the
+      // next step's narrowphase rebuilds their contacts before events are collected, so no
+      // exit/enter is seen.
+      PhysicsWorld::Impl& w = ImplOf(*rb.world_);
+      w.broadphase.getOverlappingPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(), &w.dispatcher);
+    }
+  }
   ApplySettings(rb);
 }
 
@@ -294,7 +284,9 @@ void PhysicsInternals::ApplySettings(Rigidbody& rb) {
     flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   } else {
     btVector3 inertia(0, 0, 0);
-    if (rb.compound_->getNumChildShapes() > 0) rb.compound_->calculateLocalInertia(rb.mass_, inertia);
+    const btCollisionShape* shape = body.getCollisionShape();
+    if (shape != rb.compound_.get() || rb.compound_->getNumChildShapes() > 0)
+      shape->calculateLocalInertia(rb.mass_, inertia);
     body.setMassProps(rb.mass_, inertia);
   }
   // setMassProps marks a zero mass as static; a kinematic body must stay in the moving list.
@@ -345,6 +337,7 @@ void PhysicsInternals::SyncBody(Rigidbody& rb, float dt) {
     body.setInterpolationWorldTransform(pose);
     rb.lastPosition_ = t->position();
     rb.lastRotation_ = t->rotation();
+    rb.lastBasis_.fill(std::nanf(""));
     rb.seenVersion_ = t->version();
     moved = true;
   }
@@ -375,6 +368,7 @@ void PhysicsInternals::SyncBody(Rigidbody& rb, float dt) {
     // Kinematic move: Bullet derives the velocity from the previous pose to this one, so the body
     // sweeps dynamic bodies out of its way during the step.
     body.setWorldTransform(detail::ToBt(rb.targetPosition_, rb.targetRotation_));
+    rb.lastBasis_.fill(std::nanf(""));
     rb.hasTarget_ = false;
     rb.targetMoved_ = true;
     moved = true;
@@ -394,10 +388,29 @@ void PhysicsInternals::WriteBack(Rigidbody& rb) {
   rb.targetMoved_ = false;
   const btTransform& pose = rb.body_->getWorldTransform();
   Vector3 p = detail::FromBt(pose.getOrigin());
-  Quaternion q = detail::FromBt(pose.getRotation());
+  // Turning the basis back into a quaternion is the costly part; a body that did not turn keeps
+  // the rotation it had.
+  const btMatrix3x3& basis = pose.getBasis();
+  bool turned = false;
+  for (int r = 0; r < 3 && !turned; ++r)
+    for (int k = 0; k < 3; ++k)
+      if (basis[r][k] != rb.lastBasis_[r * 3 + k]) {
+        turned = true;
+        break;
+      }
+  Quaternion q = rb.lastRotation_;
+  if (turned) {
+    q = detail::FromBt(pose.getRotation());
+    for (int r = 0; r < 3; ++r)
+      for (int k = 0; k < 3; ++k) rb.lastBasis_[r * 3 + k] = basis[r][k];
+  }
   if (SamePose(p, q, rb.lastPosition_, rb.lastRotation_)) return;  // at rest: leave the transform alone
   Transform* t = rb.transform();
-  t->SetPositionAndRotation(p, q);
+  if (turned) {
+    t->SetPositionAndRotation(p, q);
+  } else {
+    t->SetPosition(p);
+  }
   rb.lastPosition_ = p;
   rb.lastRotation_ = q;
   rb.seenVersion_ = t->version();
@@ -411,10 +424,7 @@ void PhysicsInternals::WriteBack(Rigidbody& rb) {
 void PhysicsInternals::SyncWorld(PhysicsWorld::Impl& w) {
   // Nothing moved anywhere since this world last synchronised (typical inside a prediction loop):
   // static colliders and scene membership cannot have changed.
-  if (Clock().Unchanged(w.syncedAt)) {
-    w.syncedAt = Clock().Tick();
-    return;
-  }
+  if (w.syncedAt != 0 && Transform::LatestVersion() == w.syncedAt) return;
   for (Collider* c : w.statics)
     if (c->transform()->version() != c->seenVersion_) SyncStatic(*c);
 
@@ -433,7 +443,7 @@ void PhysicsInternals::SyncWorld(PhysicsWorld::Impl& w) {
       if (c->gameObject()->scene() != c->scene_) moved.push_back(c->gameObject());
   }
   for (GameObject* go : moved) Rehome(*go);
-  w.syncedAt = Clock().Tick();
+  w.syncedAt = Transform::LatestVersion();
 }
 
 // ---- Scene moves -----------------------------------------------------------------------------

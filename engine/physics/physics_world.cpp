@@ -210,6 +210,7 @@ void PhysicsWorld::Impl::CollectTouches() {
 void PhysicsWorld::Impl::BuildEvents() {
   using detail::EventKind;
   pending.clear();
+  if (previous.empty() && current.empty()) return;
   std::vector<detail::PendingEvent> triggerExits, collisionExits, triggerEnters, collisionEnters;
   size_t i = 0, j = 0;
   while (i < previous.size() || j < current.size()) {
@@ -230,6 +231,8 @@ void PhysicsWorld::Impl::BuildEvents() {
     pending.insert(pending.end(), list->begin(), list->end());
   for (const detail::Touch& t : current)
     if (t.trigger) pending.push_back({EventKind::TriggerStay, t});
+  for (const detail::Touch& t : current)
+    if (!t.trigger) pending.push_back({EventKind::CollisionStay, t});
   previous.swap(current);
 }
 
@@ -265,6 +268,7 @@ void PhysicsWorld::Simulate(float dt) {
   for (Rigidbody* rb : w.bodies) PhysicsInternals::WriteBack(*rb);
   // Statics cannot have moved during the step; only our own write-backs changed transforms.
   if (w.syncedAt != 0) w.syncedAt = PhysicsInternals::MarkSynced();
+  if (w.dispatcher.getNumManifolds() == 0 && w.previous.empty()) return;  // nothing touches anything
   w.CollectTouches();
   w.BuildEvents();
   if (!w.pending.empty()) PhysicsInternals::Deliver(*this);
@@ -284,10 +288,10 @@ void PhysicsInternals::Deliver(PhysicsWorld& world) {
       EventKind kind = e.kind;
 
       Collision collision;
-      if (kind == EventKind::CollisionEnter || kind == EventKind::CollisionExit) {
+      if (kind == EventKind::CollisionEnter || kind == EventKind::CollisionStay || kind == EventKind::CollisionExit) {
         collision.other_ = other;
         collision.relativeVelocity_ = StepStartVelocity(self) - StepStartVelocity(other);
-        if (kind == EventKind::CollisionEnter) {
+        if (kind != EventKind::CollisionExit) {
           for (int p = 0; p < e.touch.pointCount; ++p) {
             btVector3 n = side == 0 ? e.touch.normalOnB[p] : -e.touch.normalOnB[p];
             collision.contacts_.push_back({detail::FromBt(e.touch.points[p]), detail::FromBt(n),
@@ -317,6 +321,7 @@ void PhysicsInternals::Deliver(PhysicsWorld& world) {
             case EventKind::TriggerStay: target->OnTriggerStay(*other); break;
             case EventKind::TriggerExit: target->OnTriggerExit(*other); break;
             case EventKind::CollisionEnter: target->OnCollisionEnter(collision); break;
+            case EventKind::CollisionStay: target->OnCollisionStay(collision); break;
             case EventKind::CollisionExit: target->OnCollisionExit(collision); break;
           }
         } catch (const std::exception& ex) {

@@ -34,7 +34,8 @@ struct RaycastHit {
 ///
 /// Simulate(dt) runs one Bullet step of exactly dt and then delivers that step's contact events on
 /// the calling (main) thread before it returns, in this order: trigger exits, collision exits,
-/// trigger enters, collision enters, trigger stays (every overlapping pair, new ones included).
+/// trigger enters, collision enters, trigger stays, collision stays (stays for every overlapping or
+/// touching pair, the ones that entered in this step included).
 /// Handlers may disable colliders, destroy objects and change velocities: the step's events are
 /// collected first, and an event whose collider left the world meanwhile is dropped.
 class PhysicsWorld {

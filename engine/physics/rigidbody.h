@@ -1,6 +1,7 @@
 #pragma once
 // Rigid bodies: mass, gravity, velocities, drag, forces and moves, simulated by Bullet.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -137,6 +138,7 @@ class Rigidbody : public Component {
   Quaternion targetRotation_;
   Vector3 lastPosition_;             // pose last exchanged with the transform
   Quaternion lastRotation_;
+  std::array<float, 9> lastBasis_{};  // Bullet's rotation matrix when lastRotation_ was taken
   Vector3 stepStartVelocity_;       // velocity when the last step began (collision reports)
   bool targetMoved_ = false;         // the last step moved a kinematic body to its target
   Scene* scene_ = nullptr;           // scene whose world it joined

@@ -10,12 +10,15 @@ std::size_t NextTypeIndex() {
   return next.fetch_add(1, std::memory_order_relaxed);
 }
 
-void LogSubscriberFailure(std::string_view recordType, std::string_view receiverType, const SignalReceiver& receiver,
+void LogSubscriberFailure(std::string_view recordType, std::string_view receiverType, std::string_view receiverName,
                           std::string_view what) {
-  std::string name = receiver.Name();
-  engine::Log::Errorf("SIGNAL: a subscriber of {} failed (receiver {}{}{}): {}; delivery goes on.", recordType,
-                      receiverType, name.empty() ? "" : " on ", name.empty() ? std::string() : "\"" + name + "\"",
-                      what);
+  if (receiverName.empty()) {
+    engine::Log::Errorf("SIGNAL: a subscriber of {} failed (receiver {}): {}; delivery goes on.", recordType,
+                        receiverType, what);
+  } else {
+    engine::Log::Errorf("SIGNAL: a subscriber of {} failed (receiver {} on \"{}\"): {}; delivery goes on.",
+                        recordType, receiverType, receiverName, what);
+  }
 }
 
 void LogEmptySubscription(std::string_view recordType) {
@@ -24,6 +27,8 @@ void LogEmptySubscription(std::string_view recordType) {
 }
 
 }  // namespace signal_detail
+
+SignalBus::SignalBus() { SetName("SignalBus"); }
 
 SignalBus::~SignalBus() = default;
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "template/signal/signal_receiver.h"
+#include "engine/core/object.h"
 
 namespace signal_detail {
 
@@ -64,8 +64,12 @@ struct MethodRecord<void (C::*)(A) const> : MethodRecord<void (C::*)(A)> {};
 template <class C, class A>
 struct MethodRecord<void (C::*)(A) const noexcept> : MethodRecord<void (C::*)(A)> {};
 
-/// Writes the error line of a subscriber that failed.
-void LogSubscriberFailure(std::string_view recordType, std::string_view receiverType, const SignalReceiver& receiver,
+/// TypeName<T>() as a constant, so that entries can point at it.
+template <class T>
+inline constexpr std::string_view kTypeName = TypeName<T>();
+
+/// Writes the error line of a subscriber that failed; `receiverName` is the engine object's name or "".
+void LogSubscriberFailure(std::string_view recordType, std::string_view receiverType, std::string_view receiverName,
                           std::string_view what);
 /// Warns that a subscription without receiver or without callback was made; it will never be called.
 void LogEmptySubscription(std::string_view recordType);
@@ -73,7 +77,10 @@ void LogEmptySubscription(std::string_view recordType);
 }  // namespace signal_detail
 
 /// Carries signal records to their subscribers. A callback is bound to a receiver object, whose
-/// liveness is tested before each call; a callback whose receiver is gone is skipped.
+/// liveness is tested before each call; a callback whose receiver is gone is skipped. A receiver that
+/// is an engine Object (component, game object, service) is held by a weak Ref and skipped once
+/// destroyed; any other receiver counts as alive while subscribed, so unsubscribe it (or Clear the
+/// bus) before it goes away. A null receiver is never called.
 ///
 /// Delivery is synchronous and on the caller's thread (the main thread; the bus takes no lock):
 /// subscribers of a type run in subscription order, each with its own copy of the record, and a Fire
@@ -81,12 +88,13 @@ void LogEmptySubscription(std::string_view recordType);
 /// throws is logged at error level and the next one is served. Subscribing or unsubscribing inside a
 /// delivery is safe: a callback subscribed during a delivery of its type is first called by the next
 /// Fire of that type, and one unsubscribed during it is not called any more.
-class SignalBus {
+///
+/// An engine Object (a service, not owned by a scene: whoever creates it owns it), so that components
+/// can hold it by Ref and the dependency container can list it with the scene's services.
+class SignalBus : public engine::Object {
  public:
-  SignalBus() = default;
-  SignalBus(const SignalBus&) = delete;
-  SignalBus& operator=(const SignalBus&) = delete;
-  ~SignalBus();
+  SignalBus();
+  ~SignalBus() override;
 
   /// Appends `receiver->*method` to T's subscribers; `method` takes a T (by value or const reference).
   /// Subscribing the same pair twice makes it run twice per Fire. Returns the bus for chaining.
@@ -133,31 +141,35 @@ class SignalBus {
   void Dispose() { Clear(); }
 
  private:
+  // The callable of a subscription made with one.
+  struct HeldBase {
+    virtual ~HeldBase() = default;
+  };
+  template <class F>
+  struct HeldCallable final : HeldBase {
+    template <class G>
+    explicit HeldCallable(G&& g) : fn(std::forward<G>(g)) {}
+    F fn;
+  };
   // Room for any member function pointer of a class without virtual bases (two words on the ABIs we
   // build for).
   using MethodBytes = unsigned char[2 * sizeof(void*)];
 
-  struct CallableBase {
-    virtual ~CallableBase() = default;
-  };
-  template <class F>
-  struct Callable final : CallableBase {
-    explicit Callable(F&& f) : fn(std::move(f)) {}
-    explicit Callable(const F& f) : fn(f) {}
-    F fn;
-  };
-
+  // A delivery reads the first 64 bytes.
   template <class T>
   struct Entry {
-    using Invoke = void (*)(void* target, const unsigned char* method, const T& data);
+    using Invoke = void (*)(const Entry& e, const T& data);
     Invoke invoke = &InvokeNothing<T>;  // also once removed, so that delivery needs no test for it
-    void* target = nullptr;             // the receiver for methods, the callable for callables
-    SignalReceiver receiver;
-    std::string_view receiverType;
-    alignas(void*) MethodBytes method = {};
-    std::unique_ptr<CallableBase> callable;
-    bool removed = false;  // unsubscribed during a delivery; erased when the outermost one ends
+    void* target = nullptr;             // the receiver
+    engine::Ref<engine::Object> object;  // the receiver when it is an engine object, for its liveness
+    bool plainReceiver = false;          // a non-null receiver that is not an engine object
+    bool removed = false;                // unsubscribed during a delivery; erased when the outermost one ends
+    alignas(void*) MethodBytes method = {};  // a member function pointer known only at run time
+    const std::string_view* receiverType = &signal_detail::kTypeName<void>;
+    std::unique_ptr<HeldBase> held;
 
+    /// The liveness test made before each call.
+    bool ReceiverAlive() const { return object.get() != nullptr || plainReceiver; }
     void MarkRemoved() {
       invoke = &InvokeNothing<T>;
       removed = true;
@@ -192,31 +204,35 @@ class SignalBus {
     SignalBus& bus;
   };
 
-  // Copies the method out before calling: the call may subscribe and so move the entry it came from.
-  template <class T, class R, class M>
-  static void InvokeMethod(void* target, const unsigned char* method, const T& data) {
-    M m;
-    std::memcpy(&m, method, sizeof m);
-    (static_cast<R*>(target)->*m)(T(data));
-  }
+  // The call may subscribe and so move the entry a thunk came from: each thunk reads what it needs
+  // from the entry before it calls (the held callable itself does not move).
   template <class T, auto Method, class R>
-  static void InvokeFixed(void* target, const unsigned char*, const T& data) {
-    (static_cast<R*>(target)->*Method)(T(data));
+  static void InvokeFixed(const Entry<T>& e, const T& data) {
+    R* receiver = static_cast<R*>(e.target);
+    (receiver->*Method)(T(data));
+  }
+  template <class T, class R, class M>
+  static void InvokeMethod(const Entry<T>& e, const T& data) {
+    R* receiver = static_cast<R*>(e.target);
+    M m;
+    std::memcpy(&m, e.method, sizeof m);
+    (receiver->*m)(T(data));
+  }
+  template <class T, class F>
+  static void InvokeCallable(const Entry<T>& e, const T& data) {
+    auto* held = static_cast<HeldCallable<F>*>(e.held.get());
+    held->fn(T(data));
   }
   // Stands in for removed and empty subscriptions.
   template <class T>
-  static void InvokeNothing(void*, const unsigned char*, const T&) {}
-  template <class F, class T>
-  static void InvokeCallable(void* target, const unsigned char*, const T& data) {
-    (static_cast<Callable<F>*>(target)->fn)(T(data));
-  }
+  static void InvokeNothing(const Entry<T>&, const T&) {}
 
+  template <class T, class R>
+  static Entry<T> MakeEntry(R* receiver);
   template <class T>
   List<T>& GetList();
   template <class T>
-  static void ReportFailure(const Entry<T>& e, std::string_view what) {
-    signal_detail::LogSubscriberFailure(signal_detail::TypeName<T>(), e.receiverType, e.receiver, what);
-  }
+  static void ReportFailure(const Entry<T>& e, std::string_view what);
   template <class T>
   void Append(Entry<T>&& entry, bool hasCallback);
   template <class T, class Match>
@@ -228,6 +244,19 @@ class SignalBus {
   bool hasRemoved_ = false;
 };
 
+template <class T, class R>
+SignalBus::Entry<T> SignalBus::MakeEntry(R* receiver) {
+  Entry<T> e;
+  e.target = static_cast<void*>(receiver);
+  if constexpr (std::is_base_of_v<engine::Object, R>) {
+    e.object = static_cast<engine::Object*>(receiver);
+  } else {
+    e.plainReceiver = receiver != nullptr;
+  }
+  e.receiverType = &signal_detail::kTypeName<R>;
+  return e;
+}
+
 template <class T>
 SignalBus::List<T>& SignalBus::GetList() {
   const std::size_t index = signal_detail::TypeIndex<T>();
@@ -238,9 +267,17 @@ SignalBus::List<T>& SignalBus::GetList() {
 }
 
 template <class T>
+void SignalBus::ReportFailure(const Entry<T>& e, std::string_view what) {
+  engine::Object* o = e.object.get();
+  signal_detail::LogSubscriberFailure(signal_detail::kTypeName<T>, *e.receiverType,
+                                      o != nullptr ? std::string_view(o->name()) : std::string_view(), what);
+}
+
+template <class T>
 void SignalBus::Append(Entry<T>&& entry, bool hasCallback) {
-  if (!hasCallback || !entry.receiver.IsAlive()) {
-    signal_detail::LogEmptySubscription(signal_detail::TypeName<T>());
+  if (!hasCallback || !entry.ReceiverAlive()) {
+    entry.invoke = &InvokeNothing<T>;
+    signal_detail::LogEmptySubscription(signal_detail::kTypeName<T>);
   }
   GetList<T>().entries.push_back(std::move(entry));
 }
@@ -248,13 +285,10 @@ void SignalBus::Append(Entry<T>&& entry, bool hasCallback) {
 template <class T, class R, class M>
   requires std::is_member_function_pointer_v<M>
 SignalBus& SignalBus::Sub(R* receiver, M method) {
-  static_assert(sizeof(M) <= sizeof(MethodBytes), "member function pointer too large for the signal bus");
   static_assert(std::is_invocable_v<M, R*, T>, "the method must take the record type");
-  Entry<T> e;
-  if (method != nullptr && receiver != nullptr) e.invoke = &InvokeMethod<T, R, M>;
-  e.target = static_cast<void*>(receiver);
-  e.receiver = SignalReceiver(receiver);
-  e.receiverType = signal_detail::TypeName<R>();
+  static_assert(sizeof(M) <= sizeof(MethodBytes), "member function pointer too large for the signal bus");
+  Entry<T> e = MakeEntry<T>(receiver);
+  e.invoke = &InvokeMethod<T, R, M>;
   std::memcpy(e.method, &method, sizeof method);
   Append(std::move(e), method != nullptr);
   return *this;
@@ -264,22 +298,9 @@ template <auto Method, class R>
   requires std::is_member_function_pointer_v<decltype(Method)>
 SignalBus& SignalBus::Sub(R* receiver) {
   using T = typename signal_detail::MethodRecord<decltype(Method)>::type;
-  Entry<T> e;
-  if (receiver != nullptr) e.invoke = &InvokeFixed<T, Method, R>;
-  e.target = static_cast<void*>(receiver);
-  e.receiver = SignalReceiver(receiver);
-  e.receiverType = signal_detail::TypeName<R>();
+  Entry<T> e = MakeEntry<T>(receiver);
+  e.invoke = &InvokeFixed<T, Method, R>;
   Append(std::move(e), true);
-  return *this;
-}
-
-template <auto Method, class R>
-  requires std::is_member_function_pointer_v<decltype(Method)>
-SignalBus& SignalBus::UnSub(R* receiver) {
-  using T = typename signal_detail::MethodRecord<decltype(Method)>::type;
-  RemoveFirst<T>([invoke = &InvokeFixed<T, Method, R>, target = static_cast<void*>(receiver)](const Entry<T>& e) {
-    return e.invoke == invoke && e.target == target;
-  });
   return *this;
 }
 
@@ -287,13 +308,9 @@ template <class T, class R, class F>
   requires(!std::is_member_function_pointer_v<std::decay_t<F>> && std::is_invocable_v<std::decay_t<F>&, T>)
 SignalBus& SignalBus::Sub(R* receiver, F&& callback) {
   using Fn = std::decay_t<F>;
-  Entry<T> e;
-  auto holder = std::make_unique<Callable<Fn>>(std::forward<F>(callback));
-  if (receiver != nullptr) e.invoke = &InvokeCallable<Fn, T>;
-  e.target = holder.get();
-  e.callable = std::move(holder);
-  e.receiver = SignalReceiver(receiver);
-  e.receiverType = signal_detail::TypeName<R>();
+  Entry<T> e = MakeEntry<T>(receiver);
+  e.invoke = &InvokeCallable<T, Fn>;
+  e.held = std::make_unique<HeldCallable<Fn>>(std::forward<F>(callback));
   Append(std::move(e), true);
   return *this;
 }
@@ -301,8 +318,21 @@ SignalBus& SignalBus::Sub(R* receiver, F&& callback) {
 template <class T, class R, class M>
   requires std::is_member_function_pointer_v<M>
 SignalBus& SignalBus::UnSub(R* receiver, M method) {
-  RemoveFirst<T>([invoke = &InvokeMethod<T, R, M>, target = static_cast<void*>(receiver), &method](const Entry<T>& e) {
-    return e.invoke == invoke && e.target == target && std::memcmp(e.method, &method, sizeof method) == 0;
+  RemoveFirst<T>([target = static_cast<void*>(receiver), method](const Entry<T>& e) {
+    if (e.invoke != &InvokeMethod<T, R, M> || e.target != target) return false;
+    M m;
+    std::memcpy(&m, e.method, sizeof m);
+    return m == method;
+  });
+  return *this;
+}
+
+template <auto Method, class R>
+  requires std::is_member_function_pointer_v<decltype(Method)>
+SignalBus& SignalBus::UnSub(R* receiver) {
+  using T = typename signal_detail::MethodRecord<decltype(Method)>::type;
+  RemoveFirst<T>([target = static_cast<void*>(receiver)](const Entry<T>& e) {
+    return e.invoke == &InvokeFixed<T, Method, R> && e.target == target;
   });
   return *this;
 }
@@ -314,7 +344,7 @@ void SignalBus::RemoveFirst(Match matches) {
   auto& list = static_cast<List<T>&>(*lists_[index]);
   for (std::size_t i = 0; i < list.entries.size(); ++i) {
     Entry<T>& e = list.entries[i];
-    if (!matches(e)) continue;
+    if (e.removed || !matches(e)) continue;
     if (deliveryDepth_ > 0) {
       // Positions must stay put while a delivery walks the list by index.
       e.MarkRemoved();
@@ -343,9 +373,9 @@ SignalBus& SignalBus::Fire(T data) {
   const std::size_t count = list.entries.size();
   for (std::size_t i = 0; i < count; ++i) {
     const Entry<T>& e = list.entries[i];
-    if (!e.receiver.IsAlive()) continue;
+    if (!e.ReceiverAlive()) continue;
     try {
-      e.invoke(e.target, e.method, data);
+      e.invoke(e, data);
     } catch (const std::exception& ex) {
       ReportFailure(list.entries[i], ex.what());
     } catch (...) {

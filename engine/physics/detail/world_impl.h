@@ -40,7 +40,7 @@ struct Touch {
   std::array<btScalar, 4> separation;
 };
 
-enum class EventKind : std::uint8_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit };
+enum class EventKind : std::uint8_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionStay, CollisionExit };
 
 struct PendingEvent {
   EventKind kind;

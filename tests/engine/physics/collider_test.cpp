@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "engine/core/reflection.h"
+
 #include "tests/engine/physics/physics_fixture.h"
 
 namespace engine::testing {
@@ -131,6 +133,62 @@ TEST_F(ColliderTest, SphereLandingOnBoxReportsCollisionEnterThenExitWhenLifted) 
   ball->transform()->SetPosition({0, 3, 0});
   Step(1);
   EXPECT_EQ(events->Count("CollisionExit Ground"), 1);
+}
+
+TEST_F(ColliderTest, AddingAndRemovingPartsOfARestingBodyKeepsItsContacts) {
+  Box("Ground", {0, -0.5f, 0}, {10, 1, 10});
+  GameObject* ball = Ball("Ball", {0, 0.25f, 0});
+  auto* events = ball->AddComponent<ContactRecorder>();
+  Step(10);
+  ASSERT_EQ(events->Count("CollisionEnter Ground"), 1);
+  GameObject* part = GameObject::Create("Part", scene);
+  part->transform()->SetParent(ball->transform(), false);
+  part->transform()->SetLocalPosition({0, 0.5f, 0});
+  auto* extra = part->AddComponent<BoxCollider>();
+  extra->SetSize({0.2f, 0.2f, 0.2f});
+  Step(5);
+  EXPECT_EQ(extra->attachedRigidbody(), ball->GetComponent<Rigidbody>());
+  extra->SetEnabled(false);
+  Step(5);
+  EXPECT_EQ(events->Count("CollisionEnter Ground"), 1);
+  EXPECT_EQ(events->Count("CollisionExit Ground"), 0);
+  EXPECT_EQ(events->Count("CollisionStay Ground"), 20);  // every step from the landing on
+  EXPECT_NEAR(ball->transform()->position().y, 0.25f, 0.02f);
+}
+
+// A shell: a body whose only collider is a trigger flies into a wall and a zone; it reports both as
+// trigger contacts, pushes nothing, and never meets its own body.
+TEST_F(ColliderTest, TriggerRidingOnABodyPassesThroughAndReportsTriggers) {
+  GameObject* wall = Box("Wall", {2, 0, 0}, {0.5f, 4, 4});
+  GameObject* shell = Ball("Shell", {0, 0, 0});
+  shell->GetComponent<SphereCollider>()->SetIsTrigger(true);
+  auto* rb = shell->GetComponent<Rigidbody>();
+  rb->SetUseGravity(false);
+  rb->SetVelocity({5, 0, 0});
+  auto* events = shell->AddComponent<ContactRecorder>();
+  auto* wallEvents = wall->AddComponent<ContactRecorder>();
+  Step(50);
+  EXPECT_EQ(events->Count("TriggerEnter Wall"), 1);
+  EXPECT_EQ(events->Count("TriggerExit Wall"), 1);
+  EXPECT_EQ(wallEvents->Count("TriggerEnter Shell"), 1);
+  EXPECT_EQ(events->Count("CollisionEnter Wall"), 0);
+  EXPECT_NEAR(shell->transform()->position().x, 5.0f, 1e-3);
+  EXPECT_EQ(rb->velocity(), Vector3(5, 0, 0));
+}
+
+TEST(ColliderRegistry, DesignerFieldsAreRegisteredForTheLoader) {
+  const ClassInfo* box = Registry::Find("BoxCollider");
+  const ClassInfo* sphere = Registry::Find("SphereCollider");
+  const ClassInfo* body = Registry::Find("Rigidbody");
+  ASSERT_NE(box, nullptr);
+  ASSERT_NE(sphere, nullptr);
+  ASSERT_NE(body, nullptr);
+  for (const char* f : {"size", "isTrigger", "center"}) EXPECT_NE(box->FindField(f), nullptr) << f;
+  for (const char* f : {"radius", "isTrigger", "center"}) EXPECT_NE(sphere->FindField(f), nullptr) << f;
+  for (const char* f : {"mass", "drag", "angularDrag", "useGravity", "isKinematic", "constraints"})
+    EXPECT_NE(body->FindField(f), nullptr) << f;
+  EXPECT_NE(box->addTo, nullptr);
+  EXPECT_EQ(Registry::Find("Collider")->addTo, nullptr);  // abstract
 }
 
 TEST_F(ColliderTest, ScaledTriggerKeepsItsPairWhileResized) {

@@ -34,6 +34,7 @@ struct ContactRecorder : Component {
     collisions.push_back(c);
     if (onCollisionEnter) onCollisionEnter(c);
   }
+  void OnCollisionStay(Collision& c) override { events.push_back("CollisionStay " + c.gameObject()->name()); }
   void OnCollisionExit(Collision& c) override { events.push_back("CollisionExit " + c.gameObject()->name()); }
 
   int Count(const std::string& event) const {

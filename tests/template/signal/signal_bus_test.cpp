@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -205,6 +209,58 @@ TEST_F(SignalBusTest, ClearDropsEverySubscriptionAlsoDuringDelivery) {
   bus.Dispose();
   bus.Fire(Pong{4});
   EXPECT_EQ(journal, (std::vector<std::string>{"A"}));
+}
+
+// A component receiver, for the liveness tests.
+class PingListener : public engine::Component {
+ public:
+  void OnPing(Ping p) { received.push_back(p.value); }
+  void Fail(Ping) { throw std::runtime_error("listener broke"); }
+  std::vector<int> received;
+};
+
+class SignalBusComponentTest : public testing::Test {
+ protected:
+  void TearDown() override { engine::SceneManager::UnloadAll(); }
+  PingListener* MakeListener(const char* name) {
+    return engine::GameObject::Create(name)->AddComponent<PingListener>();
+  }
+  SignalBus bus;
+};
+
+TEST_F(SignalBusComponentTest, DestroyedReceiverIsSkipped) {
+  PingListener* first = MakeListener("First");
+  PingListener* second = MakeListener("Second");
+  bus.Sub<&PingListener::OnPing>(first).Sub<Ping>(second, &PingListener::OnPing);
+  int callableRuns = 0;
+  bus.Sub<Ping>(first, [&](Ping) { ++callableRuns; });
+  bus.Fire(Ping{1});
+  EXPECT_EQ(first->received, std::vector<int>{1});
+  EXPECT_EQ(second->received, std::vector<int>{1});
+
+  engine::DestroyImmediate(first->gameObject());
+  bus.Fire(Ping{2});
+  EXPECT_EQ(second->received, (std::vector<int>{1, 2}));
+  EXPECT_EQ(callableRuns, 1);
+  EXPECT_EQ(bus.SubscriberCount<Ping>(), 3u);
+}
+
+TEST_F(SignalBusComponentTest, FailureNamesRecordReceiverTypeAndObject) {
+  LogCapture capture;
+  PingListener* cannon = MakeListener("Cannon");
+  bus.Sub<&PingListener::Fail>(cannon);
+  bus.Fire(Ping{1});
+  ASSERT_EQ(capture.Count(LogLevel::Error), 1);
+  const std::string line = capture.Entries().front().text;
+  EXPECT_NE(line.find("PingListener"), std::string::npos) << line;
+  EXPECT_NE(line.find("\"Cannon\""), std::string::npos) << line;
+  EXPECT_NE(line.find("listener broke"), std::string::npos) << line;
+}
+
+TEST_F(SignalBusComponentTest, BusIsAnEngineObjectThatRefsCanHold) {
+  engine::Ref<SignalBus> ref = &bus;
+  EXPECT_TRUE(ref);
+  EXPECT_EQ(ref->name(), "SignalBus");
 }
 
 TEST(SignalTypeName, NamesNestedRecordTypesWithTheirOwner) {
