@@ -14,7 +14,9 @@
 #include "engine/physics/physics.h"
 #include "project/controllers/projectile_controller.h"
 #include "project/level/coin_controller.h"
+#include "engine/ui/text.h"
 #include "project/level/coins_system.h"
+#include "project/level/coins_ui.h"
 #include "project/level/moving_platform_controller.h"
 #include "tests/support/level_run.h"
 
@@ -41,6 +43,7 @@ TEST_F(Coins, APickUpAddsTenStoresItRisesFadesAndGoes) {
   coin->GetComponent<CoinController>()->OnTriggerEnter(*sphere);
   EXPECT_EQ(engine::PlayerPrefs::GetInt("Coins", 0), 10);
   EXPECT_EQ(engine::FindObjectOfType<CoinsSystem>()->CoinsCount(), 10);
+  EXPECT_EQ(engine::FindObjectOfType<CoinsUI>()->_coinsText->text, "10");
   EXPECT_FALSE(coin->GetComponent<engine::SphereCollider>()->enabled());
   EXPECT_EQ(coin->tag(), "Untagged");
   const float y = coin->transform()->position().y;

@@ -210,4 +210,17 @@ TEST(Prediction, AVelocityWithDepthIsFlattenedToThePlane) {
   for (const Vector3& p : sim->points()) EXPECT_NEAR(p.z, 0.0f, 1e-4f);
 }
 
+TEST(Prediction, WithoutItsEffectsHolderItReportsAndMakesNoPrediction) {
+  level_run::LevelRun run;
+  ASSERT_TRUE(run.LoadLevel(1));
+  run.RunFrames(1);
+  engine::LogCapture log;
+  auto* sim = engine::GameObject::Create("BadPrediction")->AddComponent<TrajectorySimulation>();
+  run.RunFrames(2);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error,
+                      "DATA HANDLER FROM \"SYSTEM\" PREFAB IS NOT ASSIGNED TO \"TEST MAIN\" GAME OBJECT"),
+            1);
+  EXPECT_FALSE(sim->_hiddenBall);
+}
+
 }  // namespace
