@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
 #include "engine/core/prefs.h"
 #include "engine/core/scene.h"
 #include "engine/physics/physics.h"
@@ -66,4 +72,27 @@ TEST(LevelPlay, Level1ChainOfCannonsToTheFinishThenTheWinRecord) {
   EXPECT_EQ(run.finishes()[0].AmountOfPoints, 200);
   // 5 s of 1/60 s frames after the contact.
   EXPECT_NEAR(static_cast<double>(run.finishes()[0].frame - finish), 300.0, 1.0);
+}
+
+// The same run through the shipped executable, as a player's replay would go.
+TEST(LevelRunsCli, Level1WinThroughTheGameExecutable) {
+  const std::string dataDir = (std::filesystem::temp_directory_path() / ("cannon_cli_level1_" + std::to_string(::getpid()))).string();
+  const std::string cmd = std::string("cd '") + CANNON_SOURCE_DIR + "' && '" + CANNON_BINARY_DIR +
+                          "/bin/cannon' --headless --level 1 --frames 700 --input tests/data/levels/level1_win.json "
+                          "--data-dir '" + dataDir + "' 2>&1";
+  std::string out;
+  if (FILE* pipe = popen(cmd.c_str(), "r")) {
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+    EXPECT_EQ(pclose(pipe), 0) << out;
+  }
+  std::filesystem::remove_all(dataDir);
+  const auto shot = out.find("GAME: shot from \"Cannon A\"");
+  const auto caught = out.find("GAME: \"Cannon B\" caught the projectile");
+  const auto finish = out.find("] [info] FinishPlat");
+  ASSERT_NE(shot, std::string::npos) << out;
+  EXPECT_GT(caught, shot);
+  EXPECT_NE(finish, std::string::npos) << out;
+  EXPECT_GT(finish, caught);
 }
