@@ -7,6 +7,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/render/render_device.h"
 #include "engine/render/renderer.h"
 
@@ -24,6 +25,14 @@ int Graphics::DrawCameras() {
   g_drawn = 0;
   RenderDevice* device = RenderDevice::Get();
   if (!device) return 0;
+  static const RenderLighting defaults;
+  if (const Light* light = Light::active()) {
+    device->lighting.direction = light->transform()->forward();
+    device->lighting.color = light->color * light->intensity;
+    device->lighting.ambient = light->ambientColor;
+  } else {
+    device->lighting = defaults;
+  }
   const std::vector<Camera*> cameras = Camera::allCameras();
   if (cameras.empty()) {
     device->BeginViewport(Vector4(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())),

@@ -73,7 +73,7 @@ class RenderDevice {
   /// The atlas's texture, uploaded on first use.
   unsigned FontTexture(FontAtlas& atlas);
 
-  RenderLighting lighting;  ///< light for lit meshes; scenes may change it
+  RenderLighting lighting;  ///< light for lit meshes; set each frame from the scene's Light (or defaults)
 
   ~RenderDevice();
 

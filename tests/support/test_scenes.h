@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/prefs.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 
@@ -60,6 +61,24 @@ class TempDir {
 
  private:
   std::string path_;
+};
+
+/// Points the preferences store at a fresh temporary directory (empty store) for its lifetime, then
+/// back at the directory it used before.
+class ScopedDataDirectory {
+ public:
+  ScopedDataDirectory() : previous_(engine::PlayerPrefs::DataDirectory()) {
+    engine::PlayerPrefs::SetDataDirectory(dir_.path());
+    engine::PlayerPrefs::DeleteAll();
+  }
+  ~ScopedDataDirectory() { engine::PlayerPrefs::SetDataDirectory(previous_); }
+  ScopedDataDirectory(const ScopedDataDirectory&) = delete;
+  ScopedDataDirectory& operator=(const ScopedDataDirectory&) = delete;
+  const std::string& path() const { return dir_.path(); }
+
+ private:
+  std::string previous_;
+  TempDir dir_;
 };
 
 /// The lines of a text file (none when it does not exist).

@@ -15,6 +15,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/egl_context.h"
 #include "engine/render/framebuffer.h"
+#include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/render_device.h"
 #include "engine/render/renderer.h"
@@ -164,6 +165,27 @@ TEST_F(FrameDrawerTest, HiddenRendererAndFadedRendererAreNotDrawnOpaque) {
   EXPECT_EQ(pa >> 8, 0u);  // background black: the disabled renderer drew nothing
   const int red = static_cast<int>(pb >> 24);
   EXPECT_NEAR(red, 128, 3);  // white at half alpha over black
+}
+
+TEST_F(FrameDrawerTest, SceneLightShadesLitFacesAndAmbientFillsTheRest) {
+  GameObject* camObj = GameObject::Create("Main Camera");
+  camObj->SetTag("MainCamera");
+  camObj->transform()->SetPosition({0, 0, -10});
+  Camera* cam = camObj->AddComponent<Camera>();
+  cam->backgroundColor = Color::black;
+  CreatePrimitive(PrimitiveType::Cube)->transform()->SetLocalScale({3, 3, 3});
+  Light* light = GameObject::Create("Sun")->AddComponent<Light>();
+  light->intensity = 0.5f;
+  light->ambientColor = Color(0.25f, 0.25f, 0.25f);
+  FrameDrawer::SetCaptureFrames(true);
+  auto centreRed = [&] {
+    FrameDrawer::DrawFrame();
+    return static_cast<int>(FrameDrawer::LastFrame().At(kW / 2, kH / 2) >> 24);
+  };
+  light->transform()->SetRotation(Quaternion::identity);  // shines along +z onto the face we see
+  EXPECT_NEAR(centreRed(), 191, 3);                       // (0.25 + 0.5) * 255
+  light->transform()->SetRotation(Quaternion::Euler(0, 180, 0));  // from behind the cube
+  EXPECT_NEAR(centreRed(), 64, 3);                                // ambient only
 }
 
 class Marker : public Component {};

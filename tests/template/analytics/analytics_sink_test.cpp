@@ -15,9 +15,7 @@ namespace {
 
 class AnalyticsSinkTest : public ::testing::Test {
  protected:
-  void SetUp() override { engine::PlayerPrefs::SetDataDirectory(dir.path()); }
-  void TearDown() override { engine::PlayerPrefs::SetDataDirectory(""); }
-  test_support::TempDir dir;
+  test_support::ScopedDataDirectory dir;
 };
 
 TEST_F(AnalyticsSinkTest, EveryProviderEventIsOneJsonLineWithLevelAndTimestamp) {

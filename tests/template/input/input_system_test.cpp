@@ -26,8 +26,6 @@ class InputSystemTest : public ::testing::Test {
   void SetUp() override {
     engine::Engine::Reset();
     engine::InputFeed::Reset();
-    engine::PlayerPrefs::SetDataDirectory(dir.path());
-    engine::PlayerPrefs::DeleteAll();
     auto level = [](engine::Scene& s) {
       engine::GameObject* root = MakeObject(s, "System");
       root->AddComponent<MonoDI>();
@@ -42,7 +40,6 @@ class InputSystemTest : public ::testing::Test {
     engine::SceneManager::RemoveListener(listener);
     engine::Engine::Reset();
     engine::InputFeed::Reset();
-    engine::PlayerPrefs::SetDataDirectory("");
   }
 
   // Drives the frames from a scripted timeline.
@@ -52,7 +49,7 @@ class InputSystemTest : public ::testing::Test {
     engine::Engine::SetPlatform(platform.get());
   }
 
-  test_support::TempDir dir;
+  test_support::ScopedDataDirectory dir;
   std::unique_ptr<engine::HeadlessPlatform> platform;
   int listener = -1;
 };

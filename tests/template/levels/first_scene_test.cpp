@@ -17,9 +17,7 @@ using test_support::MakeObject;
 
 TEST(FirstScene, ForwardsToTheStoredLevelAfterTwoFramesAtSixtyFramesPerSecond) {
   engine::Engine::Reset();
-  test_support::TempDir dir;
-  engine::PlayerPrefs::SetDataDirectory(dir.path());
-  engine::PlayerPrefs::DeleteAll();
+  test_support::ScopedDataDirectory dir;
   engine::PlayerPrefs::SetInt("CurrentScene", 2);
   engine::Application::SetTargetFrameRate(30);
   auto root = [](engine::Scene& s) {
@@ -39,7 +37,6 @@ TEST(FirstScene, ForwardsToTheStoredLevelAfterTwoFramesAtSixtyFramesPerSecond) {
   EXPECT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), 2);
   EXPECT_EQ(engine::Application::targetFrameRate(), 60);
   engine::Engine::Reset();
-  engine::PlayerPrefs::SetDataDirectory("");
 }
 
 }  // namespace

@@ -58,13 +58,8 @@ class ProgressionFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Engine::Reset();
-    engine::PlayerPrefs::SetDataDirectory(dir.path());
-    engine::PlayerPrefs::DeleteAll();
   }
-  void TearDown() override {
-    engine::Engine::Reset();
-    engine::PlayerPrefs::SetDataDirectory("");
-  }
+  void TearDown() override { engine::Engine::Reset(); }
 
   // Opens build index `index` and runs its first frame (start calls, level start report).
   SceneProgression* Open(int index) {
@@ -81,7 +76,7 @@ class ProgressionFixture : public ::testing::Test {
     return out;
   }
 
-  test_support::TempDir dir;
+  test_support::ScopedDataDirectory dir;
 };
 
 // ---- The progression arithmetic -----------------------------------------------------------------
