@@ -91,9 +91,10 @@ void Animator::Step(float dt) {
       if (state->pulseOnce && phase >= 0.5f) scale = baseScale_;
     }
   }
-  t->SetLocalPosition(position);
-  t->SetLocalRotation(rotation);
-  t->SetLocalScale(scale);
+  // Only write what changes: a write counts as a move for physics and other observers.
+  if (!(t->localPosition() == position)) t->SetLocalPosition(position);
+  if (!(t->localRotation() == rotation)) t->SetLocalRotation(rotation);
+  if (!(t->localScale() == scale)) t->SetLocalScale(scale);
   writtenPosition_ = t->localPosition();
   writtenRotation_ = t->localRotation();
   writtenScale_ = t->localScale();

@@ -37,7 +37,7 @@ ENGINE_REGISTER(ParticleSystem, Renderer)
 
 float ParticleSystem::RandomValue() {
   // Per-system xorshift so that effects do not disturb the game's shared random sequence.
-  if (rng_ == 0) rng_ = static_cast<std::uint32_t>(GetInstanceID() * 2654435761u) | 1u;
+  if (rng_ == 0) rng_ = static_cast<std::uint32_t>(static_cast<std::uint64_t>(GetInstanceID()) * 2654435761u) | 1u;
   rng_ ^= rng_ << 13;
   rng_ ^= rng_ >> 17;
   rng_ ^= rng_ << 5;

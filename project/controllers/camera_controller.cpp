@@ -1,5 +1,4 @@
 #include "project/controllers/camera_controller.h"
-#if CANNON_GAMEPLAY
 
 #include "engine/core/reflection.h"
 #include "engine/core/time.h"
@@ -94,5 +93,3 @@ ENGINE_REGISTER(CameraController, InjectedMono)
     .Field("_projectile", &CameraController::_projectile)         // followed in LookAtRoot
     .Field("_projectileRoot", &CameraController::_projectileRoot) // followed in LookAtProjectile
     .Field("CameraStatus", &CameraController::CameraStatus);      // LookAtCanon
-
-#endif  // CANNON_GAMEPLAY

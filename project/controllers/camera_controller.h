@@ -2,9 +2,6 @@
 // The follow camera: glides to each new cannon, follows the projectile in flight, dollies in after
 // a win and freezes shortly after a fall into lava. Moves only in world x-y, except the dolly (z).
 
-#include "project/game_deps.h"
-#if CANNON_GAMEPLAY
-
 #include <cstdint>
 
 #include "engine/core/math.h"
@@ -50,5 +47,3 @@ class CameraController : public InjectedMono {
   engine::Routine WaitSomeTime();
   engine::Routine SetCameraStatus();
 };
-
-#endif  // CANNON_GAMEPLAY

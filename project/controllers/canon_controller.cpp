@@ -1,5 +1,4 @@
 #include "project/controllers/canon_controller.h"
-#if CANNON_GAMEPLAY
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -68,5 +67,3 @@ ENGINE_REGISTER(CanonController, InjectedMono)
     .Field("_suckingPos", &CanonController::_suckingPos)                    // inert
     .Field("scaleCoeff", &CanonController::scaleCoeff)                      // fire pulse factor, 2
     .Field("time", &CanonController::time);                                 // fire pulse half, 0.2 s
-
-#endif  // CANNON_GAMEPLAY

@@ -1,9 +1,6 @@
 #pragma once
 // A cannon of the chain: muzzle and breech points, force, camera offset, aiming and the fire pulse.
 
-#include "project/game_deps.h"
-#if CANNON_GAMEPLAY
-
 #include <cstdint>
 
 #include "engine/core/math.h"
@@ -71,5 +68,3 @@ class CanonController : public InjectedMono {
   /// Fire pulse: scale up by scaleCoeff over `time`, then back down over `time`.
   void Animate();
 };
-
-#endif  // CANNON_GAMEPLAY

@@ -1,5 +1,4 @@
 #include "project/controllers/collision_controller.h"
-#if CANNON_GAMEPLAY
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -17,10 +16,19 @@ void CollisionController::Start() {
 }
 
 void CollisionController::OnCollisionEnter(engine::Collision& collision) {
-  if (engine::GameObject* other = collision.gameObject()) OnContact(other->tag());
+  engine::GameObject* other = collision.gameObject();
+  if (other != nullptr && _touching.Enter(other)) OnContact(other->tag());
 }
 
-void CollisionController::OnTriggerEnter(engine::Collider& other) { OnContact(other.gameObject()->tag()); }
+void CollisionController::OnTriggerEnter(engine::Collider& other) {
+  if (_touching.Enter(other.gameObject())) OnContact(other.gameObject()->tag());
+}
+
+void CollisionController::OnCollisionExit(engine::Collision& collision) {
+  if (engine::GameObject* other = collision.gameObject()) _touching.Exit(other);
+}
+
+void CollisionController::OnTriggerExit(engine::Collider& other) { _touching.Exit(other.gameObject()); }
 
 void CollisionController::OnContact(std::string_view tag) {
   // The rules change the flight, so a contact delivered after the box went off is not judged.
@@ -70,5 +78,3 @@ ENGINE_REGISTER(CollisionController, InjectedMono)
     .Field("_projectileController", &CollisionController::_projectileController)  // judged projectile
     .Field("_rigidbody", &CollisionController::_rigidbody)                    // its body
     .Field("_finishPlat", &CollisionController::_finishPlat);                 // found by tag at start
-
-#endif  // CANNON_GAMEPLAY

@@ -2,13 +2,11 @@
 // Contact rules of the projectile: obstacle, finish zone, finish platform (win), lava and the level
 // border (loss).
 
-#include "project/game_deps.h"
-#if CANNON_GAMEPLAY
-
 #include <string_view>
 
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
+#include "project/controllers/contact_counter.h"
 #include "template/di/injected_mono.h"
 
 namespace engine {
@@ -20,7 +18,9 @@ class ProjectileController;
 /// Rides on the projectile, on the object that carries the box collider whose contacts it judges.
 /// Solid contacts and trigger overlaps are judged alike (the finish zone and the level border are
 /// trigger volumes, the platforms and lava solids). Watches until its first terminal contact
-/// ("FinishPlatform", "Lava" or "LevelBorder"), which disables the box collider.
+/// ("FinishPlatform", "Lava" or "LevelBorder"), which disables the box collider. Each object touched
+/// is judged once when the first of the projectile's colliders begins to touch it (all of them
+/// report to this object), so a finish zone slows the flight once, not once per collider.
 class CollisionController : public InjectedMono {
  public:
   engine::Ref<CanonManager> _canonManager;                  ///< injected (In); may be missing
@@ -31,12 +31,13 @@ class CollisionController : public InjectedMono {
   void Start() override;
   void OnCollisionEnter(engine::Collision& collision) override;
   void OnTriggerEnter(engine::Collider& other) override;
+  void OnCollisionExit(engine::Collision& collision) override;
+  void OnTriggerExit(engine::Collider& other) override;
 
   /// The five rules, by the other object's tag.
   void OnContact(std::string_view otherTag);
 
  private:
   void DisableOwnBox();
+  ContactCounter _touching;
 };
-
-#endif  // CANNON_GAMEPLAY

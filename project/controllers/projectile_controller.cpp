@@ -1,5 +1,4 @@
 #include "project/controllers/projectile_controller.h"
-#if CANNON_GAMEPLAY
 
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
@@ -182,5 +181,3 @@ ENGINE_REGISTER(ProjectileController, InjectedMono)
     .Field("_startingScale", &ProjectileController::_startingScale)              // (1, 1, 1)
     .Field("_camera", &ProjectileController::_camera)                            // found at start
     .Field("_boxCollider", &ProjectileController::_boxCollider);                 // off at the finish
-
-#endif  // CANNON_GAMEPLAY

@@ -2,9 +2,6 @@
 // The projectile: the character the cannons shoot. Owns its flight state, body, size, facing and
 // animation flags.
 
-#include "project/game_deps.h"
-#if CANNON_GAMEPLAY
-
 #include <cstdint>
 
 #include "engine/core/math.h"
@@ -87,5 +84,3 @@ class ProjectileController : public InjectedMono {
  private:
   class CameraController* FollowCamera() const;
 };
-
-#endif  // CANNON_GAMEPLAY

@@ -1,5 +1,4 @@
 #include "project/controllers/projectile_detector.h"
-#if CANNON_GAMEPLAY
 
 #include "engine/core/reflection.h"
 #include "engine/physics/collider.h"
@@ -30,5 +29,3 @@ ENGINE_REGISTER(ProjectileDetector, InjectedMono)
     .Field("_canonManager", &ProjectileDetector::_canonManager, engine::In)  // the scene's cannon manager
     .Field("_canonController", &ProjectileDetector::_canonController)        // owning cannon
     .Field("_canScan", &ProjectileDetector::_canScan);                       // true at creation
-
-#endif  // CANNON_GAMEPLAY

@@ -1,9 +1,6 @@
 #pragma once
 // A cannon's catch detector: stops the projectile that reaches the catch volume and hands it over.
 
-#include "project/game_deps.h"
-#if CANNON_GAMEPLAY
-
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "template/di/injected_mono.h"
@@ -26,5 +23,3 @@ class ProjectileDetector : public InjectedMono {
   /// Routine: waits `time` seconds of scaled time, then scans again.
   engine::Routine EnableScan(float time);
 };
-
-#endif  // CANNON_GAMEPLAY

@@ -1,5 +1,4 @@
 #include "project/controllers/trigger_canon_controller.h"
-#if CANNON_GAMEPLAY
 
 #include "engine/core/reflection.h"
 #include "engine/physics/collider.h"
@@ -9,11 +8,15 @@
 
 void TriggerCanonController::OnTriggerEnter(engine::Collider& other) {
   auto* projectile = other.gameObject()->GetComponent<ProjectileController>();
-  if (projectile == nullptr || projectile->ProjectileStatus != ProjectileStatus::ISFLY) return;
+  if (projectile == nullptr) return;
+  const bool first = _inside.Enter(other.gameObject());
+  if (!first || projectile->ProjectileStatus != ProjectileStatus::ISFLY) return;
   if (_canonManager) _canonManager->AnimateSucking(GetComponent<CanonController>());
+}
+
+void TriggerCanonController::OnTriggerExit(engine::Collider& other) {
+  if (other.gameObject()->GetComponent<ProjectileController>() != nullptr) _inside.Exit(other.gameObject());
 }
 
 ENGINE_REGISTER(TriggerCanonController, InjectedMono)
     .Field("_canonManager", &TriggerCanonController::_canonManager, engine::In);  // the scene's cannon manager
-
-#endif  // CANNON_GAMEPLAY

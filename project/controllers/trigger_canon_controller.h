@@ -1,10 +1,8 @@
 #pragma once
 // A cannon's suction volume: starts the suction tweens when the flying projectile enters it.
 
-#include "project/game_deps.h"
-#if CANNON_GAMEPLAY
-
 #include "engine/core/object.h"
+#include "project/controllers/contact_counter.h"
 #include "template/di/injected_mono.h"
 
 class CanonManager;
@@ -16,6 +14,8 @@ class TriggerCanonController : public InjectedMono {
   engine::Ref<CanonManager> _canonManager;  ///< injected (In)
 
   void OnTriggerEnter(engine::Collider& other) override;
-};
+  void OnTriggerExit(engine::Collider& other) override;
 
-#endif  // CANNON_GAMEPLAY
+ private:
+  ContactCounter _inside;
+};

@@ -1,5 +1,4 @@
 #include "project/level/coin_controller.h"
-#if CANNON_GAMEPLAY
 
 #include "engine/core/game_object.h"
 #include "engine/core/reflection.h"
@@ -52,5 +51,3 @@ ENGINE_REGISTER(CoinController, InjectedMono)
     .Field("_coinsSystem", &CoinController::_coinsSystem, engine::In)  // the scene's counter
     .Field("_animator", &CoinController::_animator)                    // taken at start
     .Field("_renderer", &CoinController::_renderer);                   // taken at start
-
-#endif  // CANNON_GAMEPLAY

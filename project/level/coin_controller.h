@@ -1,9 +1,6 @@
 #pragma once
 // A coin: collected by the flying projectile, then rises and fades out.
 
-#include "project/game_deps.h"
-#if CANNON_GAMEPLAY
-
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/render/material.h"
@@ -29,5 +26,3 @@ class CoinController : public InjectedMono {
   /// Rises 30 frames at 7 units/s while fading from alpha 1 towards 0, then deactivates the coin.
   engine::Routine AnimateCoinUp();
 };
-
-#endif  // CANNON_GAMEPLAY

@@ -1,5 +1,4 @@
 #include "project/level/coins_system.h"
-#if CANNON_GAMEPLAY
 
 #include "engine/core/prefs.h"
 #include "engine/core/reflection.h"
@@ -34,5 +33,3 @@ ENGINE_REGISTER(CoinsSystem, InjectedMono)
     .Field("_coinsUI", &CoinsSystem::_coinsUI)          // found at creation
     .Field("_coinsCount", &CoinsSystem::_coinsCount)    // read from "Coins"
     .Field("_coinsString", &CoinsSystem::_coinsString); // "Coins"
-
-#endif  // CANNON_GAMEPLAY

@@ -1,9 +1,6 @@
 #pragma once
 // The scene's coin counter; the total lives in the preferences store under "Coins".
 
-#include "project/game_deps.h"
-#if CANNON_GAMEPLAY
-
 #include <cstdint>
 #include <string>
 
@@ -34,5 +31,3 @@ class CoinsSystem : public InjectedMono {
  private:
   bool _labelRefreshStarted = false;
 };
-
-#endif  // CANNON_GAMEPLAY

@@ -1,5 +1,4 @@
 #include "project/level/coins_ui.h"
-#if CANNON_GAMEPLAY
 
 #include <string>
 
@@ -15,5 +14,3 @@ void CoinsUI::UpdateText() {
 ENGINE_REGISTER(CoinsUI, InjectedMono)
     .Field("_coinsSystem", &CoinsUI::_coinsSystem, engine::In)  // the scene's counter
     .Field("_coinsText", &CoinsUI::_coinsText);                 // label
-
-#endif  // CANNON_GAMEPLAY

@@ -1,9 +1,6 @@
 #pragma once
 // Writes the coin total into a text label.
 
-#include "project/game_deps.h"
-#if CANNON_GAMEPLAY
-
 #include "engine/core/object.h"
 #include "template/di/injected_mono.h"
 
@@ -20,5 +17,3 @@ class CoinsUI : public InjectedMono {
   /// Sets the label to the decimal total (a minus sign for negative values).
   void UpdateText();
 };
-
-#endif  // CANNON_GAMEPLAY

@@ -1,5 +1,4 @@
 #include "project/managers/canon_manager.h"
-#if CANNON_GAMEPLAY
 
 #include "engine/core/input.h"
 #include "engine/core/log.h"
@@ -154,5 +153,3 @@ ENGINE_REGISTER(CanonManager, InjectedMono)
     .Field("_cameraController", &CanonManager::_cameraController)            // found at start
     .Field("_mouseClicks", &CanonManager::_mouseClicks)                      // 0
     .Field("currentDirection", &CanonManager::currentDirection);             // zero
-
-#endif  // CANNON_GAMEPLAY

@@ -2,9 +2,6 @@
 // The player's side of a level: aiming by drag, firing on release, the flight time limit, the
 // hand-over to the next cannon and the suction animation.
 
-#include "project/game_deps.h"
-#if CANNON_GAMEPLAY
-
 #include <cstdint>
 
 #include "engine/core/math.h"
@@ -71,5 +68,3 @@ class CanonManager : public InjectedMono {
  private:
   bool _timeLimitExpired = false;
 };
-
-#endif  // CANNON_GAMEPLAY

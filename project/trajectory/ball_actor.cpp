@@ -1,5 +1,4 @@
 #include "project/trajectory/ball_actor.h"
-#if CANNON_GAMEPLAY
 
 #include "engine/core/game_object.h"
 #include "engine/core/reflection.h"
@@ -71,5 +70,3 @@ ENGINE_REGISTER(BallActor, engine::Component)
     .Field("_potential", &BallActor::_potential)  // 0
     .Field("origin", &BallActor::origin)          // zero until aimed
     .Field("velocity", &BallActor::velocity);     // zero until aimed
-
-#endif  // CANNON_GAMEPLAY

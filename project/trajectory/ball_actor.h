@@ -2,9 +2,6 @@
 // The test ball of the trajectory prediction: a launch origin and velocity, applied as an impulse,
 // and an optional decaying forward push.
 
-#include "project/game_deps.h"
-#if CANNON_GAMEPLAY
-
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -42,5 +39,3 @@ class BallActor : public engine::Component {
  private:
   engine::Rigidbody* Body();
 };
-
-#endif  // CANNON_GAMEPLAY

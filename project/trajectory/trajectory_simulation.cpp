@@ -1,5 +1,4 @@
 #include "project/trajectory/trajectory_simulation.h"
-#if CANNON_GAMEPLAY
 
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
@@ -116,5 +115,3 @@ ENGINE_REGISTER(TrajectorySimulation, InjectedMono)
     .Field("_ballActor", &TrajectorySimulation::_ballActor)                      // from ball
     .Field("_hiddenBall", &TrajectorySimulation::_hiddenBall)                    // made at start
     .Field("_hiddenBallActor", &TrajectorySimulation::_hiddenBallActor);
-
-#endif  // CANNON_GAMEPLAY

@@ -3,9 +3,6 @@
 // ("PhysicsScene1"), stepped by hand to fly a hidden test ball and draw its path. Because it turns
 // the engine's automatic stepping off, it also steps the level's own physics once per fixed step.
 
-#include "project/game_deps.h"
-#if CANNON_GAMEPLAY
-
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -70,5 +67,3 @@ class TrajectorySimulation : public InjectedMono {
   std::vector<engine::Vector3> _points;
   std::vector<int> _pointSteps;
 };
-
-#endif  // CANNON_GAMEPLAY

@@ -1,9 +1,6 @@
 #pragma once
 // A wind zone's values: direction (not normalised; its length multiplies the push) and strength.
 
-#include "project/game_deps.h"
-#if CANNON_GAMEPLAY
-
 #include "engine/core/math.h"
 #include "template/di/injected_mono.h"
 
@@ -16,5 +13,3 @@ class WindArea : public InjectedMono {
   float Strenght() const { return strenght; }
   engine::Vector3 Direction() const { return _direction; }
 };
-
-#endif  // CANNON_GAMEPLAY

@@ -1,5 +1,4 @@
 #include "project/trajectory/wind_reciever.h"
-#if CANNON_GAMEPLAY
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -52,5 +51,3 @@ void WindReciever::OnTriggerStay(engine::Collider& other) {
 ENGINE_REGISTER(WindReciever, engine::Component)
     .Field("_rigidbody", &WindReciever::_rigidbody)  // taken on the first frame
     .Field("_windArea", &WindReciever::_windArea);   // zone entered last
-
-#endif  // CANNON_GAMEPLAY

@@ -1,9 +1,6 @@
 #pragma once
 // Makes a free-falling body feel the wind zones it is inside.
 
-#include "project/game_deps.h"
-#if CANNON_GAMEPLAY
-
 #include <cstdint>
 #include <vector>
 
@@ -43,5 +40,3 @@ class WindReciever : public engine::Component {
   bool _reportedMissingArea = false;
   bool _reportedMissingBody = false;
 };
-
-#endif  // CANNON_GAMEPLAY

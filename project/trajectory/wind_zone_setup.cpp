@@ -1,5 +1,4 @@
 #include "project/trajectory/wind_zone_setup.h"
-#if CANNON_GAMEPLAY
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -21,5 +20,3 @@ void WindZoneSetup::OnSyncAfterStart() {
 ENGINE_REGISTER(WindZoneSetup, InjectedMono)
     .Field("_dataHandler", &WindZoneSetup::_dataHandler)  // effects holder
     .Field("_transform", &WindZoneSetup::_transform);     // zone object with a WindArea
-
-#endif  // CANNON_GAMEPLAY

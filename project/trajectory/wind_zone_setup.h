@@ -1,9 +1,6 @@
 #pragma once
 // Places a wind zone's particle effect at its upwind side, once per scene.
 
-#include "project/game_deps.h"
-#if CANNON_GAMEPLAY
-
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "template/di/injected_mono.h"
@@ -19,5 +16,3 @@ class WindZoneSetup : public InjectedMono {
 
   void OnSyncAfterStart() override;
 };
-
-#endif  // CANNON_GAMEPLAY

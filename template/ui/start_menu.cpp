@@ -1,5 +1,4 @@
 #include "template/ui/start_menu.h"
-#if CANNON_GAMEPLAY
 
 #include "engine/core/input.h"
 #include "engine/core/reflection.h"
@@ -22,5 +21,3 @@ void StartMenu::Update() {
 
 ENGINE_REGISTER(StartMenu, InjectedMono)
     .Field("_view", &StartMenu::_view);  // start panel
-
-#endif  // CANNON_GAMEPLAY

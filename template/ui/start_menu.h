@@ -2,9 +2,6 @@
 // The start panel of a level: shown on the second frame, dismissed by the first pointer release,
 // which starts the level.
 
-#include "project/game_deps.h"
-#if CANNON_GAMEPLAY
-
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
@@ -24,5 +21,3 @@ class StartMenu : public InjectedMono {
 
   engine::Routine ShowView();
 };
-
-#endif  // CANNON_GAMEPLAY

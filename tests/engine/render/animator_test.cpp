@@ -89,3 +89,18 @@ TEST_F(AnimatorTest, DisabledAnimatorLeavesThePoseAlone) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(AnimatorTest, StillStateDoesNotTouchTheTransform) {
+  anim->states.clear();
+  anim->Step(0);
+  const std::uint64_t version = anim->transform()->version();
+  anim->Step(0.1f);
+  anim->Step(0.1f);
+  EXPECT_EQ(anim->transform()->version(), version);
+}
+
+}  // namespace
+}  // namespace engine

@@ -10,8 +10,10 @@
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
+#include "engine/render/animator.h"
 #include "engine/render/camera.h"
 #include "project/controllers/canon_controller.h"
+#include "project/controllers/collision_controller.h"
 #include "project/controllers/projectile_controller.h"
 #include "project/controllers/projectile_detector.h"
 #include "project/managers/canon_manager.h"
@@ -178,5 +180,58 @@ INSTANTIATE_TEST_SUITE_P(Table, FinishSnap,
                          testing::Values(Snap{{13, 0, 0}, {11.667f, 1.683f, 0}},  // from the right
                                          Snap{{7, 0, 0}, {8.333f, 0.017f, 0}},    // from the left
                                          Snap{{11, 0.5f, 0}, {11, 0.7f, 0}}));    // already above it
+
+}  // namespace
+
+namespace {
+
+// Flies the projectile down through `zones` "Finish" zones stacked below it; returns the speed
+// left as a fraction of the entry speed.
+float SpeedLeftAfterFinishZones(level_run::LevelRun& run, int zones) {
+  auto* projectile = engine::FindObjectOfType<ProjectileController>();
+  for (int i = 0; i < zones; ++i) {
+    engine::GameObject* z = engine::GameObject::Create("SlowZone");
+    z->SetTag("Finish");
+    z->transform()->SetPosition({100, 100.0f - 3.0f * static_cast<float>(i), 0});
+    z->transform()->SetLocalScale({4, 1, 4});
+    z->AddComponent<engine::BoxCollider>()->SetIsTrigger(true);
+  }
+  engine::Rigidbody* body = projectile->_rigidbody.get();
+  projectile->ProjectileStatus = ProjectileStatus::ISFLY;
+  body->SetUseGravity(false);
+  body->SetPosition({100, 102, 0});
+  body->SetVelocity({0, -10, 0});
+  engine::PhysicsWorld& world = engine::Physics::GetWorld(*projectile->gameObject()->scene());
+  for (int i = 0; i < 40 * zones; ++i) world.Simulate(0.02f);
+  (void)run;
+  return -body->velocity().y / 10.0f;
+}
+
+TEST_F(InLevel, AFinishZoneSlowsTheFlightOnceWhateverNumberOfCollidersEnterIt) {
+  EXPECT_NEAR(SpeedLeftAfterFinishZones(run, 1), 0.4f, 1e-4f);
+}
+
+TEST_F(InLevel, TwoFinishZonesLeaveSixteenPercent) {
+  EXPECT_NEAR(SpeedLeftAfterFinishZones(run, 2), 0.16f, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InLevel, AnObstacleStopsGravityAndAnimationButTheFlightGoesOn) {
+  auto* projectile = engine::FindObjectOfType<ProjectileController>();
+  auto* rules = projectile->GetComponent<CollisionController>();
+  ASSERT_NE(rules, nullptr);
+  projectile->OnShootProjectile({0.6f, 0.8f, 0}, 10.0f, {100, 100, 0});
+  const Vector3 v = projectile->_rigidbody->velocity();
+  rules->OnContact("Obstacle");
+  EXPECT_EQ(projectile->ProjectileStatus, ProjectileStatus::ISFLY);
+  EXPECT_FALSE(projectile->_rigidbody->useGravity());
+  EXPECT_FALSE(projectile->_animator->enabled());
+  ExpectNear(projectile->_rigidbody->velocity(), v);
+  rules->OnContact("Untagged");
+  EXPECT_EQ(run.Count("laval") + run.Count("FinishPlat"), 0);
+}
 
 }  // namespace

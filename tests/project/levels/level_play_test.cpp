@@ -5,7 +5,9 @@
 
 #include "engine/core/scene.h"
 #include "project/controllers/canon_controller.h"
+#include "project/controllers/projectile_controller.h"
 #include "project/managers/canon_manager.h"
+#include "engine/physics/physics.h"
 #include "tests/project/levels/level_run.h"
 
 using level_run::LevelRun;
@@ -143,4 +145,29 @@ TEST(LevelPlay, ACatchInsideTheSecondAfterTheLimitWinsAndUnfreezesAiming) {
   EXPECT_TRUE(run.finishes().empty()) << "the pending loss must be cancelled by the catch";
   EXPECT_EQ(manager->_rotateStatus, RotateStatus::CanRotate);
   EXPECT_EQ(manager->_currectCanonController.get(), cannonB->GetComponent<CanonController>());
+}
+
+TEST(LevelPlay, LavaStopsTheFlightSinksTheProjectileAndAnnouncesTheLossTwoSecondsLater) {
+  LevelRun run;
+  // Level 3: cannon A fires down and to the right into the lava pool below it.
+  run.SetInput(R"({"events": [
+    {"frame": 5, "pointer": "tap", "x": 270, "y": 480},
+    {"frames": [20, 40], "pointer": "drag", "from": [270, 480], "to": [345, 350]}
+  ]})");
+  ASSERT_TRUE(run.LoadLevel(3));
+  run.RunFrames(60);
+  const auto lava = run.FrameOf("laval");
+  ASSERT_GT(lava, 0);
+  auto* projectile = engine::FindObjectOfType<ProjectileController>();
+  EXPECT_EQ(projectile->ProjectileStatus, ProjectileStatus::ISSTOP);
+  EXPECT_FALSE(projectile->_rigidbody->useGravity());
+  auto* manager = engine::FindObjectOfType<CanonManager>();
+  EXPECT_EQ(manager->_rotateStatus, RotateStatus::CantRotate);
+  run.RunFrames(200);
+  EXPECT_EQ(run.Count("laval"), 1) << "the judged box is off after the first terminal contact";
+  EXPECT_EQ(run.Count("Lose"), 0) << "the flight limit was stopped";
+  ASSERT_EQ(run.finishes().size(), 1u);
+  EXPECT_FALSE(run.finishes()[0].IsWin);
+  EXPECT_EQ(run.finishes()[0].AmountOfPoints, 50);
+  EXPECT_NEAR(static_cast<double>(run.finishes()[0].frame - lava), 120.0, 1.0);
 }

@@ -16,6 +16,7 @@
 #include "project/managers/canon_manager.h"
 #include "project/trajectory/ball_actor.h"
 #include "project/trajectory/trajectory_simulation.h"
+#include "project/trajectory/wind_reciever.h"
 #include "tests/project/levels/level_run.h"
 
 using engine::Vector3;
@@ -128,6 +129,11 @@ Result Fly(const Launch& launch) {
   const int needed = steps.empty() ? 0 : steps.back();
   for (int i = 0; i < 400 && static_cast<int>(recorder->positions.size()) < needed; ++i) run.RunFrames(1);
   (void)levelWorld;
+  if (launch.wind) {
+    // Both flights crossed the zone, so the comparison covers the push.
+    EXPECT_NE(projectile->GetComponent<WindReciever>()->windArea(), nullptr);
+    EXPECT_NE(hidden->GetComponent<WindReciever>()->windArea(), nullptr);
+  }
 
   Result r;
   int contact = -1;
@@ -155,11 +161,11 @@ TEST_P(PredictionMatchesFlight, UntilTheFirstContact) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Launches, PredictionMatchesFlight,
-                         testing::Values(Launch{"A", 66.6f, 12, false}, Launch{"A", 45, 10, false},
+                         testing::Values(Launch{"A", 66.6f, 12, false}, Launch{"A", 45, 10, false}, Launch{"A", 125, 10, false},
                                          Launch{"A", 80, 14, true}, Launch{"A", 60, 12, true},
                                          Launch{"B", 119.3f, 12, false}, Launch{"B", 150, 9, false},
                                          Launch{"B", 100, 13, true}, Launch{"C", 65.2f, 12, false},
-                                         Launch{"C", 30, 11, false}, Launch{"C", 120, 12, true}),
+                                         Launch{"C", 30, 11, false}, Launch{"C", 300, 6, true}),
                          Name);
 
 }  // namespace
