@@ -45,6 +45,9 @@ PhysicsWorld& Physics::defaultWorld() {
     Engine::AddFixedStepHook([](float dt) {
       if (Physics::autoSimulation()) Physics::defaultWorld().Simulate(dt);
     });
+    // An object moved into another scene takes its bodies and colliders to that scene's world at
+    // once, so a ray cast or a step right after the move already sees it there.
+    SceneManager::AddObjectMovedListener([](GameObject& obj) { PhysicsInternals::Rehome(obj); });
     return w;
   }();
   return *world;

@@ -38,42 +38,9 @@ bool SamePose(Vector3 p, Quaternion q, Vector3 p2, Quaternion q2) {
 
 bool SameVector(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
-// Tells whether any transform anywhere changed since a given tick, so a step can skip looking at
-// every static collider. Transform versions are drawn from one process-wide counter; a detached
-// probe transform reads it (each tick raises it by one). The constructor checks that assumption
-// and, if it does not hold, reports "changed" every time (correct, only slower).
-class ChangeClock {
- public:
-  ChangeClock() {
-    Transform other;
-    std::uint64_t before = Tick();
-    other.SetLocalPosition(Vector3::zero);
-    shared_ = Tick() == before + 2;
-  }
-  std::uint64_t Tick() {
-    probe_.SetLocalPosition(Vector3::zero);
-    return probe_.version();
-  }
-  /// Ticks; true when nothing but this clock changed a transform since Tick() returned `since`.
-  /// `now` receives the new tick.
-  bool Unchanged(std::uint64_t since, std::uint64_t& now) {
-    now = Tick();
-    return shared_ && since != 0 && now == since + 1;
-  }
-
- private:
-  Transform probe_;
-  bool shared_ = false;
-};
-
-ChangeClock& Clock() {
-  static ChangeClock* clock = new ChangeClock();  // never destroyed: used until process exit
-  return *clock;
-}
-
 }  // namespace
 
-std::uint64_t PhysicsInternals::MarkSynced() { return Clock().Tick(); }
+std::uint64_t PhysicsInternals::MarkSynced() { return Transform::LatestVersion(); }
 
 std::vector<PhysicsWorld::Impl*>& PhysicsInternals::AllWorlds() {
   static auto* worlds = new std::vector<PhysicsWorld::Impl*>();  // never destroyed, like the default world
@@ -457,12 +424,7 @@ void PhysicsInternals::WriteBack(Rigidbody& rb) {
 void PhysicsInternals::SyncWorld(PhysicsWorld::Impl& w) {
   // Nothing moved anywhere since this world last synchronised (typical inside a prediction loop):
   // static colliders and scene membership cannot have changed.
-  ChangeClock& clock = Clock();
-  std::uint64_t now = 0;
-  if (clock.Unchanged(w.syncedAt, now)) {
-    w.syncedAt = now;
-    return;
-  }
+  if (w.syncedAt != 0 && Transform::LatestVersion() == w.syncedAt) return;
   for (Collider* c : w.statics)
     if (c->transform()->version() != c->seenVersion_) SyncStatic(*c);
 
@@ -481,7 +443,7 @@ void PhysicsInternals::SyncWorld(PhysicsWorld::Impl& w) {
       if (c->gameObject()->scene() != c->scene_) moved.push_back(c->gameObject());
   }
   for (GameObject* go : moved) Rehome(*go);
-  w.syncedAt = clock.Tick();
+  w.syncedAt = Transform::LatestVersion();
 }
 
 // ---- Scene moves -----------------------------------------------------------------------------

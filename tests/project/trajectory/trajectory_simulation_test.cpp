@@ -1,4 +1,5 @@
-// The predicted line against the real flight: for a table of launches in level 1 (no moving parts),
+// The prediction scene: one hidden ball reused, point spacing, the step count, the flattened
+// launch; and the predicted line against the real flight: for a table of launches in level 1 (no moving parts),
 // each point of the line is compared with the projectile's position after the same number of
 // physics steps of the level. Until the first contact of either flight they must agree.
 
@@ -16,8 +17,9 @@
 #include "project/managers/canon_manager.h"
 #include "project/trajectory/ball_actor.h"
 #include "project/trajectory/trajectory_simulation.h"
+#include "engine/render/line_renderer.h"
 #include "project/trajectory/wind_reciever.h"
-#include "tests/project/levels/level_run.h"
+#include "tests/support/level_run.h"
 
 using engine::Vector3;
 
@@ -167,5 +169,58 @@ INSTANTIATE_TEST_SUITE_P(Launches, PredictionMatchesFlight,
                                          Launch{"B", 100, 13, true}, Launch{"C", 65.2f, 12, false},
                                          Launch{"C", 30, 11, false}, Launch{"C", 300, 6, true}),
                          Name);
+
+TEST(Prediction, ReusesOneHiddenBallAndSpacesPointsMoreThanPointTwoApart) {
+  level_run::LevelRun run;
+  ASSERT_TRUE(run.LoadLevel(1));
+  run.RunFrames(3);
+  auto* sim = engine::FindObjectOfType<TrajectorySimulation>();
+  auto* projectile = engine::FindObjectOfType<ProjectileController>();
+  engine::Scene* sub = engine::SceneManager::GetSceneByName("PhysicsScene1");
+  ASSERT_NE(sub, nullptr);
+  ASSERT_TRUE(sim->_hiddenBall);
+  EXPECT_EQ(sim->_hiddenBall->name(), "HiddenBall");
+  EXPECT_EQ(projectile->_ballActor.get(), sim->_hiddenBallActor.get());
+  const int roots = sub->rootCount();
+  EXPECT_EQ(roots, 2);  // the hidden ball and the geometry copy
+
+  for (int i = 0; i < 3; ++i) projectile->LookAtRotation({0.6f, 0.8f, 0}, 12, {1, 1, 0});
+  EXPECT_EQ(sub->rootCount(), roots);
+  const auto& pts = sim->points();
+  ASSERT_GT(pts.size(), 5u);
+  for (std::size_t i = 1; i < pts.size(); ++i) EXPECT_GT(Vector3::Distance(pts[i - 1], pts[i]), 0.2f);
+  EXPECT_LE(static_cast<int>(pts.size()), 100);
+  EXPECT_EQ(sim->line->positionCount(), static_cast<int>(pts.size()));
+
+  sim->DisableTrajectory();
+  EXPECT_EQ(sim->line->positionCount(), 0);
+  sim->simulateFrame = 0;
+  projectile->LookAtRotation({0.6f, 0.8f, 0}, 12, {1, 1, 0});
+  EXPECT_EQ(sim->line->positionCount(), 0);
+}
+
+TEST(Prediction, AVelocityWithDepthIsFlattenedToThePlane) {
+  level_run::LevelRun run;
+  ASSERT_TRUE(run.LoadLevel(1));
+  run.RunFrames(3);
+  auto* sim = engine::FindObjectOfType<TrajectorySimulation>();
+  sim->_hiddenBallActor->SetOriginAndVelocity({1, 1, 0}, {3, 4, 9});
+  EXPECT_FLOAT_EQ(sim->_hiddenBallActor->velocity.z, 0.0f);
+  sim->OnMove({1, 1, 0});
+  for (const Vector3& p : sim->points()) EXPECT_NEAR(p.z, 0.0f, 1e-4f);
+}
+
+TEST(Prediction, WithoutItsEffectsHolderItReportsAndMakesNoPrediction) {
+  level_run::LevelRun run;
+  ASSERT_TRUE(run.LoadLevel(1));
+  run.RunFrames(1);
+  engine::LogCapture log;
+  auto* sim = engine::GameObject::Create("BadPrediction")->AddComponent<TrajectorySimulation>();
+  run.RunFrames(2);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error,
+                      "DATA HANDLER FROM \"SYSTEM\" PREFAB IS NOT ASSIGNED TO \"TEST MAIN\" GAME OBJECT"),
+            1);
+  EXPECT_FALSE(sim->_hiddenBall);
+}
 
 }  // namespace

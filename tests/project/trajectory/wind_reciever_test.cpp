@@ -1,4 +1,5 @@
-// Wind pushes and the prediction's own rules (step count, spacing, one hidden ball).
+// Wind pushes: force per step, direction length, gravity switch, one push per zone and step, a
+// zone without its WindArea.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@
 #include "project/trajectory/trajectory_simulation.h"
 #include "project/trajectory/wind_area.h"
 #include "project/trajectory/wind_reciever.h"
-#include "tests/project/levels/level_run.h"
+#include "tests/support/level_run.h"
 
 using engine::Vector3;
 
@@ -92,46 +93,6 @@ TEST_F(Wind, AZoneWithoutWindAreaIsLoggedOnceAndSkipped) {
   Step(5);
   EXPECT_EQ(log.Count(engine::LogLevel::Error, "has no WindArea"), 1);
   EXPECT_FLOAT_EQ(rb->velocity().x, 0.0f);
-}
-
-TEST(Prediction, ReusesOneHiddenBallAndSpacesPointsMoreThanPointTwoApart) {
-  level_run::LevelRun run;
-  ASSERT_TRUE(run.LoadLevel(1));
-  run.RunFrames(3);
-  auto* sim = engine::FindObjectOfType<TrajectorySimulation>();
-  auto* projectile = engine::FindObjectOfType<ProjectileController>();
-  engine::Scene* sub = engine::SceneManager::GetSceneByName("PhysicsScene1");
-  ASSERT_NE(sub, nullptr);
-  ASSERT_TRUE(sim->_hiddenBall);
-  EXPECT_EQ(sim->_hiddenBall->name(), "HiddenBall");
-  EXPECT_EQ(projectile->_ballActor.get(), sim->_hiddenBallActor.get());
-  const int roots = sub->rootCount();
-  EXPECT_EQ(roots, 2);  // the hidden ball and the geometry copy
-
-  for (int i = 0; i < 3; ++i) projectile->LookAtRotation({0.6f, 0.8f, 0}, 12, {1, 1, 0});
-  EXPECT_EQ(sub->rootCount(), roots);
-  const auto& pts = sim->points();
-  ASSERT_GT(pts.size(), 5u);
-  for (std::size_t i = 1; i < pts.size(); ++i) EXPECT_GT(Vector3::Distance(pts[i - 1], pts[i]), 0.2f);
-  EXPECT_LE(static_cast<int>(pts.size()), 100);
-  EXPECT_EQ(sim->line->positionCount(), static_cast<int>(pts.size()));
-
-  sim->DisableTrajectory();
-  EXPECT_EQ(sim->line->positionCount(), 0);
-  sim->simulateFrame = 0;
-  projectile->LookAtRotation({0.6f, 0.8f, 0}, 12, {1, 1, 0});
-  EXPECT_EQ(sim->line->positionCount(), 0);
-}
-
-TEST(Prediction, AVelocityWithDepthIsFlattenedToThePlane) {
-  level_run::LevelRun run;
-  ASSERT_TRUE(run.LoadLevel(1));
-  run.RunFrames(3);
-  auto* sim = engine::FindObjectOfType<TrajectorySimulation>();
-  sim->_hiddenBallActor->SetOriginAndVelocity({1, 1, 0}, {3, 4, 9});
-  EXPECT_FLOAT_EQ(sim->_hiddenBallActor->velocity.z, 0.0f);
-  sim->OnMove({1, 1, 0});
-  for (const Vector3& p : sim->points()) EXPECT_NEAR(p.z, 0.0f, 1e-4f);
 }
 
 }  // namespace

@@ -125,4 +125,11 @@ class LevelRun {
   std::shared_ptr<std::vector<FinishRecord>> finishes_ = std::make_shared<std::vector<FinishRecord>>();
 };
 
+/// Component-wise EXPECT_NEAR for vectors.
+inline void ExpectNear(engine::Vector3 a, engine::Vector3 b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
 }  // namespace level_run

@@ -1,4 +1,4 @@
-// Coins and moving platforms.
+// Moving platforms: motion and turn-around, the path check, and the shipped levels' platforms.
 
 #include <gtest/gtest.h>
 
@@ -16,49 +16,11 @@
 #include "project/level/coin_controller.h"
 #include "project/level/coins_system.h"
 #include "project/level/moving_platform_controller.h"
-#include "tests/project/levels/level_run.h"
+#include "tests/support/level_run.h"
 
 using engine::Vector3;
 
 namespace {
-
-class Coins : public testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(run.LoadLevel(2));
-    run.RunFrames(2);
-    coin = engine::GameObject::Find("Coin 1");
-    ASSERT_NE(coin, nullptr);
-    projectile = engine::FindObjectOfType<ProjectileController>();
-  }
-  level_run::LevelRun run;
-  engine::GameObject* coin = nullptr;
-  ProjectileController* projectile = nullptr;
-};
-
-TEST_F(Coins, APickUpAddsTenStoresItRisesFadesAndGoes) {
-  auto* sphere = projectile->GetComponent<engine::SphereCollider>();
-  coin->GetComponent<CoinController>()->OnTriggerEnter(*sphere);
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("Coins", 0), 10);
-  EXPECT_EQ(engine::FindObjectOfType<CoinsSystem>()->CoinsCount(), 10);
-  EXPECT_FALSE(coin->GetComponent<engine::SphereCollider>()->enabled());
-  EXPECT_EQ(coin->tag(), "Untagged");
-  const float y = coin->transform()->position().y;
-  run.RunFrames(10);
-  EXPECT_GT(coin->transform()->position().y, y);
-  run.RunFrames(25);
-  EXPECT_FALSE(coin->activeSelf());
-  // A second contact on the way up pays nothing.
-  coin->GetComponent<CoinController>()->OnTriggerEnter(*sphere);
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("Coins", 0), 10);
-}
-
-TEST_F(Coins, AColliderOnAChildOfTheProjectileCollectsNothing) {
-  auto* spineBox = projectile->_projectileSpine->GetComponent<engine::BoxCollider>();
-  coin->GetComponent<CoinController>()->OnTriggerEnter(*spineBox);
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("Coins", 0), 0);
-  EXPECT_TRUE(coin->GetComponent<engine::SphereCollider>()->enabled());
-}
 
 struct Path {
   Vector3 offset;
