@@ -1,0 +1,40 @@
+#pragma once
+// Opens a content scene file (one not necessarily in the build list) in a LevelRun, and lists the
+// error lines a run wrote.
+
+#include <string>
+#include <vector>
+
+#include "engine/content/content_loader.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "tests/support/level_run.h"
+
+namespace content_scene {
+
+/// Loads `relativePath` (e.g. "content/samples/pool.json") at once; false when it failed.
+inline bool Load(const std::string& relativePath) {
+  const int index = engine::content::ContentLoader::BuildIndexForScene(relativePath);
+  return index >= 0 && engine::SceneManager::LoadSceneImmediate(index);
+}
+
+/// The texts of every error-level line of the run so far.
+inline std::vector<std::string> Errors(const level_run::LevelRun& run) {
+  std::vector<std::string> out;
+  for (const auto& e : run.Log())
+    if (e.level == engine::LogLevel::Error) out.push_back(e.text);
+  return out;
+}
+
+/// The first object named `name` among the roots (and their descendants) of the loaded scenes,
+/// inactive ones included.
+inline engine::GameObject* Find(const std::string& name) {
+  engine::GameObject* found = nullptr;
+  engine::detail::VisitLoadedObjects(true, [&](engine::GameObject& o) {
+    if (o.name() == name) found = &o;
+    return found == nullptr;
+  });
+  return found;
+}
+
+}  // namespace content_scene
