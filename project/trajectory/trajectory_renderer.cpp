@@ -29,13 +29,15 @@ void TrajectoryRenderer::Start() {
   _windZone = engine::FindObjectOfType<WindArea>();
   primitivesArray.clear();
   if (!_trajectoryRendererConfig) {
-    engine::Log::Errorf("TRAJECTORY: TrajectoryRenderer on \"{}\" has no _trajectoryRendererConfig; no dots are made",
+    engine::Log::Errorf("TRAJECTORY: TrajectoryRenderer on \"{}\" has no _trajectoryRendererConfig, so no dots are made; "
+                        "refer it to a TrajectoryRendererConfig",
                         name());
     return;
   }
   const TrajectoryRendererConfig& config = *_trajectoryRendererConfig;
   if (config.PrimitiveType != engine::PrimitiveType::Sphere)
-    engine::Log::Errorf("TRAJECTORY: TrajectoryRenderer on \"{}\": dots can only be spheres, not {}; spheres are used",
+    engine::Log::Errorf("TRAJECTORY: TrajectoryRenderer on \"{}\": the dots can only be spheres, not {}; spheres are used "
+                        "(set PrimitiveType to Sphere)",
                         name(), engine::PrimitiveTypeName(config.PrimitiveType));
   const int count = std::max(0, config.PrimitiveCount);
 

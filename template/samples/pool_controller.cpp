@@ -11,7 +11,8 @@ PoolObjectMono* PoolController::Create() {
   if (copy == nullptr) return nullptr;
   auto* obj = copy->GetComponent<PoolObjectMono>();
   if (obj == nullptr) {
-    engine::Log::Errorf("SAMPLES: PoolController's Prefab \"{}\" has no PoolObjectMono", Prefab.path);
+    engine::Log::Errorf("SAMPLES: PoolController's Prefab \"{}\" has no PoolObjectMono on its root, so nothing is pooled; "
+                        "add one to the template", Prefab.path);
     engine::Destroy(copy);
     return nullptr;
   }

@@ -17,7 +17,9 @@ class PoolController : public engine::Component {
   void Update() override;
   void OnDestroy() override;
 
-  /// Waits 2 s of game time, then hands `obj` back to the pool.
+  /// Started by Update for each object handed out, owned by this controller, resumed by the frame
+  /// loop: waits 2 s of scaled time, then hands `obj` back to the pool (unless it was destroyed
+  /// meanwhile). Ends early when the controller is disabled or destroyed.
   engine::Routine DestroyObjectAfterTime(PoolObjectMono* obj);
 
   /// Objects created so far (not taken from the pool).

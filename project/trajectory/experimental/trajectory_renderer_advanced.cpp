@@ -37,7 +37,8 @@ void TrajectoryRendererAdvanced::ShowTrajectory(Vector3 origin, Vector3 speed) {
     s.data.angularVelocity = s.body->angularVelocity();
   }
   if (!BulletPrefab) {
-    engine::Log::Errorf("TRAJECTORY: TrajectoryRendererAdvanced on \"{}\" has no BulletPrefab", name());
+    engine::Log::Errorf("TRAJECTORY: TrajectoryRendererAdvanced on \"{}\" has no BulletPrefab, so nothing is predicted; "
+                        "set it to a template with a Rigidbody", name());
     return;
   }
   engine::GameObject* bullet = engine::Instantiate(BulletPrefab, origin, engine::Quaternion::identity);

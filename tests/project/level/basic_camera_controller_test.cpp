@@ -15,6 +15,7 @@ using engine::Vector3;
 namespace {
 
 struct Drag {
+  const char* name;
   const char* script;
   Vector3 perSecond;  // motion per second of drag
 };
@@ -42,9 +43,12 @@ TEST_P(CameraDrag, MovesAgainstTheDragAtConstantSpeed) {
 INSTANTIATE_TEST_SUITE_P(
     Drags, CameraDrag,
     testing::Values(
-        Drag{R"({"events": [{"frames": [10, 70], "pointer": "drag", "from": [100, 400], "to": [400, 400]}]})", {-1, 0, 0}},
-        Drag{R"({"events": [{"frames": [10, 70], "pointer": "drag", "from": [270, 100], "to": [270, 700]}]})", {0, 0, -1}},
-        Drag{R"({"events": [{"frame": 10, "pointer": "down", "x": 200, "y": 200},
-                            {"frame": 70, "pointer": "up", "x": 200, "y": 200}]})", {0, 0, 0}}));
+        Drag{"RightMovesTowardsMinusX",
+             R"({"events": [{"frames": [10, 70], "pointer": "drag", "from": [100, 400], "to": [400, 400]}]})", {-1, 0, 0}},
+        Drag{"UpMovesTowardsMinusZ",
+             R"({"events": [{"frames": [10, 70], "pointer": "drag", "from": [270, 100], "to": [270, 700]}]})", {0, 0, -1}},
+        Drag{"StillPointerStaysPut", R"({"events": [{"frame": 10, "pointer": "down", "x": 200, "y": 200},
+                            {"frame": 70, "pointer": "up", "x": 200, "y": 200}]})", {0, 0, 0}}),
+    [](const testing::TestParamInfo<Drag>& info) { return std::string(info.param.name); });
 
 }  // namespace

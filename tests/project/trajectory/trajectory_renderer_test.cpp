@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -75,6 +76,7 @@ Vector3 Arc(Vector3 origin, Vector3 velocity, float g, float t) {
 }
 
 struct Launch {
+  const char* name;
   Vector3 origin;
   Vector3 velocity;
   float offset;
@@ -98,11 +100,12 @@ TEST_P(DotArc, EveryDotLiesOnTheClosedFormArcAtItsFlightTime) {
 
 INSTANTIATE_TEST_SUITE_P(
     Launches, DotArc,
-    testing::Values(Launch{{0, 0, 0}, {1, 2, 0}, 1.0f, -9.81f, 5},   // y = 2t - 4.905 t^2
-                    Launch{{3, -1, 2}, {-4, 7, 1.5f}, 1.0f, -9.81f, 8},  // z of the velocity is kept
-                    Launch{{0, 5, 0}, {6, 0, 0}, 2.5f, -9.81f, 6},   // 0.25 s apart
-                    Launch{{0, 0, 0}, {2, 3, 0}, 1.0f, -20.0f, 4},   // the physics gravity is read
-                    Launch{{1, 1, 1}, {0, 0, 0}, 0.5f, -9.81f, 1}));  // one dot: the origin
+    testing::Values(Launch{"TenthsOfASecondApart", {0, 0, 0}, {1, 2, 0}, 1.0f, -9.81f, 5},  // y = 2t - 4.905 t^2
+                    Launch{"VelocityZIsKept", {3, -1, 2}, {-4, 7, 1.5f}, 1.0f, -9.81f, 8},
+                    Launch{"SpacingScalesTheTime", {0, 5, 0}, {6, 0, 0}, 2.5f, -9.81f, 6},  // 0.25 s apart
+                    Launch{"PhysicsGravityIsRead", {0, 0, 0}, {2, 3, 0}, 1.0f, -20.0f, 4},
+                    Launch{"OneDotSitsAtTheOrigin", {1, 1, 1}, {0, 0, 0}, 0.5f, -9.81f, 1}),
+    [](const testing::TestParamInfo<Launch>& info) { return std::string(info.param.name); });
 
 TEST_F(Dots, DotsWaitUnderTheirParentAndParkOnResetTrajectory) {
   Open(5, 1.0f);

@@ -14,6 +14,7 @@ using engine::Vector3;
 namespace {
 
 struct Keys {
+  const char* name;
   const char* first;
   const char* second;
   Vector3 moved;  // after the keys were held for one second
@@ -44,7 +45,9 @@ TEST_P(InjectionSample, HeldKeysMoveBothPlayersOneUnitPerSecondWithoutErrors) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, InjectionSample,
-                         testing::Values(Keys{"W", "D", Vector3(1, 1, 0)}, Keys{"W", "S", Vector3(0, 0, 0)},
-                                         Keys{"A", "S", Vector3(-1, -1, 0)}));
+                         testing::Values(Keys{"UpAndRight", "W", "D", Vector3(1, 1, 0)},
+                                         Keys{"UpAndDownCancel", "W", "S", Vector3(0, 0, 0)},
+                                         Keys{"LeftAndDown", "A", "S", Vector3(-1, -1, 0)}),
+                         [](const testing::TestParamInfo<Keys>& info) { return std::string(info.param.name); });
 
 }  // namespace
