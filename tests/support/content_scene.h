@@ -1,9 +1,13 @@
 #pragma once
-// Opens a content scene file (one not necessarily in the build list) in a LevelRun, and lists the
-// error lines a run wrote.
+// Opens a content scene file (one not necessarily in the build list, or an edited copy) in a
+// LevelRun, and lists the error lines a run wrote.
 
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/content/content_loader.h"
 #include "engine/core/log.h"
@@ -16,6 +20,21 @@ namespace content_scene {
 inline bool Load(const std::string& relativePath) {
   const int index = engine::content::ContentLoader::BuildIndexForScene(relativePath);
   return index >= 0 && engine::SceneManager::LoadSceneImmediate(index);
+}
+
+/// Loads `relativePath` after `edit` changed its JSON, as the only scene of the build list.
+inline bool LoadEdited(const std::string& relativePath, const std::function<void(nlohmann::json&)>& edit) {
+  std::ifstream in(std::string(CANNON_SOURCE_DIR) + "/" + relativePath);
+  nlohmann::json doc = nlohmann::json::parse(in);
+  edit(doc);
+  const std::string text = doc.dump();
+  engine::SceneManager::SetBuildList({relativePath});
+  engine::SceneManager::SetLoader([text, relativePath](engine::Scene& scene, std::string& error) {
+    auto problems = engine::content::ContentLoader::LoadSceneText(text, relativePath, scene);
+    for (const auto& p : problems) error += p.ToString() + "\n";
+    return problems.empty();
+  });
+  return engine::SceneManager::LoadSceneImmediate(0);
 }
 
 /// The texts of every error-level line of the run so far.

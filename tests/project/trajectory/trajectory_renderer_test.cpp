@@ -229,3 +229,28 @@ TEST(DotsInALevel, ACatchParksTheDots) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DotsWithoutConfig, AreNotMadeAndTheMissingReferenceIsNamed) {
+  level_run::LevelRun run;
+  run.SetInput(R"({"events": []})");
+  test_support::UseScenes({[](engine::Scene& scene) {
+    engine::GameObject* root = test_support::MakeObject(scene, "SystemRoot");
+    root->AddComponent<MonoDI>();
+    root->AddComponent<TrajectoryRenderer>();
+  }});
+  ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate(0));
+  run.RunFrames(2);
+  auto* renderer = engine::FindObjectOfType<TrajectoryRenderer>();
+  EXPECT_TRUE(renderer->primitivesArray.empty());
+  EXPECT_EQ(renderer->parent(), nullptr);
+  renderer->ShowTrajectory(Vector3(0, 0, 0), Vector3(1, 1, 0));  // nothing to place, no failure
+  MonoDI::Instance()->signalBus()->Fire(OnResetTrajectory{});
+  int errors = 0;
+  for (const auto& e : run.Log())
+    errors += e.level == engine::LogLevel::Error && e.text.find("_trajectoryRendererConfig") != std::string::npos;
+  EXPECT_EQ(errors, 1);
+}
+
+}  // namespace

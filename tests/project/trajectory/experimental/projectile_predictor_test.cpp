@@ -55,3 +55,19 @@ TEST(ProjectilePredictor, AClickTracesTheTwinsFreeFallWith500MarkersAndLaunchesT
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProjectilePredictor, EveryClickAddsAnother500MarkersAndAnotherSphere) {
+  level_run::LevelRun run;
+  run.SetInput(R"({"events": [{"frame": 5, "pointer": "tap"}, {"frame": 9, "pointer": "tap"}]})");
+  ASSERT_TRUE(content_scene::Load("content/experiments/projectile_predictor.json"));
+  run.RunFrames(12);
+  engine::Scene* prediction = engine::SceneManager::GetSceneByName("ScenePredicitonPhysics");
+  ASSERT_NE(prediction, nullptr);
+  EXPECT_EQ(prediction->rootCount(), 1000) << "the twins are gone, the markers stay";
+  EXPECT_EQ(engine::SceneManager::GetSceneByName("MainScene")->rootCount(), 2);
+  engine::Physics::SetAutoSimulation(true);
+}
+
+}  // namespace

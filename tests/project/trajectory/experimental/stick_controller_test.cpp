@@ -55,3 +55,24 @@ TEST(StickController, ADragWithinTheRadiusFollowsThePointer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StickController, OnAScaledCanvasTheRadiusIsInCanvasUnits) {
+  level_run::LevelRun run;
+  // Scale factor 2: 300 px right of the base is 150 canvas units, clamped to 100 units (200 px).
+  run.SetInput(R"({"events": [{"frames": [10, 30], "pointer": "drag", "from": [270, 500], "to": [570, 500]}]})");
+  ASSERT_TRUE(content_scene::LoadEdited("content/experiments/stick.json", [](nlohmann::json& doc) {
+    doc["objects"][1]["components"][1]["scaleFactor"] = 2;
+  }));
+  auto* stick = engine::FindObjectOfType<StickController>();
+  ASSERT_NE(stick, nullptr);
+  run.RunFrames(11);  // pressed on the base (250 units up = 500 px)
+  ASSERT_TRUE(stick->_dragging);
+  run.RunFrames(18);
+  const Vector2 d = stick->handler->anchoredPosition - stick->holder->anchoredPosition;
+  EXPECT_NEAR(d.x, 100.0f, 1e-3f);
+  EXPECT_NEAR(stick->handler->screenRect().center().x - stick->holder->screenRect().center().x, 200.0f, 1e-2f);
+}
+
+}  // namespace
