@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+
+#include <fmt/format.h>
 #include <string>
 
 #include "engine/content/content_loader.h"
@@ -16,6 +18,7 @@
 #include "engine/core/transform.h"
 #include "engine/platform/headless_platform.h"
 #include "project/defence/bullet_tank.h"
+#include "project/defence/defence_hud.h"
 #include "project/defence/enemy.h"
 #include "project/defence/engine_tank.h"
 #include "project/defence/tower_bullet.h"
@@ -74,6 +77,11 @@ TEST_F(Field, AThousandFramesOfPlayRunCleanAndEveryoneFights) {
   EXPECT_GE(towerBullets.size(), 5u) << "the towers fired at the creatures";
   EXPECT_GT(deadCreatures, 0) << "something killed a creature";
   EXPECT_GT(engine::Vector3::Distance(tank->transform()->position(), tankStart), 3.0f) << "the tank drove";
+
+  auto* hud = engine::FindObjectOfType<DefenceHud>();
+  ASSERT_NE(hud, nullptr);
+  EXPECT_EQ(hud->Line().rfind("Base ", 0), 0u) << hud->Line();
+  EXPECT_NE(hud->Line().find(fmt::format("Creatures {}/8", wave->enemyCount)), std::string::npos) << hud->Line();
 }
 
 }  // namespace
