@@ -10,6 +10,7 @@
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/render/driver_startup.h"
 #include "engine/render/render_device.h"
 #include "engine/ui/frame_drawer.h"
 
@@ -73,6 +74,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformOptions& optio
   // Touch is handled as touch; no synthetic mouse events from fingers or fingers from the mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // SDL starts the graphics driver in SDL_Init (some video drivers) and in the window and context
+  // calls below.
+  DriverStartupScope driverStartup;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start SDL video");
   // Without a display SDL falls back to its invisible drivers; a player would see nothing, so that
   // counts as no window unless SDL_VIDEODRIVER asked for it (tests and tools do).

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/render/driver_startup.h"
+
 namespace engine {
 
 namespace {
@@ -16,6 +18,7 @@ void SetError(std::string* error, std::string text) {
 }  // namespace
 
 std::unique_ptr<EglContext> EglContext::Create(std::string* error) {
+  DriverStartupScope driverStartup;
   auto getPlatformDisplay =
       reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
   if (!getPlatformDisplay) {
