@@ -7,12 +7,14 @@
 #include "engine/core/tween.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "engine/ui/event_system.h"
 #include "project/controllers/camera_controller.h"
 #include "project/controllers/projectile_controller.h"
 #include "project/handler/data_handler.h"
 #include "template/input/input_system.h"
 #include "template/levels/scene_progression.h"
 #include "template/signal/signal_records.h"
+#include "template/utils/ui_helper.h"
 
 using engine::Vector3;
 
@@ -59,11 +61,20 @@ void CanonManager::Update() {
   const MouseInputData& mouse = *_inputSystem->MouseInputData();
   if (mouse.IsDown) {
     ++_mouseClicks;
-    Vector3 p = NormalizeMousePos(DetectPoint());
-    _lastMousePos = p;
-    _currentCenter = p;
+    // A press that begins on a screen control (settings, a finish view's button) is the UI's: it
+    // still counts as a touch, but neither aims nor fires, and keeps the last drag's anchor.
+    _pressOnUi = engine::EventSystem::current() != nullptr && UiHelper::IsOnUi();
+    if (!_pressOnUi) {
+      Vector3 p = NormalizeMousePos(DetectPoint());
+      _lastMousePos = p;
+      _currentCenter = p;
+    }
   }
   if (_mouseClicks == 1) return;
+  if (_pressOnUi) {
+    if (mouse.IsUp) _pressOnUi = false;
+    return;
+  }
 
   CanonController* canon = _currectCanonController.get();
   if (mouse.IsPress) {

@@ -117,3 +117,30 @@ TEST(LevelPlay, LavaStopsTheFlightSinksTheProjectileAndAnnouncesTheLossTwoSecond
   EXPECT_EQ(run.finishes()[0].AmountOfPoints, 50);
   EXPECT_NEAR(static_cast<double>(run.finishes()[0].frame - lava), 120.0, 1.0);
 }
+
+// A press that begins on a HUD button belongs to the UI: tapping the settings button (twice: open,
+// then close) and dragging off it neither turns nor fires the cannon; the next drag on the level
+// aims from its own anchor and fires.
+TEST(LevelPlay, APressThatBeginsOnAHudButtonNeitherAimsNorFires) {
+  LevelRun run;
+  run.SetInput(R"({"events": [
+    {"frame": 5, "pointer": "tap", "x": 270, "y": 480},
+    {"frame": 30, "pointer": "tap", "x": 494, "y": 910},
+    {"frame": 40, "pointer": "tap", "x": 494, "y": 910},
+    {"frames": [50, 70], "pointer": "drag", "from": [494, 910], "to": [300, 500]},
+    {"frames": [100, 120], "pointer": "drag", "from": [270, 480], "to": [329.57, 617.66]}
+  ]})");
+  ASSERT_TRUE(run.LoadLevel(1));
+  auto* manager = engine::FindObjectOfType<CanonManager>();
+  ASSERT_NE(manager, nullptr);
+  CanonController* cannonA = manager->_currectCanonController.get();
+  ASSERT_NE(cannonA, nullptr);
+  const auto before = cannonA->transform()->rotation();
+  run.RunFrames(90);
+  EXPECT_EQ(run.Count("GAME: shot from"), 0);
+  EXPECT_FLOAT_EQ(engine::Quaternion::Angle(before, cannonA->transform()->rotation()), 0.0f);
+  EXPECT_FALSE(manager->pressOnUi()) << "released: the next press is judged afresh";
+  run.RunFrames(100);
+  EXPECT_EQ(run.Count("GAME: shot from \"Cannon A\""), 1);
+  EXPECT_GT(run.FrameOf("GAME: \"Cannon B\" caught the projectile"), 0);
+}
