@@ -48,10 +48,11 @@ class ComponentRules : public ::testing::TestWithParam<RuleCase> {
 TEST_P(ComponentRules, ReportTheFileAndTheValuesPath) {
   Write("content/scenes/a.json", GetParam().scene);
   ValidationReport report = ContentValidator(root_.string()).ValidateFiles({(root_ / "content/scenes/a.json").string()});
+  // The templates' own rule problems are reported under their files; only the scene's count here.
+  const std::string file = (root_ / "content/scenes/a.json").string();
   std::vector<std::string> lines;
   for (const Problem& p : report.problems)
-    if (p.id == ProblemId::ComponentRule) lines.push_back(p.ToString());
-  const std::string file = (root_ / "content/scenes/a.json").string();
+    if (p.id == ProblemId::ComponentRule && p.file == file) lines.push_back(p.ToString());
   if (*GetParam().expected == '\0') {
     EXPECT_TRUE(lines.empty()) << lines[0];
   } else {
