@@ -9,6 +9,7 @@
 #include "project/controllers/canon_controller.h"
 #include "project/controllers/projectile_controller.h"
 #include "project/managers/canon_manager.h"
+#include "template/settings/settings_handler.h"
 #include "tests/support/level_run.h"
 
 using level_run::LevelRun;
@@ -119,8 +120,8 @@ TEST(LevelPlay, LavaStopsTheFlightSinksTheProjectileAndAnnouncesTheLossTwoSecond
 }
 
 // A press that begins on a HUD button belongs to the UI: tapping the settings button (twice: open,
-// then close) and dragging off it neither turns nor fires the cannon; the next drag on the level
-// aims from its own anchor and fires.
+// then close), dragging off it, and a tap beside the open panel's card (which closes the panel)
+// neither turn nor fire the cannon; the next drag on the level aims from its own anchor and fires.
 TEST(LevelPlay, APressThatBeginsOnAHudButtonNeitherAimsNorFires) {
   LevelRun run;
   run.SetInput(R"({"events": [
@@ -128,6 +129,8 @@ TEST(LevelPlay, APressThatBeginsOnAHudButtonNeitherAimsNorFires) {
     {"frame": 30, "pointer": "tap", "x": 494, "y": 910},
     {"frame": 40, "pointer": "tap", "x": 494, "y": 910},
     {"frames": [50, 70], "pointer": "drag", "from": [494, 910], "to": [300, 500]},
+    {"frame": 75, "pointer": "tap", "x": 494, "y": 910},
+    {"frame": 80, "pointer": "tap", "x": 270, "y": 60},
     {"frames": [100, 120], "pointer": "drag", "from": [270, 480], "to": [329.57, 617.66]}
   ]})");
   ASSERT_TRUE(run.LoadLevel(1));
@@ -140,6 +143,9 @@ TEST(LevelPlay, APressThatBeginsOnAHudButtonNeitherAimsNorFires) {
   EXPECT_EQ(run.Count("GAME: shot from"), 0);
   EXPECT_FLOAT_EQ(engine::Quaternion::Angle(before, cannonA->transform()->rotation()), 0.0f);
   EXPECT_FALSE(manager->pressOnUi()) << "released: the next press is judged afresh";
+  auto* settings = engine::FindObjectOfType<SettingsHandler>();
+  ASSERT_NE(settings, nullptr);
+  EXPECT_FALSE(settings->isOpen()) << "the tap beside the card closed the panel";
   run.RunFrames(100);
   EXPECT_EQ(run.Count("GAME: shot from \"Cannon A\""), 1);
   EXPECT_GT(run.FrameOf("GAME: \"Cannon B\" caught the projectile"), 0);
