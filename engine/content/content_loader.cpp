@@ -5,9 +5,12 @@
 #include <cmath>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
+#include "engine/content/component_checks.h"
 #include "engine/content/content_document.h"
 #include "engine/content/name_hints.h"
 #include "engine/core/json_util.h"
@@ -67,6 +70,10 @@ std::string FullPath(const std::string& path) { return (fs::path(g_root) / path)
 class Session {
  public:
   std::vector<Problem> problems;
+  /// When set (the validator), the component types' own rules (component_checks.h) run too; what
+  /// they find goes to ruleProblems, which never makes a file unusable for the rest of the check.
+  bool componentRules = false;
+  std::vector<Problem> ruleProblems;
 
   template <class... A>
   void Add(ProblemId id, const std::string& file, const std::string& path, A&&... args) {
@@ -519,12 +526,55 @@ class Session {
     }
   }
 
+  // The component type names of the object a {"ref": ID} of this file names (for a component id,
+  // of the object that holds it).
+  std::optional<std::vector<std::string>> ReferencedTypes(const json& v, const Ctx& c) const {
+    if (!v.is_object() || !v.contains("ref")) return std::nullopt;
+    const json& idValue = v["ref"];
+    if (!idValue.is_string() && !idValue.is_number_integer()) return std::nullopt;
+    std::string id = idValue.is_string() ? idValue.get<std::string>() : idValue.dump();
+    auto it = c.file->ids.find(id);
+    if (it == c.file->ids.end()) return std::nullopt;
+    const ObjectDoc* owner = it->second.object;
+    if (!owner && it->second.component) {
+      std::function<const ObjectDoc*(const ObjectDoc&)> find = [&](const ObjectDoc& o) -> const ObjectDoc* {
+        for (const auto& comp : o.components)
+          if (&comp == it->second.component) return &o;
+        for (const auto& child : o.children)
+          if (const ObjectDoc* hit = find(child)) return hit;
+        return nullptr;
+      };
+      for (const auto& o : c.file->doc->objects)
+        if ((owner = find(o)) != nullptr) break;
+    }
+    if (!owner) return std::nullopt;
+    std::vector<std::string> types;
+    for (const ComponentDoc* cd : ComponentsOf(*owner)) types.push_back(cd->type);
+    return types;
+  }
+
+  // Runs the component type's own rules on one entry's values. `local` values use this file's ids.
+  void RunRules(const std::string& type, const std::string& entryPath, std::vector<ComponentFields::Value> values,
+                const Ctx& c) {
+    if (!componentRules || !ComponentChecks::Has(type)) return;
+    const std::string& file = c.file->doc->file;
+    ComponentFields fields(type, entryPath, std::move(values),
+                           [this, &c](const json& v) { return ReferencedTypes(v, c); });
+    for (const ComponentIssue& issue : ComponentChecks::Run(fields))
+      ruleProblems.push_back(MakeProblem(ProblemId::ComponentRule, file,
+                                         issue.field.empty() ? entryPath : fields.PathOf(issue.field), type,
+                                         issue.message));
+  }
+
   void CheckObject(const ObjectDoc& o, const Ctx& c) {
     const std::string& file = c.file->doc->file;
     for (const auto& comp : o.components) {
       if (comp.type.empty()) continue;  // reported by the parser
       const ClassInfo* info = ComponentClass(file, JsonPointerJoin(comp.path, "type"), comp.type);
       if (info) CheckFields(*info, comp.fields, c);
+      std::vector<ComponentFields::Value> values;
+      for (const FieldDoc& fd : comp.fields) values.push_back({fd.name, fd.value, fd.path});
+      if (info) RunRules(comp.type, comp.path, std::move(values), c);
     }
     if (o.templateDoc) {
       for (const auto& ov : o.overrides) {
@@ -549,6 +599,13 @@ class Session {
           continue;
         }
         if (const ClassInfo* info = Registry::Find(comp->type)) CheckFields(*info, ov.fields, c);
+        // The copy's values: the template's own (reported at the override, since they live in
+        // another file; their references use that file's ids, so they are not resolved here),
+        // then the override's on top.
+        std::vector<ComponentFields::Value> values;
+        for (const FieldDoc& fd : comp->fields) values.push_back({fd.name, fd.value, ov.path, false});
+        for (const FieldDoc& fd : ov.fields) values.push_back({fd.name, fd.value, fd.path});
+        RunRules(comp->type, ov.path, std::move(values), c);
       }
     }
     for (const auto& child : o.children) CheckObject(child, c);
@@ -755,13 +812,17 @@ std::vector<Problem> ContentLoader::LoadSceneText(std::string_view text, const s
 
 std::vector<Problem> ContentLoader::CheckSceneText(std::string_view text, const std::string& file) {
   Session session;
+  session.componentRules = true;
   session.Scene(text, file);
+  for (auto& p : session.ruleProblems) session.problems.push_back(std::move(p));
   return std::move(session.problems);
 }
 
 std::vector<Problem> ContentLoader::CheckTemplateText(std::string_view text, const std::string& file) {
   Session session;
+  session.componentRules = true;
   session.TemplateText(text, file);
+  for (auto& p : session.ruleProblems) session.problems.push_back(std::move(p));
   return std::move(session.problems);
 }
 

@@ -42,6 +42,7 @@ enum class ProblemId {
   BadOverride,            ///< {0}: override target, {1}: reason
   DuplicateMember,        ///< {0}: member name
   InjectedField,          ///< {0}: field name, {1}: its marker
+  ComponentRule,          ///< {0}: component type, {1}: the rule's message
   Count
 };
 

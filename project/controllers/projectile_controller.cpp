@@ -126,6 +126,9 @@ void ProjectileController::SetPosition(Vector3 pos, Vector3 scale) {
     target = Vector3(p.x, pos.y + 0.7f, p.z);
   }
   _rigidbody->SetPosition(target);
+  // The snap point can leave the character's solid sphere a little inside the platform; without
+  // gravity the push-out would then carry it upwards for ever. Placed on the finish, it stays put.
+  _rigidbody->SetIsKinematic(true);
 }
 
 void ProjectileController::StopProjectile() {

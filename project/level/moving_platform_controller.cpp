@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/content/component_checks.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/core/time.h"
@@ -83,3 +84,16 @@ ENGINE_REGISTER(MovingPlatformController, engine::Component)
     .Field("movingCoeff", &MovingPlatformController::movingCoeff)      // +1
     .Field("_miveDistance", &MovingPlatformController::_miveDistance)  // path in multiples of _offset
     .Field("_speed", &MovingPlatformController::_speed);               // speed factor
+
+// `cannon --validate` refuses the paths the platform would refuse at run time, and a negative speed,
+// which sends the platform away from both ends for ever.
+ENGINE_COMPONENT_CHECK(MovingPlatformController, [](const engine::content::ComponentFields& f) {
+  std::vector<engine::content::ComponentIssue> issues;
+  // Unset fields keep the component's defaults: no offset, no distance, no speed.
+  const std::string path = MovingPlatformController::Validate(
+      f.GetVector3("_offset", Vector3::zero), static_cast<std::int32_t>(f.GetInt("_miveDistance", 0)));
+  if (!path.empty()) issues.push_back({f.Find("_miveDistance") ? "_miveDistance" : "_offset", path});
+  if (f.GetFloat("_speed", 0.0f) < 0.0f)
+    issues.push_back({"_speed", "a negative _speed moves the platform away from both ends; use a positive one"});
+  return issues;
+});

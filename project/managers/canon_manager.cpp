@@ -7,12 +7,15 @@
 #include "engine/core/tween.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "engine/ui/event_system.h"
 #include "project/controllers/camera_controller.h"
 #include "project/controllers/projectile_controller.h"
 #include "project/handler/data_handler.h"
 #include "template/input/input_system.h"
 #include "template/levels/scene_progression.h"
+#include "template/settings/settings_handler.h"
 #include "template/signal/signal_records.h"
+#include "template/utils/ui_helper.h"
 
 using engine::Vector3;
 
@@ -51,6 +54,13 @@ Vector3 CanonManager::NormalizeMousePos(Vector3 rawPosition) const {
   return Vector3(rawPosition.x, rawPosition.y, _currectCanonController->transform()->position().z);
 }
 
+bool CanonManager::PressBelongsToUi() const {
+  // The open settings panel is modal: a press outside its card closes it on release, not a shot.
+  if (const SettingsHandler* settings = engine::FindObjectOfType<SettingsHandler>(); settings && settings->isOpen())
+    return true;
+  return engine::EventSystem::current() != nullptr && UiHelper::IsOnUi();
+}
+
 Vector3 CanonManager::CalculateNormalizedDirection(Vector3 from, Vector3 to) { return Vector3::Normalize(from - to); }
 
 void CanonManager::Update() {
@@ -59,11 +69,20 @@ void CanonManager::Update() {
   const MouseInputData& mouse = *_inputSystem->MouseInputData();
   if (mouse.IsDown) {
     ++_mouseClicks;
-    Vector3 p = NormalizeMousePos(DetectPoint());
-    _lastMousePos = p;
-    _currentCenter = p;
+    // A press that begins on a screen control (settings, a finish view's button) is the UI's: it
+    // still counts as a touch, but neither aims nor fires, and keeps the last drag's anchor.
+    _pressOnUi = PressBelongsToUi();
+    if (!_pressOnUi) {
+      Vector3 p = NormalizeMousePos(DetectPoint());
+      _lastMousePos = p;
+      _currentCenter = p;
+    }
   }
   if (_mouseClicks == 1) return;
+  if (_pressOnUi) {
+    if (mouse.IsUp) _pressOnUi = false;
+    return;
+  }
 
   CanonController* canon = _currectCanonController.get();
   if (mouse.IsPress) {

@@ -19,7 +19,9 @@ class InputSystem;
 class ProjectileController;
 
 /// One per scene, on the system root. The first touch of a level only dismisses the start panel;
-/// from the second touch on a held pointer aims the current cannon and a release fires it.
+/// from the second touch on a held pointer aims the current cannon and a release fires it. A touch
+/// that begins over a screen control (UiHelper::IsOnUi), or while the settings panel is open, is
+/// left to the UI: no aim, no shot.
 ///
 /// A catch that arrives after the flight limit ran out (within the 1 s before the loss is
 /// announced) wins: SetNewController stops the pending announcement and, because it was the limit
@@ -64,7 +66,11 @@ class CanonManager : public InjectedMono {
 
   /// True once the flight limit ran out in this scene and no catch came after it.
   bool timeLimitExpired() const { return _timeLimitExpired; }
+  /// True while the pointer is held in a press that began over a screen control.
+  bool pressOnUi() const { return _pressOnUi; }
 
  private:
+  bool PressBelongsToUi() const;
+  bool _pressOnUi = false;
   bool _timeLimitExpired = false;
 };

@@ -34,6 +34,10 @@ void TrajectorySimulation::Start() {
   }
   simulateFrame = static_cast<float>(_dataHandler->PointsCount());
   CreateTrajectory();
+  // The start-up prediction has no launch yet (a fall from the world origin, often straight down
+  // through the first cannon); it builds the hidden scene but is not worth showing, so the line
+  // stays hidden until the player first aims.
+  if (line && !_lineShown) line->SetEnabled(false);
 }
 
 void TrajectorySimulation::FixedUpdate() {
@@ -48,6 +52,8 @@ void TrajectorySimulation::OnMove(Vector3 dir) {
   _ballPosition = Vector3(_ballPosition.x + n.x * dt, _ballPosition.y + n.y * dt, dir.z);
   if (_ballActor) _ballActor->Warp(_ballPosition);
   CreateTrajectory();
+  if (line && !_lineShown) line->SetEnabled(true);
+  _lineShown = true;
 }
 
 void TrajectorySimulation::DisableTrajectory() {

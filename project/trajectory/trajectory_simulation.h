@@ -50,7 +50,8 @@ class TrajectorySimulation : public InjectedMono {
   void FixedUpdate() override;
 
   /// Launch origin `dir` (the muzzle): moves the reference ball a little and re-runs the
-  /// prediction. The caller has stored origin and velocity in the hidden ball first.
+  /// prediction. The caller has stored origin and velocity in the hidden ball first. The first
+  /// call shows the line, which is kept hidden from start-up until then.
   void OnMove(engine::Vector3 dir);
   /// Empties the line.
   void DisableTrajectory();
@@ -60,10 +61,13 @@ class TrajectorySimulation : public InjectedMono {
   const std::vector<int>& pointSteps() const { return _pointSteps; }
   /// The points of the last prediction.
   const std::vector<engine::Vector3>& points() const { return _points; }
+  /// True once the player aimed in this level (the line is drawn from then on).
+  bool lineShown() const { return _lineShown; }
 
  private:
   void OnRestart();
   void CreateTrajectory();
   std::vector<engine::Vector3> _points;
   std::vector<int> _pointSteps;
+  bool _lineShown = false;
 };

@@ -61,6 +61,31 @@ TEST_F(CannonCli, ValidatePrintsFileAndPathAndFails) {
       << r.out;
 }
 
+// The component types' own rules: a moving platform whose path is too short for its turn-around and
+// a wind setup pointed at an object without a WindArea, each named by file and JSON path.
+TEST_F(CannonCli, ValidateReportsComponentRulesWithFileAndPath) {
+  fs::path bad = dir_ / "platforms.json";
+  std::ofstream(bad) << R"({"objects": [
+    {"template": "content/templates/moving_platform.json", "overrides": [
+      {"component": "MovingPlatformController", "fields": {"_miveDistance": 2, "_offset": [1, 0, 0]}}]},
+    {"id": "plain", "name": "NotAZone"},
+    {"name": "WindSetup", "components": [{"type": "WindZoneSetup", "_transform": {"ref": "plain"}}]}
+  ]})";
+  Result r = RunCannon("--validate '" + bad.string() + "'");
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find(bad.string() +
+                       ": /objects/0/overrides/0/fields/_miveDistance: MovingPlatformController: moving platform "
+                       "path is 2 units long"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find(bad.string() + ": /objects/2/components/0/_transform: WindZoneSetup: the object _transform "
+                                      "names has no WindArea"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find(bad.string() + ": /objects/2/components/0: WindZoneSetup: no effects holder"), std::string::npos)
+      << r.out;
+}
+
 TEST_F(CannonCli, BadArgumentsFailWithAMessage) {
   for (const char* args : {"--bogus", "--level x", "--frames -1", "--input /nonexistent.json",
                            "--scene content/scenes/sample.json --level 0", "--headless --scene content/scenes/none.json",

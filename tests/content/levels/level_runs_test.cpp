@@ -11,6 +11,7 @@
 
 #include "engine/core/prefs.h"
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
 #include "engine/physics/physics.h"
 #include "project/controllers/canon_controller.h"
 #include "project/controllers/projectile_controller.h"
@@ -50,7 +51,15 @@ TEST(LevelPlay, Level1ChainOfCannonsToTheFinishThenTheWinRecord) {
   LevelRun run;
   run.SetInputFile("tests/data/levels/level1_win.json");
   ASSERT_TRUE(run.LoadLevel(1));
-  run.RunFrames(720);
+  auto* projectile = engine::FindObjectOfType<ProjectileController>();
+  ASSERT_NE(projectile, nullptr);
+  for (int i = 0; i < 720 && run.FrameOf("FinishPlat") < 0; ++i) run.RunFrames(1);
+  run.RunFrames(2);
+  // Snapped onto the platform, the character stays there through the win view's wait.
+  const engine::Vector3 placed = projectile->transform()->position();
+  run.RunFrames(300);
+  EXPECT_LT(engine::Vector3::Distance(placed, projectile->transform()->position()), 1e-3f);
+  run.RunFrames(static_cast<int>(720 - engine::Time::frameCount()));
 
   const auto shotA = run.FrameOf("GAME: shot from \"Cannon A\"");
   const auto caughtB = run.FrameOf("GAME: \"Cannon B\" caught the projectile");

@@ -9,6 +9,7 @@
 #include "project/controllers/canon_controller.h"
 #include "project/controllers/projectile_controller.h"
 #include "project/managers/canon_manager.h"
+#include "template/settings/settings_handler.h"
 #include "tests/support/level_run.h"
 
 using level_run::LevelRun;
@@ -116,4 +117,36 @@ TEST(LevelPlay, LavaStopsTheFlightSinksTheProjectileAndAnnouncesTheLossTwoSecond
   EXPECT_FALSE(run.finishes()[0].IsWin);
   EXPECT_EQ(run.finishes()[0].AmountOfPoints, 50);
   EXPECT_NEAR(static_cast<double>(run.finishes()[0].frame - lava), 120.0, 1.0);
+}
+
+// A press that begins on a HUD button belongs to the UI: tapping the settings button (twice: open,
+// then close), dragging off it, and a tap beside the open panel's card (which closes the panel)
+// neither turn nor fire the cannon; the next drag on the level aims from its own anchor and fires.
+TEST(LevelPlay, APressThatBeginsOnAHudButtonNeitherAimsNorFires) {
+  LevelRun run;
+  run.SetInput(R"({"events": [
+    {"frame": 5, "pointer": "tap", "x": 270, "y": 480},
+    {"frame": 30, "pointer": "tap", "x": 494, "y": 910},
+    {"frame": 40, "pointer": "tap", "x": 494, "y": 910},
+    {"frames": [50, 70], "pointer": "drag", "from": [494, 910], "to": [300, 500]},
+    {"frame": 75, "pointer": "tap", "x": 494, "y": 910},
+    {"frame": 80, "pointer": "tap", "x": 270, "y": 60},
+    {"frames": [100, 120], "pointer": "drag", "from": [270, 480], "to": [329.57, 617.66]}
+  ]})");
+  ASSERT_TRUE(run.LoadLevel(1));
+  auto* manager = engine::FindObjectOfType<CanonManager>();
+  ASSERT_NE(manager, nullptr);
+  CanonController* cannonA = manager->_currectCanonController.get();
+  ASSERT_NE(cannonA, nullptr);
+  const auto before = cannonA->transform()->rotation();
+  run.RunFrames(90);
+  EXPECT_EQ(run.Count("GAME: shot from"), 0);
+  EXPECT_FLOAT_EQ(engine::Quaternion::Angle(before, cannonA->transform()->rotation()), 0.0f);
+  EXPECT_FALSE(manager->pressOnUi()) << "released: the next press is judged afresh";
+  auto* settings = engine::FindObjectOfType<SettingsHandler>();
+  ASSERT_NE(settings, nullptr);
+  EXPECT_FALSE(settings->isOpen()) << "the tap beside the card closed the panel";
+  run.RunFrames(100);
+  EXPECT_EQ(run.Count("GAME: shot from \"Cannon A\""), 1);
+  EXPECT_GT(run.FrameOf("GAME: \"Cannon B\" caught the projectile"), 0);
 }

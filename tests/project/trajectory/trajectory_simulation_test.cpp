@@ -224,3 +224,27 @@ TEST(Prediction, WithoutItsEffectsHolderItReportsAndMakesNoPrediction) {
 }
 
 }  // namespace
+
+// The start-up prediction (no launch yet: a fall from the world origin) still builds the hidden
+// scene and fills the line's points, but the line is drawn only from the first aim on; a touch that
+// only begins (zero drag) leaves it hidden.
+TEST(Prediction, TheLineIsHiddenUntilThePlayerFirstAims) {
+  level_run::LevelRun run;
+  run.SetInput(R"({"events": [
+    {"frame": 5, "pointer": "tap", "x": 270, "y": 480},
+    {"frame": 20, "pointer": "down", "x": 270, "y": 480},
+    {"frame": 22, "pointer": "move", "x": 330, "y": 600}
+  ]})");
+  ASSERT_TRUE(run.LoadLevel(1));
+  run.RunFrames(3);
+  auto* sim = engine::FindObjectOfType<TrajectorySimulation>();
+  ASSERT_NE(sim, nullptr);
+  ASSERT_TRUE(sim->line);
+  EXPECT_GT(sim->line->positionCount(), 0) << "the start-up prediction ran";
+  EXPECT_FALSE(sim->line->enabled());
+  run.RunFrames(18);  // the first touch, then the second one begins
+  EXPECT_FALSE(sim->line->enabled());
+  run.RunFrames(3);  // the pointer moved: aiming
+  EXPECT_TRUE(sim->lineShown());
+  EXPECT_TRUE(sim->line->enabled());
+}

@@ -1,0 +1,90 @@
+// Whole frames of the shipped levels in a real SDL window (OpenGL 3.3; under Xvfb that is Mesa's
+// software rasteriser), unpaced: input, gameplay, physics, the prediction while aiming, drawing of
+// the level and the HUD, and the buffer swap. Each level replays its winning run
+// (tests/data/levels/levelN_win.json) from the start panel through the win view, restarting after
+// 600 frames, so the figure is the average over a whole play of the level.
+//
+//   xvfb-run -s "-screen 0 540x960x24" build/bin/bench_level_frames
+//
+// The time per iteration is the time per frame (16.7 ms holds 60 frames per second); the counter
+// "fps" is its inverse. Skipped when no window can be opened.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/content/content_loader.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/prefs.h"
+#include "engine/core/scene.h"
+#include "engine/core/scripted_input.h"
+#include "engine/core/time.h"
+#include "engine/platform/sdl_platform.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRunFrames = 600;
+
+std::string ProjectRoot() {
+  std::error_code ec;
+  for (fs::path p = fs::read_symlink("/proc/self/exe", ec).parent_path(); !p.empty() && p != p.root_path();
+       p = p.parent_path())
+    if (fs::exists(p / "content" / "build.json", ec)) return p.string();
+  return ".";
+}
+
+engine::SdlPlatform* Window(std::string* error) {
+  static std::unique_ptr<engine::SdlPlatform> window = engine::SdlPlatform::Create({}, error);
+  return window.get();
+}
+
+// A fresh play of the level with its winning run as input, unpaced.
+bool StartRun(engine::SdlPlatform& window, const std::string& root, int level) {
+  engine::Engine::Reset();
+  window.SetInputSource(std::make_unique<engine::ScriptedInput>(
+      engine::ScriptedInput::Load(root + "/tests/data/levels/level" + std::to_string(level) + "_win.json")));
+  engine::Engine::SetPlatform(&window);
+  if (!engine::SceneManager::LoadSceneImmediate(level)) return false;
+  engine::Application::SetTargetFrameRate(0);
+  return true;
+}
+
+void LevelFrame(benchmark::State& state) {
+  engine::Log::SetStdoutEnabled(false);
+  const int level = static_cast<int>(state.range(0));
+  const fs::path data = fs::temp_directory_path() / "cannon_bench_level_frames";
+  engine::PlayerPrefs::SetDataDirectory(data.string());
+  std::string error;
+  engine::SdlPlatform* window = Window(&error);
+  if (!window) {
+    state.SkipWithError(("no window: " + error).c_str());
+    return;
+  }
+  const std::string root = ProjectRoot();
+  std::vector<engine::Problem> problems;
+  if (!engine::content::ContentLoader::Install(root, problems) || !StartRun(*window, root, level)) {
+    state.SkipWithError("the level did not load");
+    return;
+  }
+  for (auto _ : state) {
+    engine::Engine::RunFrame();
+    if (engine::Time::frameCount() >= kRunFrames) {
+      state.PauseTiming();
+      StartRun(*window, root, level);
+      state.ResumeTiming();
+    }
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  engine::Engine::Reset();
+  engine::Application::SetTargetFrameRate(60);
+  std::error_code ec;
+  fs::remove_all(data, ec);
+}
+
+BENCHMARK(LevelFrame)->DenseRange(1, 3)->ArgName("level")->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
+
+}  // namespace
