@@ -4,6 +4,7 @@
 
 #include "engine/core/detail/runtime.h"
 #include "engine/core/engine.h"
+#include "engine/core/prefs.h"
 
 namespace engine {
 
@@ -18,7 +19,6 @@ namespace {
 struct AppState {
   int targetFrameRate = 60;
   bool quit = false;
-  std::string dataPath = ".";
 };
 AppState& App() {
   static AppState s;
@@ -52,7 +52,7 @@ bool Application::OpenURL(const std::string& url) {
   IPlatform* p = Engine::platform();
   return p != nullptr && p->OpenURL(url);
 }
-const std::string& Application::persistentDataPath() { return App().dataPath; }
-void Application::SetPersistentDataPath(std::string path) { App().dataPath = std::move(path); }
+std::string Application::persistentDataPath() { return PlayerPrefs::DataDirectory(); }
+void Application::SetPersistentDataPath(std::string path) { PlayerPrefs::SetDataDirectory(std::move(path)); }
 
 }  // namespace engine

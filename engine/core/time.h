@@ -54,8 +54,10 @@ class Application {
   static void ClearQuitRequest();
   /// Opens an address outside the app through the platform; false when the platform cannot.
   static bool OpenURL(const std::string& url);
-  /// Directory for the player's data (preferences, saves); set by the app, default "." .
-  static const std::string& persistentDataPath();
+  /// Directory for the player's data (preferences, saves, analytics): the same setting as
+  /// PlayerPrefs::DataDirectory, of which this is another name.
+  static std::string persistentDataPath();
+  /// Same as PlayerPrefs::SetDataDirectory (unsaved preferences go to the old folder first).
   static void SetPersistentDataPath(std::string path);
 };
 
