@@ -4,7 +4,6 @@
 
 #include "engine/core/detail/runtime.h"
 #include "engine/core/engine.h"
-#include "engine/core/prefs.h"
 
 namespace engine {
 
@@ -52,7 +51,5 @@ bool Application::OpenURL(const std::string& url) {
   IPlatform* p = Engine::platform();
   return p != nullptr && p->OpenURL(url);
 }
-std::string Application::persistentDataPath() { return PlayerPrefs::DataDirectory(); }
-void Application::SetPersistentDataPath(std::string path) { PlayerPrefs::SetDataDirectory(std::move(path)); }
 
 }  // namespace engine

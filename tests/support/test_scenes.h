@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/content_loader.h"
 #include "engine/core/prefs.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
@@ -35,6 +36,20 @@ inline void UseScenes(std::vector<SceneBuilder> builders) {
     (*shared)[static_cast<std::size_t>(i)](scene);
     return true;
   });
+}
+
+/// Makes `file` the only scene of the build list, read from `text` (which must outlive the scene's
+/// loads), and loads it now the way a scene change does (objects wake after their fields are set).
+/// False when the text does not load; the problems are logged with the file.
+inline bool LoadTextAsScene(const char* text, const std::string& file) {
+  engine::SceneManager::SetBuildList({file});
+  engine::SceneManager::SetLoader([text](engine::Scene& scene, std::string& error) {
+    const std::vector<engine::Problem> problems =
+        engine::content::ContentLoader::LoadSceneText(text, scene.path(), scene);
+    for (const engine::Problem& p : problems) error += p.ToString() + "\n";
+    return problems.empty();
+  });
+  return engine::SceneManager::LoadSceneImmediate(0);
 }
 
 /// Creates an object in `scene`, under `parent` when given.
