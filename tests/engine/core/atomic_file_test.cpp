@@ -1,11 +1,11 @@
 #include "engine/core/atomic_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "engine/core/json_util.h"
+#include "tests/support/test_scenes.h"
 
 namespace engine {
 namespace {
@@ -13,21 +13,12 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  std::string error;
+  return json_util::ReadWholeFile(p.string(), &error).value_or("");
 }
 
 class AtomicFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("cannon_atomic_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   int Entries() const {
     int n = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++n;
@@ -35,7 +26,8 @@ class AtomicFile : public ::testing::Test {
   }
   std::string File(const char* name) const { return (dir_ / name).string(); }
 
-  fs::path dir_;
+  test_support::TempDir temp_;
+  fs::path dir_ = temp_.path();
 };
 
 TEST_F(AtomicFile, ReplacesTheContentByRenameAndLeavesNoTemporary) {
