@@ -52,7 +52,8 @@ class SdlPlatform : public IPlatform {
   void Present() override;
   bool QuitRequested() const override;
   bool IsHeadless() const override { return false; }
-  /// Opens http, https and mailto addresses in the system's browser; refuses every other scheme.
+  /// Opens addresses that pass IsSafeUrl (http and https) in the system's browser, through SDL's
+  /// opener (an argument vector, no shell); refuses and logs every other address.
   bool OpenURL(const std::string& url) override;
 
   /// Drawable size in pixels.

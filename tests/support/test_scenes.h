@@ -38,12 +38,12 @@ inline void UseScenes(std::vector<SceneBuilder> builders) {
   });
 }
 
-/// Makes `file` the only scene of the build list, read from `text` (which must outlive the scene's
-/// loads), and loads it now the way a scene change does (objects wake after their fields are set).
-/// False when the text does not load; the problems are logged with the file.
-inline bool LoadTextAsScene(const char* text, const std::string& file) {
+/// Makes `file` the only scene of the build list, read from (a copy of) `text`, and loads it now the
+/// way a scene change does (objects wake after their fields are set). False when the text does not
+/// load; the problems are logged with the file.
+inline bool LoadTextAsScene(std::string text, const std::string& file) {
   engine::SceneManager::SetBuildList({file});
-  engine::SceneManager::SetLoader([text](engine::Scene& scene, std::string& error) {
+  engine::SceneManager::SetLoader([text = std::move(text)](engine::Scene& scene, std::string& error) {
     const std::vector<engine::Problem> problems =
         engine::content::ContentLoader::LoadSceneText(text, scene.path(), scene);
     for (const engine::Problem& p : problems) error += p.ToString() + "\n";
