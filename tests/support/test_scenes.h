@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "engine/content/content_loader.h"
+#include "engine/core/engine.h"
+#include "engine/core/input.h"
 #include "engine/core/prefs.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
@@ -50,6 +52,22 @@ inline bool LoadTextAsScene(std::string text, const std::string& file) {
     return problems.empty();
   });
   return engine::SceneManager::LoadSceneImmediate(0);
+}
+
+/// Runs one frame with the pointer at (x, y) in screen pixels and button 0 going down and/or up.
+inline void PointerFrame(float x, float y, bool down, bool up) {
+  engine::InputFeed::BeginSample();
+  engine::InputFeed::PointerMove(x, y);
+  if (down) engine::InputFeed::PointerDown(0);
+  if (up) engine::InputFeed::PointerUp(0);
+  engine::InputFeed::EndSample(1.0f / 60);
+  engine::Engine::RunFrame();
+}
+
+/// A press at (x, y) in one frame and its release in the next.
+inline void Click(float x, float y) {
+  PointerFrame(x, y, true, false);
+  PointerFrame(x, y, false, true);
 }
 
 /// Creates an object in `scene`, under `parent` when given.

@@ -53,15 +53,7 @@ TEST(Canvas, SceneFileUiLaysOutAndItsButtonRunsTheWiredCall) {
   EXPECT_NEAR(r.y, 50, 1e-3);
   EXPECT_EQ(FindObjectOfType<Text>()->text, "NEXT");
 
-  InputFeed::BeginSample();
-  InputFeed::PointerMove(270, 80);
-  InputFeed::PointerDown(0);
-  InputFeed::EndSample(1.0f / 60);
-  Engine::RunFrame();
-  InputFeed::BeginSample();
-  InputFeed::PointerUp(0);
-  InputFeed::EndSample(1.0f / 60);
-  Engine::RunFrame();
+  test_support::Click(270, 80);
   EXPECT_FALSE(GameObject::Find("Canvas")->GetChild(0)->activeSelf());
   Engine::Reset();
   InputFeed::Reset();
