@@ -41,6 +41,13 @@ bool WriteFileAtomically(const std::string& path, std::string_view data, std::st
   {
     Fd file;
     file.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (file.fd < 0 && errno == EEXIST) {
+      // This process never made that name, so it is left over from a killed process that had the
+      // same id (ids repeat across restarts, in containers almost always). Remove it (a link
+      // itself, never what it points to) and create the file afresh.
+      ::unlink(temp.c_str());
+      file.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    }
     if (file.fd < 0) return fail("cannot create the temporary file", errno, false);
     std::size_t done = 0;
     while (done < data.size()) {

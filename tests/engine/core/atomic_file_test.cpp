@@ -1,8 +1,10 @@
 #include "engine/core/atomic_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/core/json_util.h"
 #include "tests/support/test_scenes.h"
@@ -51,6 +53,27 @@ TEST_F(AtomicFile, KeepsTheOldFileAsideWhenAsked) {
   // No old file: nothing to keep, and the replacement still happens.
   ASSERT_TRUE(WriteFileAtomically(File("fresh.json"), "x", &error, File("fresh.json.damaged"))) << error;
   EXPECT_FALSE(fs::exists(File("fresh.json.damaged")));
+}
+
+// A killed run with the same process id may have left temporary files of the names this run
+// uses; they do not block a write.
+TEST_F(AtomicFile, LeftoverTemporaryOfAnEarlierProcessDoesNotBlockTheWrite) {
+  const std::string path = File("save.bin");
+  fs::create_directories(dir_ / "elsewhere");
+  const fs::path target = dir_ / "elsewhere" / "keep.txt";
+  { std::ofstream(target) << "untouched"; }
+  for (int n = 0; n < 2000; ++n) {
+    const std::string stale = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(n);
+    if (n % 2 == 0) {
+      std::ofstream(stale) << "stale";
+    } else {
+      fs::create_symlink(target, stale);
+    }
+  }
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(path, "new", &error)) << error;
+  EXPECT_EQ(ReadFile(path), "new");
+  EXPECT_EQ(ReadFile(target), "untouched");
 }
 
 // Every failure names what failed, keeps the old file and removes the temporary file.
