@@ -12,6 +12,7 @@
 #include "template/savable/local_file_interface.h"
 #include "template/savable/savable_api.h"
 #include "template/savable/savable_api_utils.h"
+#include "template/savable/savable_container.h"
 #include "template/savable/savable_thread.h"
 
 namespace {
@@ -22,17 +23,6 @@ class DiscardFiles : public IFileInterface {
   std::vector<std::uint8_t> ReadBytes(const std::string&) override { return {}; }
 };
 
-class RecordHolder : public ISavableContainer {
- public:
-  explicit RecordHolder(::DataSource data) : _data(std::move(data)) {}
-  std::uint64_t SavedTimes() const override { return 1; }
-  ::DataSource DataSource() const override { return _data; }
-  std::unique_lock<std::mutex> LockDataSource() const override { return std::unique_lock(_mutex); }
-
- private:
-  ::DataSource _data;
-  mutable std::mutex _mutex;
-};
 
 ::DataSource ThousandPerTable() {
   ::DataSource d;
@@ -89,7 +79,7 @@ BENCHMARK(BM_EncodeThousandPerTable)->Unit(benchmark::kMicrosecond);
 // The worker's whole write: copy and encode under the lock, then temp file, fsync, rename.
 void BM_FullWriteThousandPerTable(benchmark::State& state) {
   LocalFileInterface file;
-  RecordHolder holder(ThousandPerTable());
+  FixedSavableRecord holder(ThousandPerTable());
   SavableThread thread({BenchFile()}, file, holder);
   for (auto _ : state) thread.WriteFile();
   std::filesystem::remove(BenchFile());

@@ -184,7 +184,6 @@ int main(int argc, char** argv) {
 
   const std::string dataDir = o.dataDir.empty() ? engine::PlayerPrefs::DefaultDataDirectory() : o.dataDir;
   engine::PlayerPrefs::SetDataDirectory(dataDir);
-  engine::Application::SetPersistentDataPath(dataDir);
 
   std::unique_ptr<engine::IInputSource> input;
   if (o.soak > 0) {

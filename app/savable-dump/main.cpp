@@ -20,22 +20,11 @@
 #include "engine/core/log.h"
 #include "template/savable/local_file_interface.h"
 #include "template/savable/save_file_error.h"
+#include "template/savable/savable_container.h"
 #include "template/savable/savable_thread.h"
 
 namespace {
 
-// Hands a fixed record to the store's writer.
-class RecordHolder : public ISavableContainer {
- public:
-  explicit RecordHolder(::DataSource data) : _data(std::move(data)) {}
-  std::uint64_t SavedTimes() const override { return 1; }
-  ::DataSource DataSource() const override { return _data; }
-  std::unique_lock<std::mutex> LockDataSource() const override { return std::unique_lock(_mutex); }
-
- private:
-  ::DataSource _data;
-  mutable std::mutex _mutex;
-};
 
 int Dump(const std::string& path) {
   if (::access(path.c_str(), F_OK) != 0) {
@@ -44,7 +33,7 @@ int Dump(const std::string& path) {
     return 1;
   }
   LocalFileInterface file;
-  RecordHolder none{::DataSource{}};
+  FixedSavableRecord none{::DataSource{}};
   SavableThread thread({path}, file, none);
   ::DataSource data;
   thread.ReadFile(data);
@@ -67,7 +56,7 @@ int Write(const std::string& path) {
     return 1;
   }
   LocalFileInterface file;
-  RecordHolder holder(std::move(data));
+  FixedSavableRecord holder(std::move(data));
   SavableThread thread({path}, file, holder);
   thread.WriteFile();
   return 0;

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_util.h"
 #include "template/savable/savable_api_utils.h"
 
 namespace savable_json {
@@ -47,11 +48,8 @@ std::string Pointer(const std::string& table, std::size_t index, const char* fie
 
 [[noreturn]] void Fail(const std::string& place, const std::string& what) { throw JsonInputError(place, what); }
 
-std::string Shown(const json& j) {
-  std::string s = j.dump(-1, ' ', false, json::error_handler_t::replace);
-  if (s.size() > 40) s = s.substr(0, 37) + "...";
-  return s;
-}
+// The engine's description of a value for "got ..." messages (strings quoted and cut, "an object").
+std::string Shown(const json& j) { return engine::json_util::Describe(j); }
 
 // A JSON number (or one of the three special strings) as a double, exactly as written for any
 // number of up to 15 significant digits.

@@ -44,9 +44,7 @@ class Parser {
   }
 
   std::optional<Vector3> Vec3(const json& v, const std::string& path) {
-    if (!v.is_array() || v.size() != 3 || !std::all_of(v.begin(), v.end(), [](const json& e) {
-          return e.is_number() && std::isfinite(e.get<double>());
-        })) {
+    if (!v.is_array() || v.size() != 3 || !std::all_of(v.begin(), v.end(), json_util::IsFloat)) {
       Add(ProblemId::ExpectedType, path, "an array of three numbers [x, y, z]", json_util::Describe(v));
       return std::nullopt;
     }
@@ -69,18 +67,20 @@ class Parser {
           Add(ProblemId::MissingMember, path, names[i]);
           return std::nullopt;
         }
-        if (!it->is_number() || !std::isfinite(it->get<double>())) {
+        if (!json_util::IsFloat(*it)) {
           Add(ProblemId::ExpectedType, JsonPointerJoin(path, names[i]), "a number", json_util::Describe(*it));
           return std::nullopt;
         }
         c[i] = it->get<float>();
       }
-      float len = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2] + c[3] * c[3]);
-      if (len < 1e-6f) {
+      // In double: the squares of large components would overflow a float.
+      const double len = std::sqrt(double(c[0]) * c[0] + double(c[1]) * c[1] + double(c[2]) * c[2] +
+                                   double(c[3]) * c[3]);
+      if (len < 1e-6) {
         Add(ProblemId::OutOfRange, path, v.dump(), "a quaternion of non-zero length");
         return std::nullopt;
       }
-      return Quaternion(c[0] / len, c[1] / len, c[2] / len, c[3] / len);
+      return Quaternion(float(c[0] / len), float(c[1] / len), float(c[2] / len), float(c[3] / len));
     }
     Add(ProblemId::ExpectedType, path, "Euler degrees [x, y, z] or a quaternion {\"x\", \"y\", \"z\", \"w\"}",
         json_util::Describe(v));

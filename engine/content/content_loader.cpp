@@ -141,7 +141,7 @@ class Session {
       Add(ProblemId::FieldType, f, path, expected, json_util::Describe(v));
       return false;
     };
-    auto number = [&](const json& x) { return x.is_number() && std::isfinite(x.get<double>()); };
+    auto number = [](const json& x) { return json_util::IsFloat(x); };
     auto floats = [&](std::size_t n, float* dst) {
       if (!v.is_array() || v.size() != n || !std::all_of(v.begin(), v.end(), number)) return false;
       for (std::size_t i = 0; i < n; ++i) dst[i] = v[i].get<float>();
@@ -161,11 +161,12 @@ class Session {
         return true;
       }
       case FieldKind::Float:
+        if (v.is_number() && !number(v)) return wrong("a number within the 32-bit float range (about 3.4e38)");
         if (!number(v)) return wrong("a number");
         if (out) *static_cast<float*>(out) = v.get<float>();
         return true;
       case FieldKind::Double:
-        if (!number(v)) return wrong("a number");
+        if (!v.is_number() || !std::isfinite(v.get<double>())) return wrong("a number");
         if (out) *static_cast<double*>(out) = v.get<double>();
         return true;
       case FieldKind::String:
@@ -199,9 +200,13 @@ class Session {
         if (v.is_object() && v.size() == 4 && v.contains("x") && v.contains("y") && v.contains("z") &&
             v.contains("w") && number(v["x"]) && number(v["y"]) && number(v["z"]) && number(v["w"])) {
           float q[4] = {v["x"].get<float>(), v["y"].get<float>(), v["z"].get<float>(), v["w"].get<float>()};
-          float len = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
-          if (len < 1e-6f) return wrong("a quaternion of non-zero length");
-          if (out) *static_cast<Quaternion*>(out) = Quaternion(q[0] / len, q[1] / len, q[2] / len, q[3] / len);
+          // In double: the squares of large components would overflow a float.
+          const double len = std::sqrt(double(q[0]) * q[0] + double(q[1]) * q[1] + double(q[2]) * q[2] +
+                                       double(q[3]) * q[3]);
+          if (len < 1e-6) return wrong("a quaternion of non-zero length");
+          if (out)
+            *static_cast<Quaternion*>(out) = Quaternion(float(q[0] / len), float(q[1] / len), float(q[2] / len),
+                                                        float(q[3] / len));
           return true;
         }
         return wrong("Euler degrees [x, y, z] or a quaternion {\"x\", \"y\", \"z\", \"w\"}");
@@ -388,7 +393,7 @@ class Session {
       if (!x.is_array() || (x.size() != 3 && x.size() != 4)) return false;
       float ch[4] = {0, 0, 0, 1};
       for (std::size_t i = 0; i < x.size(); ++i) {
-        if (!x[i].is_number()) return false;
+        if (!json_util::IsFloat(x[i])) return false;
         ch[i] = x[i].get<float>();
       }
       col = Color(ch[0], ch[1], ch[2], ch[3]);
@@ -414,7 +419,7 @@ class Session {
         if (it == v.end()) return true;
         if (!it->is_array()) return false;
         for (const auto& k : *it) {
-          if (!k.is_object() || !k.contains("time") || !k["time"].is_number()) return false;
+          if (!k.is_object() || !k.contains("time") || !json_util::IsFloat(k["time"])) return false;
           if (!each(k)) return false;
         }
         return true;
@@ -426,7 +431,7 @@ class Session {
         return true;
       });
       ok = ok && keys("alphaKeys", [&](const json& k) {
-        if (!k.contains("alpha") || !k["alpha"].is_number() || k.size() != 2) return false;
+        if (!k.contains("alpha") || !json_util::IsFloat(k["alpha"]) || k.size() != 2) return false;
         g.alphaKeys.push_back({k["alpha"].get<float>(), k["time"].get<float>()});
         return true;
       });

@@ -72,9 +72,12 @@ class Component : public Object {
   virtual void OnDestroy() {}
 
   // ---- Physics events (delivered by engine/physics inside the call that steps the world) -------
+  /// `other` is the collider on the other side; the reference is valid for the call only (store a
+  /// Ref<Collider> to keep it). Enter, then Stay on every step while overlapping, then Exit.
   virtual void OnTriggerEnter(Collider& /*other*/) {}
   virtual void OnTriggerStay(Collider& /*other*/) {}
   virtual void OnTriggerExit(Collider& /*other*/) {}
+  /// `collision` describes the contact as seen from this component's side; valid for the call only.
   virtual void OnCollisionEnter(Collision& /*collision*/) {}
   virtual void OnCollisionStay(Collision& /*collision*/) {}
   virtual void OnCollisionExit(Collision& /*collision*/) {}

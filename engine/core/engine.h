@@ -1,4 +1,10 @@
 #pragma once
+// engine/core: math, objects and components, transforms, scenes, the frame loop (this file), time,
+// routines, timed calls, tweens, the component registry, input state, the preferences store, the
+// atomic file write and the log. Every other module builds on it; it depends on fmt and
+// nlohmann-json only. One switch: Engine::SetHeadlessFrameTime (1/60 s) for runs without a window.
+// Main thread only, except the log. See docs/engine.md.
+//
 // The frame loop. One frame, in order (docs/engine.md has the same numbered headings):
 //   1. platform events -> input state (then the frame-start hooks)
 //   2. Start of every component that has not started

@@ -1,8 +1,10 @@
 #include "engine/core/json_util.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 
@@ -135,6 +137,12 @@ std::optional<nlohmann::json> Parse(std::string_view text, const std::string& fi
     syntaxProblem(0, e.what());
     return std::nullopt;
   }
+}
+
+bool IsFloat(const nlohmann::json& value) {
+  if (!value.is_number()) return false;
+  const double d = value.get<double>();
+  return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max());
 }
 
 std::string Describe(const nlohmann::json& value) {

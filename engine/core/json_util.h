@@ -22,6 +22,10 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string* e
 std::optional<nlohmann::json> Parse(std::string_view text, const std::string& file,
                                     std::vector<Problem>& problems);
 
+/// True for a number that a 32-bit float holds: finite and at most FLT_MAX in magnitude (1e39 is
+/// a finite double but would turn into infinity). What every float the readers take must pass.
+bool IsFloat(const nlohmann::json& value);
+
 /// A short description of a value for "got ..." messages: strings quoted (cut at 40 characters),
 /// numbers and literals as written, "an object", "an array".
 std::string Describe(const nlohmann::json& value);

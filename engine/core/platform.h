@@ -2,6 +2,7 @@
 // The platform interface the frame loop drives (implemented in engine/platform).
 
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -23,8 +24,14 @@ class IPlatform {
   virtual bool QuitRequested() const = 0;
   /// True when there is no window and no drawing context.
   virtual bool IsHeadless() const = 0;
-  /// Opens an address in the system's browser; false when not supported.
+  /// Opens an address in the system's browser; false when not supported. Implementations open
+  /// only addresses that pass IsSafeUrl.
   virtual bool OpenURL(const std::string& /*url*/) { return false; }
 };
+
+/// The one rule for addresses handed to the system's opener: http:// or https:// (any case) with a
+/// host, at most 2048 characters, only letters, digits and - . _ ~ : / ? # [ ] @ % + = , (no spaces,
+/// control characters, quotes, & or other shell metacharacters). `reason` gets why not.
+bool IsSafeUrl(std::string_view url, std::string* reason = nullptr);
 
 }  // namespace engine

@@ -1,12 +1,7 @@
 #include "engine/core/prefs.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -14,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/atomic_file.h"
 #include "engine/core/json_util.h"
 #include "engine/core/log.h"
 
@@ -125,72 +121,23 @@ std::string Serialise(const Store& s) {
   return doc.dump(2) + "\n";
 }
 
-bool WriteAll(int fd, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// Writes `data` to `path` atomically: temporary file in the same folder, fsync, rename, fsync folder.
-bool AtomicWrite(const std::string& path, const std::string& data, bool keepOldAsDamaged, std::string* error) {
-  fs::path target(path);
+// Creates the folder on the first save, then replaces the file atomically; a damaged file is kept
+// beside the new one.
+bool WriteStore(const std::string& path, const std::string& data, bool keepOldAsDamaged, std::string* error) {
   std::error_code ec;
-  fs::create_directories(target.parent_path(), ec);
+  fs::create_directories(fs::path(path).parent_path(), ec);
   if (ec) {
     *error = "cannot create the folder: " + ec.message();
     return false;
   }
-  std::string tmp = path + ".tmp." + std::to_string(::getpid());
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    *error = std::string("cannot create the temporary file: ") + std::strerror(errno);
-    return false;
-  }
-  bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
-  int savedErrno = errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    savedErrno = errno;
-  }
-  if (!ok) {
-    *error = std::string("cannot write the temporary file: ") + std::strerror(savedErrno);
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  if (keepOldAsDamaged && fs::exists(target, ec)) {
-    std::string aside = path + ".damaged";
-    if (::rename(path.c_str(), aside.c_str()) != 0) {
-      *error = std::string("cannot keep the damaged file aside: ") + std::strerror(errno);
-      ::unlink(tmp.c_str());
-      return false;
-    }
-  }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    *error = std::string("cannot replace the file: ") + std::strerror(errno);
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  // The rename is durable only once the folder's entry is on disk.
-  int dirFd = ::open(target.parent_path().empty() ? "." : target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
-  }
-  return true;
+  return WriteFileAtomically(path, data, error, keepOldAsDamaged ? path + ".damaged" : std::string());
 }
 
 bool SaveLocked(Store& s) {
   if (!s.loaded || !s.dirty) return true;
   std::string path = PathOf(s);
   std::string error;
-  if (!AtomicWrite(path, Serialise(s), s.damagedOnDisk, &error)) {
+  if (!WriteStore(path, Serialise(s), s.damagedOnDisk, &error)) {
     Log::Errorf("PREFS: [{}] could not save ({}); the values stay in memory and the next save tries again.",
                 path, error);
     return false;

@@ -100,6 +100,9 @@ namespace detail {
 
 void BeginWait(Routine::promise_type& p, WaitKind kind, double seconds) {
   const auto& t = TimeData();
+  // A negative or NaN wait is a wait of 0 s (resumes on the next frame), as for timed calls; a NaN
+  // would otherwise never compare as due and hold the routine for ever.
+  if (!(seconds > 0)) seconds = 0;
   p.wait = kind;
   p.waitFrame = t.frameCount;
   if (kind == WaitKind::ScaledSeconds) p.resumeAt = t.time + seconds;

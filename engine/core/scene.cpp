@@ -183,6 +183,12 @@ void SceneManager::ProcessPendingLoad() {
   int index = State().pending;
   if (index < 0) return;
   State().pending = -1;
+  // The build list may have been replaced since the request.
+  if (index >= sceneCountInBuildSettings()) {
+    Log::Errorf("CORE: cannot load scene {}: the build list now has {} scenes. Nothing is loaded.", index,
+                sceneCountInBuildSettings());
+    return;
+  }
   LoadNow(index);
 }
 

@@ -18,7 +18,6 @@ namespace {
 struct AppState {
   int targetFrameRate = 60;
   bool quit = false;
-  std::string dataPath = ".";
 };
 AppState& App() {
   static AppState s;
@@ -52,7 +51,5 @@ bool Application::OpenURL(const std::string& url) {
   IPlatform* p = Engine::platform();
   return p != nullptr && p->OpenURL(url);
 }
-const std::string& Application::persistentDataPath() { return App().dataPath; }
-void Application::SetPersistentDataPath(std::string path) { App().dataPath = std::move(path); }
 
 }  // namespace engine

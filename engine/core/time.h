@@ -52,11 +52,9 @@ class Application {
   static bool isQuitRequested();
   /// Clears a quit request (tests).
   static void ClearQuitRequest();
-  /// Opens an address outside the app through the platform; false when the platform cannot.
+  /// Opens an address outside the app through the platform; false when the platform cannot or the
+  /// address fails IsSafeUrl (engine/core/platform.h).
   static bool OpenURL(const std::string& url);
-  /// Directory for the player's data (preferences, saves); set by the app, default "." .
-  static const std::string& persistentDataPath();
-  static void SetPersistentDataPath(std::string path);
 };
 
 }  // namespace engine

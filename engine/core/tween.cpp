@@ -112,36 +112,29 @@ void Complete(std::uint64_t id) {
   }
 }
 
+// A move or scale of `target` from `from` to `to`.
+TweenEntry VectorEntry(TweenKind kind, Transform& target, Vector3 from, Vector3 to, float duration) {
+  TweenEntry e;
+  e.kind = kind;
+  e.target = &target;
+  e.from = from;
+  e.to = to;
+  e.duration = duration;
+  return e;
+}
+
 }  // namespace
 
 Tween Tween::Move(Transform& target, Vector3 to, float duration) {
-  TweenEntry e;
-  e.kind = TweenKind::Move;
-  e.target = &target;
-  e.from = target.position();
-  e.to = to;
-  e.duration = duration;
-  return Tween(Add(std::move(e)));
+  return Tween(Add(VectorEntry(TweenKind::Move, target, target.position(), to, duration)));
 }
 
 Tween Tween::LocalMove(Transform& target, Vector3 to, float duration) {
-  TweenEntry e;
-  e.kind = TweenKind::LocalMove;
-  e.target = &target;
-  e.from = target.localPosition();
-  e.to = to;
-  e.duration = duration;
-  return Tween(Add(std::move(e)));
+  return Tween(Add(VectorEntry(TweenKind::LocalMove, target, target.localPosition(), to, duration)));
 }
 
 Tween Tween::Scale(Transform& target, Vector3 to, float duration) {
-  TweenEntry e;
-  e.kind = TweenKind::Scale;
-  e.target = &target;
-  e.from = target.localScale();
-  e.to = to;
-  e.duration = duration;
-  return Tween(Add(std::move(e)));
+  return Tween(Add(VectorEntry(TweenKind::Scale, target, target.localScale(), to, duration)));
 }
 
 Tween Tween::Rotate(Transform& target, Quaternion to, float duration) {

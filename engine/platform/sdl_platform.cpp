@@ -56,12 +56,6 @@ bool g_instance = false;
 
 }  // namespace
 
-bool IsSafeUrl(const std::string& url) {
-  const bool scheme = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0 || url.rfind("mailto:", 0) == 0;
-  if (!scheme) return false;
-  return std::none_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f; });
-}
-
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformOptions& options, std::string* error) {
   auto fail = [&](const std::string& what) -> std::unique_ptr<SdlPlatform> {
     if (error) *error = "PLATFORM: " + what + ": " + SDL_GetError();
@@ -258,8 +252,9 @@ void SdlPlatform::Present() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_
 bool SdlPlatform::QuitRequested() const { return quit_ || (frameLimit_ > 0 && frames_ >= frameLimit_); }
 
 bool SdlPlatform::OpenURL(const std::string& url) {
-  if (!IsSafeUrl(url)) {
-    Log::Errorf("PLATFORM: refused to open \"{}\": only http, https and mailto addresses are opened", url);
+  std::string reason;
+  if (!IsSafeUrl(url, &reason)) {
+    Log::Errorf("PLATFORM: refused to open \"{}\": {}", url, reason);
     return false;
   }
   return SDL_OpenURL(url.c_str()) == 0;

@@ -1,4 +1,10 @@
 #pragma once
+// engine/platform: the backends the frame loop drives, as sibling files: the window (SDL2 + OpenGL,
+// this file), headless (tests and tools), offscreen (EGL, screenshots without a display server),
+// and haptics. Depends on engine/core, engine/render, engine/ui (the frame drawer), SDL2 and EGL.
+// One switch: SDL_VIDEODRIVER, which lets SDL's invisible drivers count as a display.
+// See docs/render.md and docs/input.md.
+//
 // The window platform: an SDL2 window with an OpenGL 3.3 core context, SDL mouse, touch and
 // keyboard input, and frame pacing to Application::targetFrameRate. Creating it also creates the
 // render device and installs the frame drawer, so frames are drawn into the window.
@@ -46,7 +52,8 @@ class SdlPlatform : public IPlatform {
   void Present() override;
   bool QuitRequested() const override;
   bool IsHeadless() const override { return false; }
-  /// Opens http, https and mailto addresses in the system's browser; refuses every other scheme.
+  /// Opens addresses that pass IsSafeUrl (http and https) in the system's browser, through SDL's
+  /// opener (an argument vector, no shell); refuses and logs every other address.
   bool OpenURL(const std::string& url) override;
 
   /// Drawable size in pixels.
@@ -71,9 +78,5 @@ class SdlPlatform : public IPlatform {
   std::unique_ptr<IInputSource> source_;
   float lastFrameSeconds_ = 1.0f / 60.0f;
 };
-
-/// True for addresses a platform may hand to the system browser: http://, https:// or mailto:,
-/// with no control characters or spaces.
-bool IsSafeUrl(const std::string& url);
 
 }  // namespace engine

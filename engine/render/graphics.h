@@ -1,4 +1,10 @@
 #pragma once
+// engine/render: cameras, meshes, materials, renderers, line strips, particles, animators, lights,
+// fonts, the OpenGL device and screenshots. Depends on engine/core, OpenGL 3.3 core through EGL or
+// SDL's context, and stb (truetype, image write). One switch: CANNON_FONT names the .ttf file for
+// text (else DejaVu Sans from Debian's fonts-dejavu-core). Without a GL context every component
+// keeps its state and nothing is drawn. Main thread only. See docs/render.md.
+//
 // The world pass of a frame's drawing (frame step 7, first part): every enabled camera in depth
 // order clears its viewport and draws the enabled renderers on its culling layers: opaque meshes
 // first (by render queue), then the blended groups in this order: transparent meshes, line

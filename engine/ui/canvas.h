@@ -1,4 +1,8 @@
 #pragma once
+// engine/ui: canvases (this file), rect transforms, text, images, buttons and their persistent calls,
+// the event system's hit test and the immediate-mode overlay. Depends on engine/core and
+// engine/render. No switches. Main thread only. See docs/render.md.
+//
 // Canvases: the roots of screen UI. A root canvas (one with no canvas above it) covers the whole
 // screen (ScreenSpaceOverlay) or its world camera's viewport (ScreenSpaceCamera with worldCamera
 // set; without a camera it behaves as an overlay). Its children lay out with RectTransforms in

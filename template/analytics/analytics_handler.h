@@ -12,8 +12,11 @@ class AnalyticsHandler : public engine::Component {
  public:
   void Awake() override;
 
+  /// Reports that level `index` (the stored "CurrentScene" value, 1 = the first level) started.
   void LevelStart(int index);
+  /// Reports that level `index` was completed.
   void LevelFinish(int index);
+  /// Reports a named event; the provider decides what to do with it (the installed one drops it).
   void CustomEvent(std::string id);
 
   /// Replaces the provider (tests, other back ends); owned by this component.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <utility>
 
 #include "template/savable/data_source.h"
 
@@ -17,4 +18,18 @@ class ISavableContainer {
   /// Holds off every change to the record while the returned lock lives; the worker holds it while
   /// it copies and encodes the record.
   virtual std::unique_lock<std::mutex> LockDataSource() const = 0;
+};
+
+/// A container holding one fixed record that counts as changed once: lets tools and benchmarks
+/// hand a record to SavableThread::WriteFile without a live store.
+class FixedSavableRecord : public ISavableContainer {
+ public:
+  explicit FixedSavableRecord(::DataSource data) : _data(std::move(data)) {}
+  std::uint64_t SavedTimes() const override { return 1; }
+  ::DataSource DataSource() const override { return _data; }
+  std::unique_lock<std::mutex> LockDataSource() const override { return std::unique_lock(_mutex); }
+
+ private:
+  ::DataSource _data;
+  mutable std::mutex _mutex;
 };

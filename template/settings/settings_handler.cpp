@@ -1,39 +1,13 @@
 #include "template/settings/settings_handler.h"
 
-#include <cctype>
-
 #include "engine/core/input.h"
 #include "engine/core/log.h"
+#include "engine/core/platform.h"
 #include "engine/core/prefs.h"
 #include "engine/core/reflection.h"
 #include "engine/core/time.h"
 #include "engine/ui/ui_event.h"
 #include "template/utils/ui_helper.h"
-
-namespace {
-
-constexpr std::size_t kMaxUrlLength = 2048;
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-  }
-  return true;
-}
-
-bool IsAllowedUrlChar(char c) {
-  if (std::isalnum(static_cast<unsigned char>(c))) return true;
-  switch (c) {
-    case '-': case '.': case '_': case '~': case ':': case '/': case '?': case '#':
-    case '[': case ']': case '@': case '%': case '+': case '=': case ',':
-      return true;
-    default:
-      return false;
-  }
-}
-
-}  // namespace
 
 bool SettingsHandler::IsHaptic() { return engine::PlayerPrefs::GetInt(HapticId, 0) != 1; }
 
@@ -75,26 +49,7 @@ void SettingsHandler::OnEnableHaptic() { SetIsHaptic(true); }
 void SettingsHandler::OnDisableHaptic() { SetIsHaptic(false); }
 
 bool SettingsHandler::IsAcceptedUrl(std::string_view url, std::string* reason) {
-  auto refuse = [reason](const char* why) {
-    if (reason != nullptr) *reason = why;
-    return false;
-  };
-  if (url.empty()) return refuse("the address is empty");
-  if (url.size() > kMaxUrlLength) return refuse("the address is longer than 2048 characters");
-  std::size_t hostStart = 0;
-  if (StartsWithNoCase(url, "https://")) {
-    hostStart = 8;
-  } else if (StartsWithNoCase(url, "http://")) {
-    hostStart = 7;
-  } else {
-    return refuse("only http:// and https:// addresses are opened");
-  }
-  if (hostStart >= url.size() || !(std::isalnum(static_cast<unsigned char>(url[hostStart])) || url[hostStart] == '['))
-    return refuse("the address names no host");
-  for (char c : url) {
-    if (!IsAllowedUrlChar(c)) return refuse("the address holds a space, control character, quote or shell character");
-  }
-  return true;
+  return engine::IsSafeUrl(url, reason);
 }
 
 std::function<bool(const std::string&)>& SettingsHandler::UrlOpener() {

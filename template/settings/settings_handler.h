@@ -52,9 +52,9 @@ class SettingsHandler : public engine::Component {
   /// Whether the panel is open.
   bool isOpen() const { return _isOpen; }
 
-  /// True for an address that may be handed to the system's opener: http:// or https:// with a
-  /// host, at most 2048 characters, only letters, digits and - . _ ~ : / ? # [ ] @ % + = , (no
-  /// spaces, control characters, quotes or shell metacharacters). `reason` gets why not.
+  /// True for an address that may be handed to the system's opener: the engine's one rule,
+  /// engine::IsSafeUrl (http:// or https:// with a host, no spaces, quotes or shell characters).
+  /// `reason` gets why not.
   static bool IsAcceptedUrl(std::string_view url, std::string* reason = nullptr);
   /// What opens an accepted address; the default is the platform's opener (Application::OpenURL,
   /// which starts the system's URL handler with an argument vector, never through a shell). Tests

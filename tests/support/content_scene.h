@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "tests/support/level_run.h"
+#include "tests/support/test_scenes.h"
 
 namespace content_scene {
 
@@ -27,14 +28,7 @@ inline bool LoadEdited(const std::string& relativePath, const std::function<void
   std::ifstream in(std::string(CANNON_SOURCE_DIR) + "/" + relativePath);
   nlohmann::json doc = nlohmann::json::parse(in);
   edit(doc);
-  const std::string text = doc.dump();
-  engine::SceneManager::SetBuildList({relativePath});
-  engine::SceneManager::SetLoader([text, relativePath](engine::Scene& scene, std::string& error) {
-    auto problems = engine::content::ContentLoader::LoadSceneText(text, relativePath, scene);
-    for (const auto& p : problems) error += p.ToString() + "\n";
-    return problems.empty();
-  });
-  return engine::SceneManager::LoadSceneImmediate(0);
+  return test_support::LoadTextAsScene(doc.dump(), relativePath);
 }
 
 /// The texts of every error-level line of the run so far.

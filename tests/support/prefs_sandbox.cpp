@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include "engine/core/prefs.h"
-#include "engine/core/time.h"
 
 namespace {
 
@@ -17,7 +16,6 @@ class PlayerDataSandbox : public ::testing::Environment {
     dir_ = std::filesystem::temp_directory_path() / ("cannon_test_data_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
     engine::PlayerPrefs::SetDataDirectory(dir_.string());
-    engine::Application::SetPersistentDataPath(dir_.string());
   }
   void TearDown() override {
     std::error_code ec;

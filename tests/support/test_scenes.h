@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/content_loader.h"
+#include "engine/core/engine.h"
+#include "engine/core/input.h"
 #include "engine/core/prefs.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
@@ -35,6 +38,36 @@ inline void UseScenes(std::vector<SceneBuilder> builders) {
     (*shared)[static_cast<std::size_t>(i)](scene);
     return true;
   });
+}
+
+/// Makes `file` the only scene of the build list, read from (a copy of) `text`, and loads it now the
+/// way a scene change does (objects wake after their fields are set). False when the text does not
+/// load; the problems are logged with the file.
+inline bool LoadTextAsScene(std::string text, const std::string& file) {
+  engine::SceneManager::SetBuildList({file});
+  engine::SceneManager::SetLoader([text = std::move(text)](engine::Scene& scene, std::string& error) {
+    const std::vector<engine::Problem> problems =
+        engine::content::ContentLoader::LoadSceneText(text, scene.path(), scene);
+    for (const engine::Problem& p : problems) error += p.ToString() + "\n";
+    return problems.empty();
+  });
+  return engine::SceneManager::LoadSceneImmediate(0);
+}
+
+/// Runs one frame with the pointer at (x, y) in screen pixels and button 0 going down and/or up.
+inline void PointerFrame(float x, float y, bool down, bool up) {
+  engine::InputFeed::BeginSample();
+  engine::InputFeed::PointerMove(x, y);
+  if (down) engine::InputFeed::PointerDown(0);
+  if (up) engine::InputFeed::PointerUp(0);
+  engine::InputFeed::EndSample(1.0f / 60);
+  engine::Engine::RunFrame();
+}
+
+/// A press at (x, y) in one frame and its release in the next.
+inline void Click(float x, float y) {
+  PointerFrame(x, y, true, false);
+  PointerFrame(x, y, false, true);
 }
 
 /// Creates an object in `scene`, under `parent` when given.

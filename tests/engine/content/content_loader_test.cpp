@@ -152,9 +152,9 @@ TEST_F(ContentTest, EveryFieldKindIsReadAndReferencesResolveById) {
   Write("content/templates/bullet.json", R"({"name": "Bullet", "components": [{"type": "Spinner"}]})");
   Write("content/scenes/a.json", R"({"objects": [
     {"id": "zoo", "name": "Zoo", "components": [{"type": "FieldZoo",
-      "_count": -3, "_speed": 2, "_precise": 0.125, "_flag": true, "_label": "hi",
+      "_count": -3, "_speed": 2, "_precise": 1e300, "_flag": true, "_label": "hi",
       "_v2": [1, 2], "_v3": [1, 2, 3], "_v4": [1, 2, 3, 4],
-      "_rotation": {"x": 0, "y": 0, "z": 0, "w": 2},
+      "_rotation": {"x": 0, "y": 0, "z": 0, "w": 3e20},
       "_tint": [1, 0, 0], "_ramp": [[0, 0, 0, 1], [1, 1, 1, 0]],
       "_mood": "Angry", "_range": {"max": 5}, "_numbers": [3, 1, 2],
       "_objects": [{"ref": "later"}, null, {"ref": 42}],
@@ -169,13 +169,13 @@ TEST_F(ContentTest, EveryFieldKindIsReadAndReferencesResolveById) {
   GameObject* later = Root(1);
   EXPECT_EQ(zoo->_count, -3);
   EXPECT_FLOAT_EQ(zoo->_speed, 2.0f);
-  EXPECT_DOUBLE_EQ(zoo->_precise, 0.125);
+  EXPECT_DOUBLE_EQ(zoo->_precise, 1e300);  // beyond a float's range: doubles keep it
   EXPECT_TRUE(zoo->_flag);
   EXPECT_EQ(zoo->_label, "hi");
   EXPECT_FLOAT_EQ(zoo->_v2.y, 2.0f);
   EXPECT_FLOAT_EQ(zoo->_v3.z, 3.0f);
   EXPECT_FLOAT_EQ(zoo->_v4.w, 4.0f);
-  EXPECT_FLOAT_EQ(zoo->_rotation.w, 1.0f);  // normalised
+  EXPECT_FLOAT_EQ(zoo->_rotation.w, 1.0f);  // normalised (its square would overflow a float)
   EXPECT_FLOAT_EQ(zoo->_tint.r, 1.0f);
   EXPECT_FLOAT_EQ(zoo->_tint.a, 1.0f);
   EXPECT_FLOAT_EQ(zoo->_ramp.Evaluate(1).a, 0.0f);
@@ -310,6 +310,13 @@ INSTANTIATE_TEST_SUITE_P(
             ProblemId::UnknownField, "", "/objects/0/components/0/_speed"},
         Bad{"NumberGotString", R"({"objects": [{"components": [{"type": "Spinner", "_degreesPerSecond": "fast"}]}]})",
             ProblemId::FieldType, "", "/objects/0/components/0/_degreesPerSecond"},
+        Bad{"FloatBeyondFloatRange", R"({"objects": [{"components": [{"type": "FieldZoo", "_speed": 1e39}]}]})",
+            ProblemId::FieldType, "", "/objects/0/components/0/_speed"},
+        Bad{"PositionBeyondFloatRange", R"({"objects": [{"transform": {"position": [0, -1e39, 0]}}]})",
+            ProblemId::ExpectedType, "", "/objects/0/transform/position"},
+        Bad{"GradientTimeBeyondFloatRange",
+            R"({"objects": [{"components": [{"type": "FieldZoo", "_ramp": {"alphaKeys": [{"alpha": 1, "time": 1e39}]}}]}]})",
+            ProblemId::FieldType, "", "/objects/0/components/0/_ramp"},
         Bad{"IntGotFraction", R"({"objects": [{"components": [{"type": "FieldZoo", "_count": 1.5}]}]})",
             ProblemId::FieldType, "", "/objects/0/components/0/_count"},
         Bad{"IntTooLarge", R"({"objects": [{"components": [{"type": "FieldZoo", "_count": 3000000000}]}]})",

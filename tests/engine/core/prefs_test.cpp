@@ -98,27 +98,43 @@ TEST_F(PrefsTest, SaveLeavesNoTemporaryFiles) {
   EXPECT_TRUE(PlayerPrefs::CheckText(ReadFile(file()), &reason)) << reason;
 }
 
-TEST_F(PrefsTest, FailedWriteKeepsTheOldFileAndTheValuesInMemory) {
+TEST_F(PrefsTest, FailedWriteKeepsTheValuesInMemoryAndTriesAgain) {
   PlayerPrefs::SetInt("Coins", 1);
-  const std::string before = ReadFile(file());
-  // A folder where the temporary file would go makes the write fail.
-  fs::path blocker = dir_ / ("prefs.json.tmp." + std::to_string(::getpid()));
-  fs::create_directories(blocker);
+  // A non-empty folder where the file goes makes the replacing rename fail.
+  fs::remove(file());
+  fs::create_directories(file() / "inside");
   {
     LogCapture log;
     PlayerPrefs::SetInt("Coins", 9);
     EXPECT_EQ(log.Count(LogLevel::Error, file().string()), 1);
   }
   EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 9);
-  EXPECT_EQ(ReadFile(file()), before);
   {
     LogCapture log;
     EXPECT_FALSE(PlayerPrefs::Save());
   }
-  fs::remove_all(blocker);
+  int entries = 0;  // the folder only: no temporary file left behind
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++entries;
+  EXPECT_EQ(entries, 1);
+  fs::remove_all(file());
   EXPECT_TRUE(PlayerPrefs::Save());  // the next save tries again
   Reopen();
   EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 9);
+}
+
+// A damaged file that cannot be kept aside is not overwritten: the save fails and the file stays.
+TEST_F(PrefsTest, DamagedFileThatCannotBeKeptAsideStaysInPlace) {
+  WriteFile(file(), "garbage");
+  Reopen();
+  fs::create_directories(dir_ / "prefs.json.damaged" / "inside");
+  {
+    LogCapture log;
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins", 3), 3);
+    PlayerPrefs::SetInt("Coins", 5);
+    EXPECT_EQ(log.Count(LogLevel::Error, file().string()), 1);
+  }
+  EXPECT_EQ(ReadFile(file()), "garbage");
+  EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 5);
 }
 
 struct DamagedCase {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "engine/core/log.h"
@@ -65,7 +66,8 @@ TEST_P(RoutineWait, ResumesOnTheFirstFrameWhoseTimeHasPassed) {
 INSTANTIATE_TEST_SUITE_P(Routine, RoutineWait,
                          ::testing::Values(WaitCase{"ZeroSeconds", 0.0f, 1}, WaitCase{"TenMilliseconds", 0.01f, 1},
                                            WaitCase{"OneFrame", 1.0f / 60.0f, 1}, WaitCase{"OneSecond", 1.0f, 60},
-                                           WaitCase{"HalfSecond", 0.5f, 30}),
+                                           WaitCase{"HalfSecond", 0.5f, 30}, WaitCase{"Negative", -1.0f, 1},
+                                           WaitCase{"NotANumber", std::numeric_limits<float>::quiet_NaN(), 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 using RoutineTest = EngineTest;

@@ -116,6 +116,18 @@ TEST_F(SceneChange, OutOfRangeIndexIsRefused) {
   EXPECT_EQ(SceneManager::BuildIndexOf("level1"), 1);
 }
 
+// A request made against an older, longer build list is refused when the frame ends.
+TEST_F(SceneChange, PendingLoadBeyondAReplacedBuildListIsRefused) {
+  ASSERT_TRUE(SceneManager::LoadSceneImmediate(0));
+  SceneManager::LoadScene(2);
+  SceneManager::SetBuildList({"content/scenes/first.json"});
+  LogCapture capture;
+  Engine::RunFrame();
+  EXPECT_EQ(capture.Count(LogLevel::Error, "cannot load scene 2"), 1);
+  EXPECT_FALSE(SceneManager::isLoadPending());
+  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "first");
+}
+
 TEST_F(SceneChange, CreatedSceneHasOwnPhysicsFlagExtensionAndGoesWithNextLoad) {
   ASSERT_TRUE(SceneManager::LoadSceneImmediate(0));
   Scene* prediction = SceneManager::CreateScene("PhysicsScene1", true);

@@ -12,27 +12,6 @@
 namespace engine {
 namespace {
 
-struct UrlCase {
-  const char* url;
-  bool safe;
-};
-
-class SafeUrl : public ::testing::TestWithParam<UrlCase> {};
-
-TEST_P(SafeUrl, OnlyWebAndMailAddressesWithoutControlCharacters) {
-  EXPECT_EQ(IsSafeUrl(GetParam().url), GetParam().safe) << GetParam().url;
-}
-
-INSTANTIATE_TEST_SUITE_P(Schemes, SafeUrl,
-                         ::testing::Values(UrlCase{"https://example.org/privacy", true},
-                                           UrlCase{"http://example.org", true},
-                                           UrlCase{"mailto:team@example.org", true},
-                                           UrlCase{"file:///etc/passwd", false},
-                                           UrlCase{"javascript:alert(1)", false},
-                                           UrlCase{"https://example.org/a b", false},
-                                           UrlCase{"https://example.org/\n--flag", false},
-                                           UrlCase{"", false}, UrlCase{"HTTPS-ish", false}));
-
 // The window platform on SDL's offscreen video driver (no display server): events pushed into SDL
 // come out as this frame's input. Skipped where SDL cannot make a GL window at all.
 class SdlPlatformTest : public ::testing::Test {

@@ -10,20 +10,12 @@
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/particle_system.h"
+#include "tests/support/test_scenes.h"
 
 namespace engine {
 namespace {
 
-// Loads scene text the way a scene change does (objects wake after their fields are set).
-bool LoadAsScene(const char* text, const std::string& file) {
-  SceneManager::SetBuildList({file});
-  SceneManager::SetLoader([text](Scene& scene, std::string& error) {
-    const std::vector<Problem> problems = content::ContentLoader::LoadSceneText(text, scene.path(), scene);
-    for (const Problem& p : problems) error += p.ToString() + "\n";
-    return problems.empty();
-  });
-  return SceneManager::LoadSceneImmediate(0);
-}
+using test_support::LoadTextAsScene;
 
 constexpr const char* kScene = R"({"objects": [
   {"name": "Main Camera", "tag": "MainCamera", "components": [
@@ -44,7 +36,7 @@ constexpr const char* kScene = R"({"objects": [
 
 TEST(Renderer, SceneFileSetsEveryKindOfRenderField) {
   Engine::Reset();
-  ASSERT_TRUE(LoadAsScene(kScene, "render_fields.json"));
+  ASSERT_TRUE(LoadTextAsScene(kScene, "render_fields.json"));
 
   Camera* cam = FindObjectOfType<Camera>();
   ASSERT_NE(cam, nullptr);

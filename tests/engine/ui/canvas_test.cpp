@@ -11,20 +11,12 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "tests/support/test_scenes.h"
 
 namespace engine {
 namespace {
 
-// Loads scene text the way a scene change does (objects wake after their fields are set).
-bool LoadAsScene(const char* text, const std::string& file) {
-  SceneManager::SetBuildList({file});
-  SceneManager::SetLoader([text](Scene& scene, std::string& error) {
-    const std::vector<Problem> problems = content::ContentLoader::LoadSceneText(text, scene.path(), scene);
-    for (const Problem& p : problems) error += p.ToString() + "\n";
-    return problems.empty();
-  });
-  return SceneManager::LoadSceneImmediate(0);
-}
+using test_support::LoadTextAsScene;
 
 constexpr const char* kScene = R"({"objects": [
   {"id": "canvas", "name": "Canvas", "components": [
@@ -52,7 +44,7 @@ TEST(Canvas, SceneFileUiLaysOutAndItsButtonRunsTheWiredCall) {
   Engine::Reset();
   InputFeed::Reset();
   InputFeed::SetScreenSize(540, 960);
-  ASSERT_TRUE(LoadAsScene(kScene, "ui.json"));
+  ASSERT_TRUE(LoadTextAsScene(kScene, "ui.json"));
 
   auto* button = FindObjectOfType<Button>();
   ASSERT_NE(button, nullptr);
@@ -61,15 +53,7 @@ TEST(Canvas, SceneFileUiLaysOutAndItsButtonRunsTheWiredCall) {
   EXPECT_NEAR(r.y, 50, 1e-3);
   EXPECT_EQ(FindObjectOfType<Text>()->text, "NEXT");
 
-  InputFeed::BeginSample();
-  InputFeed::PointerMove(270, 80);
-  InputFeed::PointerDown(0);
-  InputFeed::EndSample(1.0f / 60);
-  Engine::RunFrame();
-  InputFeed::BeginSample();
-  InputFeed::PointerUp(0);
-  InputFeed::EndSample(1.0f / 60);
-  Engine::RunFrame();
+  test_support::Click(270, 80);
   EXPECT_FALSE(GameObject::Find("Canvas")->GetChild(0)->activeSelf());
   Engine::Reset();
   InputFeed::Reset();

@@ -16,6 +16,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "tests/support/test_scenes.h"
 
 namespace engine {
 
@@ -63,18 +64,8 @@ class EventSystemTest : public ::testing::Test {
     return o;
   }
   // One frame with the pointer at (x, y) and button 0 going down or up.
-  void Frame(float x, float y, bool down, bool up) {
-    InputFeed::BeginSample();
-    InputFeed::PointerMove(x, y);
-    if (down) InputFeed::PointerDown(0);
-    if (up) InputFeed::PointerUp(0);
-    InputFeed::EndSample(1.0f / 60);
-    Engine::RunFrame();
-  }
-  void Click(float x, float y) {
-    Frame(x, y, true, false);
-    Frame(x, y, false, true);
-  }
+  void Frame(float x, float y, bool down, bool up) { test_support::PointerFrame(x, y, down, up); }
+  void Click(float x, float y) { test_support::Click(x, y); }
   std::vector<std::string> HitNames(float x, float y) {
     std::vector<RaycastResult> hits;
     EventSystem::current()->RaycastAll({-1, {x, y}}, hits);

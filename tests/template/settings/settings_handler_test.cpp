@@ -73,18 +73,8 @@ class SettingsPanel : public ::testing::Test {
     return o;
   }
 
-  static void Frame(float x, float y, bool down, bool up) {
-    engine::InputFeed::BeginSample();
-    engine::InputFeed::PointerMove(x, y);
-    if (down) engine::InputFeed::PointerDown(0);
-    if (up) engine::InputFeed::PointerUp(0);
-    engine::InputFeed::EndSample(1.0f / 60);
-    engine::Engine::RunFrame();
-  }
-  static void Click(float x, float y) {
-    Frame(x, y, true, false);
-    Frame(x, y, false, true);
-  }
+  static void Frame(float x, float y, bool down, bool up) { test_support::PointerFrame(x, y, down, up); }
+  static void Click(float x, float y) { test_support::Click(x, y); }
   void ClickSettingsButton() { Click(490, 910); }
   bool ShowsOn() const { return settings->_hapticOn->activeSelf() && !settings->_hapticOff->activeSelf(); }
   bool ShowsOff() const { return !settings->_hapticOn->activeSelf() && settings->_hapticOff->activeSelf(); }

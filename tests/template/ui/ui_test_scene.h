@@ -128,18 +128,8 @@ class HudFixture : public ::testing::Test {
   static SignalBus& Bus() { return *MonoDI::Instance()->signalBus(); }
 
   /// One frame with the pointer at (x, y) and button 0 going down and/or up.
-  static void Frame(float x, float y, bool down, bool up) {
-    engine::InputFeed::BeginSample();
-    engine::InputFeed::PointerMove(x, y);
-    if (down) engine::InputFeed::PointerDown(0);
-    if (up) engine::InputFeed::PointerUp(0);
-    engine::InputFeed::EndSample(1.0f / 60);
-    engine::Engine::RunFrame();
-  }
-  static void Click(float x, float y) {
-    Frame(x, y, true, false);
-    Frame(x, y, false, true);
-  }
+  static void Frame(float x, float y, bool down, bool up) { test_support::PointerFrame(x, y, down, up); }
+  static void Click(float x, float y) { test_support::Click(x, y); }
 
   test_support::TempDir dir;
 };
