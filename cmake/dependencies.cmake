@@ -16,10 +16,12 @@ if(NOT TARGET SDL2::SDL2)
   target_link_libraries(SDL2::SDL2 INTERFACE ${SDL2_LIBRARIES})
 endif()
 
-# stb is header-only; Debian puts its headers in /usr/include/stb.
+# stb: Debian puts its headers in /usr/include/stb and builds the implementations into libstb.
 find_path(STB_INCLUDE_DIR stb_truetype.h PATH_SUFFIXES stb REQUIRED)
+find_library(STB_LIBRARY NAMES stb REQUIRED)
 add_library(stb INTERFACE)
 target_include_directories(stb INTERFACE ${STB_INCLUDE_DIR})
+target_link_libraries(stb INTERFACE ${STB_LIBRARY})
 
 if(CANNON_TESTS)
   find_package(GTest REQUIRED)

@@ -1,8 +1,9 @@
 // build/bin/cannon: the game, and the content checker (--validate).
 //
-// Without --headless the game opens a window once the SDL platform is built; until then a run
-// without --headless falls back to the headless platform with a warning. Headless runs print every
-// log line to standard output as "[frame N] [level] text".
+// Without --headless the game opens a window (SDL2 + OpenGL); when no window can be opened it falls
+// back to the headless platform with a warning. Headless runs print every log line to standard
+// output as "[frame N] [level] text". --screenshot FILE writes the last drawn frame as a PNG; with
+// --headless it draws offscreen (EGL, no display server needed).
 
 #include <atomic>
 #include <csignal>
@@ -27,6 +28,9 @@
 #include "engine/core/scripted_input.h"
 #include "engine/core/time.h"
 #include "engine/platform/headless_platform.h"
+#include "engine/platform/offscreen_platform.h"
+#include "engine/platform/sdl_platform.h"
+#include "engine/ui/frame_drawer.h"
 
 namespace {
 
@@ -42,11 +46,25 @@ struct Options {
   std::string root;
   std::vector<std::string> validate;
   bool validateRequested = false;
+  std::string window;      // "WxH"
+  int width = 540;
+  int height = 960;
+  std::string screenshot;  // PNG written from the last drawn frame
   long long soak = 0;  // frames of a soak run (app/cannon/soak.h); 0: no soak
   std::uint64_t seed = 1;
-  // The window options (--window WxH, --screenshot FILE) are added next to these by the SDL
-  // platform's code; CreatePlatform below is where it is chosen.
 };
+
+// "540x960" -> 540, 960; false for anything else or sizes outside 1..16384.
+bool ParseWindowSize(const std::string& text, int& w, int& h) {
+  const auto x = text.find('x');
+  if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+  const std::string a = text.substr(0, x), b = text.substr(x + 1);
+  auto digits = [](const std::string& s) { return s.size() <= 5 && s.find_first_not_of("0123456789") == std::string::npos; };
+  if (!digits(a) || !digits(b)) return false;
+  w = std::stoi(a);
+  h = std::stoi(b);
+  return w >= 1 && h >= 1 && w <= 16384 && h <= 16384;
+}
 
 std::atomic<bool> g_stopRequested{false};
 
@@ -78,11 +96,36 @@ int RunValidate(const Options& o) {
   return 0;
 }
 
-// Chooses the platform. The SDL window platform plugs in here when not headless.
+// Chooses the platform: a window unless --headless; with --headless and --screenshot an offscreen
+// GL target (the frames must be drawn to be captured), else no drawing at all. Null on a failure
+// that makes the run pointless (a screenshot that cannot be drawn), after printing why.
 std::unique_ptr<engine::IPlatform> CreatePlatform(const Options& o, std::unique_ptr<engine::IInputSource> input) {
-  if (!o.headless)
-    engine::Log::Warning("PLATFORM: no window platform in this build; running headless (use --headless to silence this)");
+  std::string error;
+  if (!o.headless) {
+    engine::SdlPlatformOptions options;
+    options.width = o.width;
+    options.height = o.height;
+    options.captureFrames = !o.screenshot.empty();
+    options.frameLimit = o.frames;
+    if (auto window = engine::SdlPlatform::Create(options, &error)) {
+      window->SetInputSource(std::move(input));
+      return window;
+    }
+    engine::Log::Warningf("{}; running headless (use --headless to silence this)", error);
+  }
+  if (!o.screenshot.empty()) {
+    auto offscreen = engine::OffscreenPlatform::Create(o.width, o.height, &error);
+    if (!offscreen) {
+      fmt::print(stderr, "cannon: --screenshot {}: {}\n", o.screenshot, error);
+      return nullptr;
+    }
+    offscreen->SetInputSource(std::move(input));
+    offscreen->SetFrameLimit(o.frames);
+    return offscreen;
+  }
   auto headless = std::make_unique<engine::HeadlessPlatform>();
+  engine::FrameDrawer::Install();  // overlay drawers still run; nothing is drawn without GL
+  if (!o.window.empty()) engine::InputFeed::SetScreenSize(o.width, o.height);
   headless->SetInputSource(std::move(input));
   headless->SetFrameLimit(o.frames);
   return headless;
@@ -104,6 +147,10 @@ int main(int argc, char** argv) {
   app.add_option("--data-dir", o.dataDir, "Folder for the preferences file (default $XDG_DATA_HOME/cannon)");
   app.add_option("--root", o.root, "Project root holding content/ (default: found from the current folder or the executable)")
       ->check(CLI::ExistingDirectory);
+  auto* windowOpt = app.add_option("--window", o.window, "Window (or offscreen frame) size in pixels, e.g. 540x960 (the default)");
+  app.add_option("--screenshot", o.screenshot,
+                 "Write the last drawn frame to this PNG file at exit (with --headless: drawn offscreen; "
+                 "--frames defaults to 60)");
   auto* validateOpt = app.add_option("--validate", o.validate,
                                      "Check the build list and every scene and template (or only the files given); "
                                      "print every problem as 'file: path: message', exit 1 if any");
@@ -124,6 +171,11 @@ int main(int argc, char** argv) {
   // "--validate" with no files arrives as one empty value.
   std::erase_if(o.validate, [](const std::string& v) { return v.empty(); });
   o.root = FindRoot(o.root, argv[0]);
+  if (windowOpt->count() > 0 && !ParseWindowSize(o.window, o.width, o.height)) {
+    fmt::print(stderr, "cannon: --window {}: expected WIDTHxHEIGHT with sizes 1 to 16384, e.g. 540x960\n", o.window);
+    return 2;
+  }
+  if (!o.screenshot.empty() && o.frames == 0) o.frames = 60;
 
   if (o.validateRequested) return RunValidate(o);
 
@@ -142,7 +194,11 @@ int main(int argc, char** argv) {
   } else if (!o.input.empty()) {
     try {
       auto scripted = std::make_unique<engine::ScriptedInput>(engine::ScriptedInput::Load(o.input));
-      if (auto size = scripted->screenSize()) engine::InputFeed::SetScreenSize(size->first, size->second);
+      if (auto size = scripted->screenSize()) {
+        engine::InputFeed::SetScreenSize(size->first, size->second);
+        // The script's screen is the frame size unless --window says otherwise.
+        if (o.window.empty()) o.width = size->first, o.height = size->second;
+      }
       input = std::move(scripted);
     } catch (const engine::DataError& e) {
       for (const auto& p : e.problems()) fmt::print(stderr, "{}\n", p.ToString());
@@ -158,6 +214,11 @@ int main(int argc, char** argv) {
 
   int first = 0;
   if (!o.scene.empty()) {
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::path(o.root) / o.scene, ec)) {
+      fmt::print(stderr, "cannon: --scene {}: no such file under the project root {}\n", o.scene, o.root);
+      return 2;
+    }
     first = engine::content::ContentLoader::BuildIndexForScene(o.scene);
   } else if (o.level) {
     if (*o.level >= engine::SceneManager::sceneCountInBuildSettings()) {
@@ -169,6 +230,7 @@ int main(int argc, char** argv) {
   }
 
   auto platform = CreatePlatform(o, std::move(input));
+  if (!platform) return 1;
   engine::Engine::SetPlatform(platform.get());
   int stopHook = engine::Engine::AddFrameStartHook([] {
     if (g_stopRequested.load()) engine::Application::Quit();
@@ -187,6 +249,15 @@ int main(int argc, char** argv) {
   soakWatch.reset();
 
   engine::Engine::RemoveHook(stopHook);
+  if (!o.screenshot.empty() && code == 0) {
+    std::string error;
+    if (engine::FrameDrawer::WriteLastFrame(o.screenshot, &error)) {
+      engine::Log::Infof("PLATFORM: screenshot written to {}", o.screenshot);
+    } else {
+      fmt::print(stderr, "cannon: --screenshot: {}\n", error);
+      code = 1;
+    }
+  }
   engine::PlayerPrefs::Save();
   engine::SceneManager::UnloadAll();
   engine::Engine::SetPlatform(nullptr);

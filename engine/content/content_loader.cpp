@@ -234,6 +234,9 @@ class Session {
           return false;
         }
         if (!out) {
+          // A template whose field names itself (a spawner of its own kind) is being checked now;
+          // its problems are reported where it is checked.
+          if (std::find(stack_.begin(), stack_.end(), p) != stack_.end()) return true;
           auto tpl = Template(p);
           if (!tpl->ok) {
             Add(ProblemId::MissingTemplate, f, path, p, TemplateFailure(*tpl));
@@ -269,7 +272,7 @@ class Session {
           std::string p = JsonPointerJoin(path, it.key());
           const FieldInfo* field = info->FindField(it.key());
           if (!field) {
-            Add(ProblemId::UnknownField, f, p, it.key(), info->name, FieldNameList(*info));
+            Add(ProblemId::UnknownField, f, p, it.key(), info->name, FieldHint(*info, it.key()));
             ok = false;
             continue;
           }
@@ -289,10 +292,12 @@ class Session {
     return "cannot read it under the project root (" + tpl.readError + ")";
   }
 
-  static std::string FieldNameList(const ClassInfo& info) {
+  // "did you mean ...?" or the list of the type's fields (its own and its bases').
+  static std::string FieldHint(const ClassInfo& info, std::string_view name) {
     std::vector<std::string> names;
     for (const FieldInfo* field : info.AllFields()) names.push_back(field->name);
-    return names.empty() ? "(none: this type has no settable fields)" : json_util::QuoteList(names);
+    if (names.empty()) return "this type has no fields content files can set";
+    return NameHint(name, names, "fields");
   }
 
   // Components an entry will have, looking through template copies to the template's root.
@@ -501,7 +506,13 @@ class Session {
     for (const FieldDoc& fd : fields) {
       const FieldInfo* field = info.FindField(fd.name);
       if (!field) {
-        Add(ProblemId::UnknownField, c.file->doc->file, fd.path, fd.name, info.name, FieldNameList(info));
+        Add(ProblemId::UnknownField, c.file->doc->file, fd.path, fd.name, info.name, FieldHint(info, fd.name));
+        continue;
+      }
+      // The container overwrites these when the scene starts, so a value in the file would be lost.
+      if (field->markers != FieldMarker::None) {
+        Add(ProblemId::InjectedField, c.file->doc->file, fd.path, fd.name,
+            field->Has(In) ? "In" : field->Has(Get) ? "Get" : "GetChild");
         continue;
       }
       Value(*field->type, *fd.value, fd.path, nullptr, c);
@@ -685,7 +696,7 @@ bool LoaderHook(engine::Scene& scene, std::string& error) {
   }
   for (const auto& p : problems)
     Log::Errorf("CONTENT: [{}] {}{}", p.file, p.path.empty() ? "" : p.path + ": ", p.message);
-  error = fmt::format("{} problem(s) in {}; the open scene is kept", problems.size(), scene.path());
+  error = fmt::format("{} problem(s) in {} (listed above)", problems.size(), scene.path());
   return false;
 }
 

@@ -25,7 +25,7 @@ constexpr std::array<Entry, static_cast<std::size_t>(ProblemId::Count)> kTable =
     {ProblemId::UnknownAction,        "unknown-action",        "unknown action \"{0}\"; valid actions are {1}"},
     {ProblemId::BadFrameRange,        "bad-frame-range",       "frame range [{0}, {1}] must be two frames, the first not after the second"},
     {ProblemId::UnknownComponentType, "unknown-component-type","unknown component type \"{0}\"; {1}"},
-    {ProblemId::UnknownField,         "unknown-field",         "unknown field \"{0}\" of {1}; valid fields are {2}"},
+    {ProblemId::UnknownField,         "unknown-field",         "unknown field \"{0}\" of {1}; {2}"},
     {ProblemId::FieldType,            "field-type",            "expected {0}, got {1}"},
     {ProblemId::DuplicateId,          "duplicate-id",          "id {0} is already used at {1}; ids must be unique within the file"},
     {ProblemId::DanglingReference,    "dangling-reference",    "reference to id {0}, but no object or component in the file has that id"},
@@ -38,6 +38,7 @@ constexpr std::array<Entry, static_cast<std::size_t>(ProblemId::Count)> kTable =
     {ProblemId::DuplicateComponent,   "duplicate-component",   "a second {0} on the same object; this component type allows only one"},
     {ProblemId::BadOverride,          "bad-override",          "override of \"{0}\" cannot be applied: {1}"},
     {ProblemId::DuplicateMember,      "duplicate-member",      "member \"{0}\" is given twice in this object; keep one"},
+    {ProblemId::InjectedField,        "injected-field",        "field \"{0}\" is filled by injection ({1}) when the scene starts; remove it from the file"},
 }};
 
 constexpr bool TableInOrder() {

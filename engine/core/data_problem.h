@@ -28,7 +28,7 @@ enum class ProblemId {
   UnknownAction,          ///< {0}: action, {1}: valid actions
   BadFrameRange,          ///< {0}: first frame, {1}: last frame
   UnknownComponentType,   ///< {0}: type name, {1}: hint (near matches or the valid list)
-  UnknownField,           ///< {0}: field name, {1}: component type, {2}: valid fields
+  UnknownField,           ///< {0}: field name, {1}: component type, {2}: hint (near matches or the valid list)
   FieldType,              ///< {0}: expected, {1}: found
   DuplicateId,            ///< {0}: id, {1}: path of the first use
   DanglingReference,      ///< {0}: id
@@ -41,6 +41,7 @@ enum class ProblemId {
   DuplicateComponent,     ///< {0}: component type
   BadOverride,            ///< {0}: override target, {1}: reason
   DuplicateMember,        ///< {0}: member name
+  InjectedField,          ///< {0}: field name, {1}: its marker
   Count
 };
 

@@ -11,10 +11,6 @@
 
 namespace engine {
 
-namespace detail {
-void ClearStartQueue();
-}  // namespace detail
-
 namespace {
 
 enum class HookKind { FrameStart, FixedStep, Draw, EndOfFrame };

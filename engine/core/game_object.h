@@ -46,7 +46,8 @@ class GameObject final : public Object {
   Transform* transform() const { return transform_; }
   /// The scene that owns this object (never null while alive).
   Scene* scene() const { return scene_; }
-  /// True once Destroy took effect or is pending for the end of this frame.
+  /// True while its destruction is under way (from the start of its teardown in step 8, or
+  /// inside DestroyImmediate); a Destroy request alone does not set it.
   bool isDestroyPending() const { return destroyPending_; }
 
   /// Adds a new T (default-constructed, or from args) as the last component. When the object is

@@ -1,7 +1,6 @@
 #include "engine/core/math.h"
 
 #include <algorithm>
-#include <cfenv>
 
 namespace engine {
 
@@ -571,8 +570,16 @@ bool operator==(Color x, Color y) {
 
 namespace {
 template <class Key, class Get>
-auto SampleKeys(std::vector<Key> keys, float t, Get get) -> decltype(get(keys[0])) {
-  std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
+auto SampleKeys(const std::vector<Key>& given, float t, Get get) -> decltype(get(given[0])) {
+  auto byTime = [](const Key& a, const Key& b) { return a.time < b.time; };
+  std::vector<Key> sorted;
+  const std::vector<Key>* use = &given;
+  if (!std::is_sorted(given.begin(), given.end(), byTime)) {
+    sorted = given;
+    std::stable_sort(sorted.begin(), sorted.end(), byTime);
+    use = &sorted;
+  }
+  const std::vector<Key>& keys = *use;
   if (t <= keys.front().time) return get(keys.front());
   for (std::size_t i = 1; i < keys.size(); ++i) {
     if (t <= keys[i].time) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/core/detail/runtime.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 
@@ -17,6 +18,11 @@ struct Listener {
   std::function<void(Scene&)> fn;
 };
 
+struct MovedListener {
+  int id;
+  std::function<void(GameObject&)> fn;
+};
+
 struct SceneState {
   std::vector<std::unique_ptr<Scene>> loaded;
   Scene* active = nullptr;
@@ -25,6 +31,7 @@ struct SceneState {
   SceneManager::SceneLoader loader;
   int pending = -1;
   std::vector<Listener> listeners;
+  std::vector<MovedListener> movedListeners;
   int nextListener = 1;
 };
 SceneState& State() {
@@ -159,6 +166,13 @@ bool SceneManager::LoadSceneImmediate(int buildIndex) {
                 sceneCountInBuildSettings());
     return false;
   }
+  if (Engine::isInFrame()) {
+    // Tearing down the open scene under the component that asked would free it mid-call.
+    Log::Warningf("CORE: scene {} was asked to load immediately during a frame; it loads at the end of this frame.",
+                  buildIndex);
+    State().pending = buildIndex;
+    return true;
+  }
   return LoadNow(buildIndex);
 }
 
@@ -218,6 +232,12 @@ bool SceneManager::MoveGameObjectToScene(GameObject* object, Scene* scene) {
   TransformAccess::Changed(*object->transform());
   if (!wasActive && object->activeInHierarchy() && !detail::ActivationBatch::Collecting())
     GameObjectAccess::ActivateTree(*object);
+  auto moved = State().movedListeners;  // a listener may add or remove listeners
+  Ref<GameObject> alive = object;
+  for (auto& l : moved) {
+    if (!alive) break;
+    l.fn(*object);
+  }
   return true;
 }
 
@@ -257,9 +277,17 @@ int SceneManager::AddSceneUnloadedListener(std::function<void(Scene&)> fn) {
   return id;
 }
 
+int SceneManager::AddObjectMovedListener(std::function<void(GameObject&)> fn) {
+  int id = State().nextListener++;
+  State().movedListeners.push_back({id, std::move(fn)});
+  return id;
+}
+
 void SceneManager::RemoveListener(int id) {
   auto& l = State().listeners;
   l.erase(std::remove_if(l.begin(), l.end(), [&](const Listener& x) { return x.id == id; }), l.end());
+  auto& m = State().movedListeners;
+  m.erase(std::remove_if(m.begin(), m.end(), [&](const MovedListener& x) { return x.id == id; }), m.end());
 }
 
 void SceneManager::UnloadAll() {

@@ -112,6 +112,7 @@ class SceneManager {
   /// As LoadScene(int) by scene name (file stem) or path.
   static void LoadScene(std::string_view nameOrPath);
   /// Loads at once (start-up, tools and tests). Returns false (logged) when the loader failed.
+  /// Called during a frame it falls back to LoadScene (logged) and returns true.
   static bool LoadSceneImmediate(int buildIndex);
   /// True while a LoadScene request waits for the end of the frame.
   static bool isLoadPending();
@@ -147,6 +148,9 @@ class SceneManager {
   /// Called with each scene being unloaded, after its objects are destroyed and before its
   /// extensions are.
   static int AddSceneUnloadedListener(std::function<void(Scene&)> fn);
+  /// Called with each object that MoveGameObjectToScene moved into another scene, after the move
+  /// (its scene() is the new one). Physics uses it to move bodies and colliders between worlds.
+  static int AddObjectMovedListener(std::function<void(GameObject&)> fn);
   static void RemoveListener(int id);
 
   /// Unloads every scene and the template store at once and forgets a pending load (tests, exit).

@@ -18,6 +18,8 @@ Transform* Transform::parent() const {
   return p ? p->transform() : nullptr;
 }
 
+std::uint64_t Transform::LatestVersion() { return g_versionCounter; }
+
 void Transform::Changed() {
   worldDirty_ = true;
   version_ = ++g_versionCounter;

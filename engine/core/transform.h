@@ -99,6 +99,9 @@ class Transform final : public Component {
 
   /// Raised whenever the world pose changes (own or an ancestor's change). Starts above zero.
   std::uint64_t version() const { return version_; }
+  /// The newest version handed to any transform in the process: unchanged between two reads means
+  /// no transform anywhere changed its world pose in between (physics skips its sync then).
+  static std::uint64_t LatestVersion();
 
  private:
   friend class GameObject;

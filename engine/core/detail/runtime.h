@@ -117,6 +117,9 @@ class ActivationBatch {
   std::vector<Ref<Component>> pending_;
 };
 
+/// Forgets every component waiting for its Start (Engine::Reset).
+void ClearStartQueue();
+
 /// Destroys these objects (with their subtrees) now: routines stop, then OnDisable for all, then
 /// OnDestroy for all, then they are deleted.
 void DestroyObjectsNow(const std::vector<GameObject*>& objects);

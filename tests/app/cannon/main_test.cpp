@@ -63,7 +63,8 @@ TEST_F(CannonCli, ValidatePrintsFileAndPathAndFails) {
 
 TEST_F(CannonCli, BadArgumentsFailWithAMessage) {
   for (const char* args : {"--bogus", "--level x", "--frames -1", "--input /nonexistent.json",
-                           "--scene content/scenes/sample.json --level 0", "--headless --level 999 --frames 1"}) {
+                           "--scene content/scenes/sample.json --level 0", "--headless --scene content/scenes/none.json",
+                           "--headless --level 999 --frames 1"}) {
     Result r = RunCannon(args);
     EXPECT_NE(r.code, 0) << args;
     EXPECT_FALSE(r.out.empty()) << args;

@@ -67,6 +67,14 @@ ENGINE_REGISTER(FieldZoo, engine::Component)
     .Field("_spinner",   &FieldZoo::_spinner)
     .Field("_prefab",    &FieldZoo::_prefab);
 
+// A component with a field the dependency container fills.
+class NeedsService : public engine::Component {
+ public:
+  engine::Ref<engine::Spinner> _service;
+};
+ENGINE_REGISTER(NeedsService, engine::Component)
+    .Field("_service", &NeedsService::_service, engine::In);
+
 namespace engine::content {
 namespace {
 
@@ -243,6 +251,18 @@ TEST_F(ContentTest, TemplateLoadedOnceIntoTheTemplateStore) {
   EXPECT_EQ(problems[0].id, ProblemId::FileUnreadable);
 }
 
+TEST_F(ContentTest, TemplateMayNameItselfInATemplateField) {
+  Write("content/templates/spawner.json",
+        R"({"name": "Spawner", "components": [{"type": "FieldZoo", "_prefab": "content/templates/spawner.json"}]})");
+  Write("content/scenes/a.json", R"({"objects": [{"template": "content/templates/spawner.json"}]})");
+  ASSERT_TRUE(Open({"content/scenes/a.json"}));
+  auto* zoo = Root(0)->GetComponent<FieldZoo>();
+  ASSERT_TRUE(zoo->_prefab);
+  GameObject* tpl = zoo->_prefab.get();
+  EXPECT_EQ(tpl->scene(), SceneManager::TemplateScene());
+  EXPECT_EQ(tpl->GetComponent<FieldZoo>()->_prefab.get(), tpl);
+}
+
 struct Bad {
   const char* name;
   const char* scene;
@@ -315,6 +335,9 @@ INSTANTIATE_TEST_SUITE_P(
         Bad{"DuplicateField",
             R"({"objects": [{}, {"components": [{"type": "Spinner", "_axis": [0, 1, 0], "_axis": [1, 0, 0]}]}]})",
             ProblemId::DuplicateMember, "", "/objects/1/components/0/_axis"},
+        Bad{"InjectedField",
+            R"({"objects": [{"id": "s", "components": [{"type": "Spinner"}, {"type": "NeedsService", "_service": {"ref": "s"}}]}]})",
+            ProblemId::InjectedField, "", "/objects/0/components/1/_service"},
         Bad{"MissingTemplate", R"({"objects": [{"template": "content/templates/none.json"}]})",
             ProblemId::MissingTemplate, "", "/objects/0/template"},
         Bad{"TemplateLeavesRoot", R"({"objects": [{"template": "../outside.json"}]})", ProblemId::MissingTemplate,
@@ -350,6 +373,14 @@ TEST_F(ContentTest, MessagesNameTheFilePathAndOffendingValue) {
   EXPECT_EQ(problems[0].ToString(),
             "content/levels/level3.json: /objects/0/components/0/_degreesPerSecond: expected a number, got \"fast\"");
   EXPECT_NE(problems[1].message.find("did you mean \"Spinner\""), std::string::npos) << problems[1].message;
+
+  problems = ContentLoader::CheckSceneText(
+      R"({"objects": [{"components": [{"type": "Spinner", "_degreesPerSecnd": 1, "_zzz": 2}]}]})", "s.json");
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_NE(problems[0].message.find("did you mean \"_degreesPerSecond\"?"), std::string::npos) << problems[0].message;
+  EXPECT_NE(problems[1].message.find("valid fields are \"_axis\", \"_degreesPerSecond\" or \"_target\""),
+            std::string::npos)
+      << problems[1].message;
 }
 
 TEST_F(ContentTest, EveryProblemIsReportedNotJustTheFirst) {

@@ -33,12 +33,13 @@ class PrefsTest : public ::testing::Test {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
+    previous_ = PlayerPrefs::DataDirectory();
     PlayerPrefs::SetWriteThrough(true);
     PlayerPrefs::SetDataDirectory(dir_.string());
   }
   void TearDown() override {
     PlayerPrefs::SetWriteThrough(true);
-    PlayerPrefs::SetDataDirectory(dir_.string() + "_unused");  // leave no store pointing at dir_
+    PlayerPrefs::SetDataDirectory(previous_);  // leave no store pointing at dir_
     fs::remove_all(dir_);
   }
   // Drops the in-memory store and reads the file again, as a new run would.
@@ -46,6 +47,7 @@ class PrefsTest : public ::testing::Test {
   fs::path file() const { return dir_ / "prefs.json"; }
 
   fs::path dir_;
+  std::string previous_;
 };
 
 TEST_F(PrefsTest, WalkthroughValuesSurviveARestart) {

@@ -169,5 +169,18 @@ TEST_F(SceneChange, TemplatesNeverReceiveCallsAndSurviveLoads) {
   EXPECT_EQ(CallsWith({"tmpl"}), (V{"tmpl.Awake", "tmpl.OnEnable"}));
 }
 
+TEST_F(SceneChange, ImmediateLoadDuringAFrameWaitsForTheEndOfIt) {
+  LogCapture capture;
+  ASSERT_TRUE(SceneManager::LoadSceneImmediate(0));
+  Engine::RunFrame();
+  GameObject::Find("O1")->GetComponent<Recorder>()->onUpdate = [] { SceneManager::LoadSceneImmediate(1); };
+  Calls().clear();
+  Engine::RunFrame();
+  EXPECT_EQ(Calls()[0], "old.Update");
+  EXPECT_EQ(Calls()[1], "old.LateUpdate");  // the caller survived its own frame
+  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "level1");
+  EXPECT_EQ(capture.Count(LogLevel::Warning, "during a frame"), 1);
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+// Bullet shapes that can be resized in place.
+//
+// Resizing in place (rather than replacing the shape) keeps Bullet's cached pair algorithms and
+// contact manifolds, so a collider that is scaled by a tween keeps its contacts and produces no
+// spurious exit/enter events.
+
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+
+#include <algorithm>
+
+namespace engine::detail {
+
+/// Bullet's collision margin for boxes (inside the box's extents) is at most 0.04 and never more
+/// than a fifth of the smallest half extent, so thin and tiny boxes keep their true size.
+inline btScalar BoxMargin(const btVector3& halfExtents) {
+  btScalar smallest = std::min({halfExtents.x(), halfExtents.y(), halfExtents.z()});
+  return std::max(btScalar(0), std::min(btScalar(0.04), smallest * btScalar(0.2)));
+}
+
+class ResizableBoxShape : public btBoxShape {
+ public:
+  explicit ResizableBoxShape(const btVector3& halfExtents) : btBoxShape(halfExtents) {
+    SetHalfExtents(halfExtents);
+  }
+  /// Full half extents (margin included), each at least a tiny positive size.
+  void SetHalfExtents(btVector3 halfExtents) {
+    halfExtents.setMax(btVector3(1e-4f, 1e-4f, 1e-4f));
+    btScalar margin = BoxMargin(halfExtents);
+    btConvexInternalShape::setMargin(margin);
+    m_localScaling.setValue(1, 1, 1);
+    m_implicitShapeDimensions = halfExtents - btVector3(margin, margin, margin);
+  }
+};
+
+}  // namespace engine::detail

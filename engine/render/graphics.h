@@ -1,0 +1,24 @@
+#pragma once
+// The world pass of a frame's drawing (frame step 7, first part): every enabled camera in depth
+// order clears its viewport and draws the enabled renderers on its culling layers: opaque meshes
+// first (by render queue), then the blended groups in this order: transparent meshes, line
+// strips, particles (each group by render queue, then from back to front). Screen UI and immediate overlays follow (engine/ui).
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Camera;
+
+class Graphics {
+ public:
+  /// Draws every camera into the bound target of the screen's size. No-op without a render device.
+  /// Clears the whole target to black first when no camera exists. Returns the cameras drawn.
+  static int DrawCameras();
+  /// Draws one camera (viewport, clear, renderers).
+  static void DrawCamera(Camera& camera);
+  /// Number of renderers drawn by the last DrawCameras (all cameras together).
+  static int lastDrawnRenderers();
+};
+
+}  // namespace engine

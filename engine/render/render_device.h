@@ -1,0 +1,100 @@
+#pragma once
+// The GPU side of drawing: shader programs, the primitive meshes' buffers, a few built-in textures
+// and a batch of coloured, textured triangles (lines, particles, UI, text). Exists only while a GL
+// context is current (Initialize after the platform made one, Shutdown before it goes away); every
+// component keeps working without it and simply is not drawn. Main thread only.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/font.h"
+#include "engine/render/mesh.h"
+
+namespace engine {
+
+/// How one mesh draw is shaded.
+struct MeshShading {
+  Color color = Color::white;      ///< base colour, alpha included
+  float alpha = 1.0f;              ///< extra opacity factor ("_Alpha"), multiplied into color.a
+  Color emission = Color::black;   ///< added to the lit colour
+  bool lit = true;                 ///< false: flat colour, no light
+};
+
+/// Light used by lit materials: one directional light plus ambient.
+struct RenderLighting {
+  Vector3 direction = Vector3(-0.4f, -1.0f, 0.6f).normalized();  ///< direction the light travels
+  Color color = Color(0.75f, 0.75f, 0.75f);
+  Color ambient = Color(0.45f, 0.45f, 0.48f);
+};
+
+/// One vertex of the triangle batch: position, texture coordinate, colour.
+struct BatchVertex {
+  float x, y, z;
+  float u, v;
+  float r, g, b, a;
+};
+
+class RenderDevice {
+ public:
+  /// Compiles the programs and uploads the meshes into the current context. False (with `error`
+  /// set) when the context lacks what is needed; the device then stays absent.
+  static bool Initialize(std::string* error = nullptr);
+  /// Frees every GL object; call while the context is still current.
+  static void Shutdown();
+  /// The device, or nullptr when there is no GL context (headless).
+  static RenderDevice* Get();
+
+  /// Sets the viewport to a pixel rectangle (x, y, width, height from the bottom-left) and clears
+  /// colour and/or depth inside it only.
+  void BeginViewport(Vector4 pixelRect, Color clear, bool clearColor, bool clearDepth);
+  /// Draws one primitive mesh with the given object-to-world and world-to-clip matrices.
+  void DrawMesh(PrimitiveType type, const Matrix4x4& model, const Matrix4x4& viewProj, const MeshShading& shading,
+                bool transparent);
+
+  /// Starts a batch with this world-to-clip matrix. Depth test on for world-space batches (lines,
+  /// particles), off for screen-space ones; depth is never written by batches.
+  void BeginBatch(const Matrix4x4& mvp, bool depthTest);
+  /// Switches the texture for the following triangles (flushes when it changes).
+  void SetBatchTexture(unsigned texture);
+  /// Adds one triangle.
+  void AddTriangle(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c);
+  /// Adds a quad a-b-c-d (two triangles).
+  void AddQuad(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c, const BatchVertex& d);
+  /// Draws what has been added since the last flush.
+  void FlushBatch();
+  void EndBatch() { FlushBatch(); }
+
+  /// A 1 x 1 white texture (solid colours).
+  unsigned whiteTexture() const { return white_; }
+  /// A soft round dot (particles).
+  unsigned dotTexture() const { return dot_; }
+  /// The atlas's texture, uploaded on first use.
+  unsigned FontTexture(FontAtlas& atlas);
+
+  RenderLighting lighting;  ///< light for lit meshes; set each frame from the scene's Light (or defaults)
+
+  ~RenderDevice();
+
+ private:
+  RenderDevice() = default;
+  bool Build(std::string* error);
+  struct GpuMesh {
+    unsigned vao = 0, vbo = 0, ibo = 0;
+    int count = 0;
+  };
+  unsigned meshProgram_ = 0, batchProgram_ = 0;
+  struct MeshUniforms {
+    int model = -1, viewProj = -1, normalMatrix = -1, color = -1, alpha = -1, emission = -1, lit = -1,
+        lightDir = -1, lightColor = -1, ambient = -1;
+  } meshUniforms_;
+  std::vector<GpuMesh> meshes_;
+  unsigned batchVao_ = 0, batchVbo_ = 0;
+  unsigned white_ = 0, dot_ = 0;
+  unsigned batchTexture_ = 0;
+  std::vector<BatchVertex> batch_;
+  std::vector<unsigned> fontTextures_;
+};
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#include "engine/render/renderer.h"
+
+#include "engine/core/reflection.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_device.h"
+
+namespace engine {
+
+ENGINE_REGISTER_ENUM(PrimitiveType)
+    .Value("Sphere",   PrimitiveType::Sphere)
+    .Value("Capsule",  PrimitiveType::Capsule)
+    .Value("Cylinder", PrimitiveType::Cylinder)
+    .Value("Cube",     PrimitiveType::Cube)
+    .Value("Plane",    PrimitiveType::Plane)
+    .Value("Quad",     PrimitiveType::Quad);
+
+ENGINE_REGISTER(Renderer, Component)
+    .Field("material", &Renderer::material);  // inline material: colour, shader, named properties
+
+ENGINE_REGISTER(MeshFilter, Component)
+    .Field("mesh", &MeshFilter::mesh);        // Sphere | Capsule | Cylinder | Cube (default) | Plane | Quad
+
+ENGINE_REGISTER(MeshRenderer, Renderer);
+
+namespace {
+
+Bounds TransformBounds(const Bounds& local, const Matrix4x4& m) {
+  const Vector3 lo = local.min(), hi = local.max();
+  Bounds out(m.MultiplyPoint3x4(lo), Vector3::zero);
+  for (int i = 1; i < 8; ++i)
+    out.Encapsulate(m.MultiplyPoint3x4({(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z}));
+  return out;
+}
+
+}  // namespace
+
+Bounds Renderer::bounds() const { return Bounds(transform()->position(), Vector3::zero); }
+
+Bounds MeshRenderer::bounds() const {
+  const MeshFilter* filter = GetComponent<MeshFilter>();
+  if (!filter) return Renderer::bounds();
+  return TransformBounds(filter->sharedMesh().bounds, transform()->localToWorldMatrix());
+}
+
+void MeshRenderer::Draw(RenderDevice& device, const Camera&, const Matrix4x4& viewProj) {
+  const MeshFilter* filter = GetComponent<MeshFilter>();
+  if (!filter) return;
+  const ResolvedMaterial m = resolvedMaterial();
+  if (m.color.a * m.alpha <= 0.0f) return;
+  MeshShading shading;
+  shading.color = m.color;
+  shading.alpha = m.alpha;
+  shading.emission = m.emission;
+  shading.lit = m.lit;
+  device.DrawMesh(filter->mesh, transform()->localToWorldMatrix(), viewProj, shading, m.transparent);
+}
+
+namespace {
+std::function<void(GameObject&, PrimitiveType)>& PrimitiveHook() {
+  static std::function<void(GameObject&, PrimitiveType)> hook;
+  return hook;
+}
+}  // namespace
+
+void SetCreatePrimitiveHook(std::function<void(GameObject&, PrimitiveType)> hook) { PrimitiveHook() = std::move(hook); }
+
+GameObject* CreatePrimitive(PrimitiveType type, Scene* scene) {
+  GameObject* obj = GameObject::Create(std::string(PrimitiveTypeName(type)), scene);
+  obj->AddComponent<MeshFilter>()->mesh = type;
+  obj->AddComponent<MeshRenderer>();
+  if (PrimitiveHook()) PrimitiveHook()(*obj, type);
+  return obj;
+}
+
+}  // namespace engine

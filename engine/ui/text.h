@@ -1,0 +1,37 @@
+#pragma once
+// Text: a UTF-8 label drawn with a TrueType font inside its rectangle, aligned and wrapped.
+// The font is the engine's default (DejaVu Sans; see Font::Default) unless `fontPath` names
+// another .ttf file. Glyphs outside Latin-1 show as '?'.
+
+#include <memory>
+#include <string>
+
+#include "engine/render/font.h"
+#include "engine/ui/graphic.h"
+
+namespace engine {
+
+class Text : public Graphic {
+ public:
+  std::string text;
+  int fontSize = 14;                         ///< canvas units (pixels at scale factor 1)
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  bool wrap = true;                          ///< break lines at spaces to fit the width
+  float lineSpacing = 1.0f;
+  std::string fontPath;                      ///< empty: the default font
+
+  /// Label text (same as the field).
+  const std::string& GetText() const { return text; }
+  void SetText(std::string value) { text = std::move(value); }
+  /// The font used (loaded on first use); nullptr when none can be loaded.
+  Font* font();
+
+  void DrawUi(RenderDevice& device, const Rect& screenRect, Vector2 scale) override;
+
+ private:
+  std::shared_ptr<Font> font_;
+  std::string loadedPath_;
+  bool failed_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// Contact rules of the projectile: obstacle, finish zone, finish platform (win), lava and the level
+// border (loss).
+
+#include <string_view>
+
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
+#include "project/controllers/contact_counter.h"
+#include "template/di/injected_mono.h"
+
+namespace engine {
+class Rigidbody;
+}
+class CanonManager;
+class ProjectileController;
+
+/// Rides on the projectile, on the object that carries the box collider whose contacts it judges.
+/// Solid contacts and trigger overlaps are judged alike (the finish zone and the level border are
+/// trigger volumes, the platforms and lava solids). Watches until its first terminal contact
+/// ("FinishPlatform", "Lava" or "LevelBorder"), which disables the box collider. Each object touched
+/// is judged once when the first of the projectile's colliders begins to touch it (all of them
+/// report to this object), so a finish zone slows the flight once, not once per collider.
+class CollisionController : public InjectedMono {
+ public:
+  engine::Ref<CanonManager> _canonManager;                  ///< injected (In); may be missing
+  engine::Ref<ProjectileController> _projectileController;  ///< the projectile judged
+  engine::Ref<engine::Rigidbody> _rigidbody;                ///< body whose gravity/velocity change
+  engine::Ref<engine::Transform> _finishPlat;               ///< replaced on the first frame by tag
+
+  void Start() override;
+  void OnCollisionEnter(engine::Collision& collision) override;
+  void OnTriggerEnter(engine::Collider& other) override;
+  void OnCollisionExit(engine::Collision& collision) override;
+  void OnTriggerExit(engine::Collider& other) override;
+
+  /// The five rules, by the other object's tag.
+  void OnContact(std::string_view otherTag);
+
+ private:
+  void DisableOwnBox();
+  ContactCounter _touching;
+};

@@ -1,0 +1,70 @@
+#pragma once
+// The player's side of a level: aiming by drag, firing on release, the flight time limit, the
+// hand-over to the next cannon and the suction animation.
+
+#include <cstdint>
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "project/controllers/canon_controller.h"
+#include "template/di/injected_mono.h"
+
+namespace engine {
+class Camera;
+}
+class CameraController;
+class DataHandler;
+class InputSystem;
+class ProjectileController;
+
+/// One per scene, on the system root. The first touch of a level only dismisses the start panel;
+/// from the second touch on a held pointer aims the current cannon and a release fires it.
+///
+/// A catch that arrives after the flight limit ran out (within the 1 s before the loss is
+/// announced) wins: SetNewController stops the pending announcement and, because it was the limit
+/// that froze aiming, unfreezes it again, so the player can go on from the catching cannon. A
+/// freeze from a terminal contact (finish, lava, border: StopTimeRoutine) is never lifted.
+class CanonManager : public InjectedMono {
+ public:
+  engine::Ref<DataHandler> _dataHandler;                   ///< injected (In)
+  engine::Ref<InputSystem> _inputSystem;                   ///< injected (In)
+  RotateStatus _rotateStatus = RotateStatus::CanRotate;    ///< CantRotate freezes input handling
+  engine::Ref<CanonController> _currectCanonController;    ///< first cannon, then the current one
+  engine::Ref<engine::Camera> _camera;                     ///< main camera, taken on the first frame
+  engine::Vector3 _lastMousePos;                           ///< latest pointer point (debug aid)
+  engine::Vector3 _currentMousePos;                        ///< pointer point of the latest aiming frame
+  engine::Vector3 _currentCenter;                          ///< where the current touch began
+  engine::Ref<ProjectileController> _projectileController;  ///< found in OnSyncAfterStart
+  engine::Ref<CameraController> _cameraController;         ///< found on the first frame
+  std::int32_t _mouseClicks = 0;                           ///< touch-downs seen while input was handled
+  engine::Vector3 currentDirection;                        ///< current aim direction
+
+  void Start() override;
+  void OnSyncAfterStart() override;
+  void Update() override;
+
+  /// A catch: `controller` becomes current, the time limit stops, the projectile is seated and the
+  /// camera glides there.
+  void SetNewController(CanonController* controller);
+  /// Suction effect, then shrink (0.1 s), move into the cannon (0.5 s), grow back (0.1 s).
+  void AnimateSucking(CanonController* controller);
+  /// Freezes aiming for the rest of the scene and stops the time limit.
+  void StopTimeRoutine();
+  /// Seats the projectile in the current cannon through OnStartSetProjectileTransform.
+  void SetProjectileNewPosAndRot();
+  /// Pointer ray against layer 8; (0, 0, 0) when nothing is hit.
+  engine::Vector3 DetectPoint() const;
+  /// (x, y, current cannon's z).
+  engine::Vector3 NormalizeMousePos(engine::Vector3 rawPosition) const;
+  /// Unit vector of from - to; zero when shorter than 0.00001.
+  static engine::Vector3 CalculateNormalizedDirection(engine::Vector3 from, engine::Vector3 to);
+  /// The flight time limit: 300 waits of at least 0.01 s; the 301st check logs "Lose".
+  engine::Routine CheckCanonTime();
+
+  /// True once the flight limit ran out in this scene and no catch came after it.
+  bool timeLimitExpired() const { return _timeLimitExpired; }
+
+ private:
+  bool _timeLimitExpired = false;
+};

@@ -1,0 +1,5 @@
+#include "template/di/single_mono.h"
+
+SingleMono::~SingleMono() = default;
+
+ENGINE_REGISTER(SingleMono, InjectedMono);

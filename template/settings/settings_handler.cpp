@@ -1,0 +1,132 @@
+#include "template/settings/settings_handler.h"
+
+#include <cctype>
+
+#include "engine/core/input.h"
+#include "engine/core/log.h"
+#include "engine/core/prefs.h"
+#include "engine/core/reflection.h"
+#include "engine/core/time.h"
+#include "engine/ui/ui_event.h"
+#include "template/utils/ui_helper.h"
+
+namespace {
+
+constexpr std::size_t kMaxUrlLength = 2048;
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+  }
+  return true;
+}
+
+bool IsAllowedUrlChar(char c) {
+  if (std::isalnum(static_cast<unsigned char>(c))) return true;
+  switch (c) {
+    case '-': case '.': case '_': case '~': case ':': case '/': case '?': case '#':
+    case '[': case ']': case '@': case '%': case '+': case '=': case ',':
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool SettingsHandler::IsHaptic() { return engine::PlayerPrefs::GetInt(HapticId, 0) != 1; }
+
+void SettingsHandler::SetIsHaptic(bool value) { engine::PlayerPrefs::SetInt(HapticId, value ? 0 : 1); }
+
+void SettingsHandler::Awake() {
+  CloseView();
+  UpdateView();
+}
+
+void SettingsHandler::LateUpdate() {
+  if (!_isOpen || !engine::Input::GetMouseButtonUp(0)) return;
+  if (!UiHelper::IsOnUi()) CloseView();
+  UpdateView();
+}
+
+void SettingsHandler::UpdateView() {
+  const bool on = IsHaptic();
+  if (_hapticOn) _hapticOn->SetActive(on);
+  if (_hapticOff) _hapticOff->SetActive(!on);
+}
+
+void SettingsHandler::CloseView() {
+  if (_view) _view->SetActive(false);
+  _isOpen = false;
+}
+
+void SettingsHandler::OpenView() {
+  if (_isOpen) {
+    CloseView();
+    return;
+  }
+  if (_view) _view->SetActive(true);
+  _isOpen = true;
+}
+
+void SettingsHandler::OnEnableHaptic() { SetIsHaptic(true); }
+
+void SettingsHandler::OnDisableHaptic() { SetIsHaptic(false); }
+
+bool SettingsHandler::IsAcceptedUrl(std::string_view url, std::string* reason) {
+  auto refuse = [reason](const char* why) {
+    if (reason != nullptr) *reason = why;
+    return false;
+  };
+  if (url.empty()) return refuse("the address is empty");
+  if (url.size() > kMaxUrlLength) return refuse("the address is longer than 2048 characters");
+  std::size_t hostStart = 0;
+  if (StartsWithNoCase(url, "https://")) {
+    hostStart = 8;
+  } else if (StartsWithNoCase(url, "http://")) {
+    hostStart = 7;
+  } else {
+    return refuse("only http:// and https:// addresses are opened");
+  }
+  if (hostStart >= url.size() || !(std::isalnum(static_cast<unsigned char>(url[hostStart])) || url[hostStart] == '['))
+    return refuse("the address names no host");
+  for (char c : url) {
+    if (!IsAllowedUrlChar(c)) return refuse("the address holds a space, control character, quote or shell character");
+  }
+  return true;
+}
+
+std::function<bool(const std::string&)>& SettingsHandler::UrlOpener() {
+  static std::function<bool(const std::string&)> opener = [](const std::string& url) {
+    return engine::Application::OpenURL(url);
+  };
+  return opener;
+}
+
+bool SettingsHandler::OpenPrivacyPolicy() {
+  std::string reason;
+  if (!IsAcceptedUrl(_url, &reason)) {
+    engine::Log::Errorf("SETTINGS: refused to open the privacy policy address \"{}\": {}", _url, reason);
+    return false;
+  }
+  const auto& opener = UrlOpener();
+  if (!opener || !opener(_url)) {
+    engine::Log::Warningf("SETTINGS: the privacy policy address {} could not be opened on this platform", _url);
+    return false;
+  }
+  return true;
+}
+
+ENGINE_REGISTER(SettingsHandler, engine::Component)
+    .Field("_url", &SettingsHandler::_url)              // privacy policy address, http(s) only
+    .Field("_view", &SettingsHandler::_view)            // settings panel, closed at creation
+    .Field("_hapticOn", &SettingsHandler::_hapticOn)    // shown while haptics are on
+    .Field("_hapticOff", &SettingsHandler::_hapticOff); // shown while haptics are off
+ENGINE_UI_OPERATIONS(SettingsHandler)
+    .Op("OpenView", &SettingsHandler::OpenView)
+    .Op("CloseView", &SettingsHandler::CloseView)
+    .Op("OnEnableHaptic", &SettingsHandler::OnEnableHaptic)
+    .Op("OnDisableHaptic", &SettingsHandler::OnDisableHaptic)
+    .Custom("OpenPrivacyPolicy", engine::UiArgumentMode::Void,
+            [](SettingsHandler& s, const engine::PersistentCall&) { s.OpenPrivacyPolicy(); });

@@ -1,0 +1,66 @@
+#pragma once
+// The settings panel: haptics switch and privacy policy button.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
+
+/// A plain component on the panel's owner. The settings button toggles the panel (OpenView); a
+/// release of the pointer outside every screen control closes it (checked after all frame updates,
+/// so a tap on a switch button has already run and shows the new state in the same frame). The
+/// haptics choice lives in the preferences store under "Haptic" (1 = off; absent or any other
+/// value = on) and is read through the class-wide IsHaptic. Main thread only.
+class SettingsHandler : public engine::Component {
+ public:
+  /// The preference key of the haptics choice.
+  static constexpr const char* HapticId = "Haptic";
+
+  std::string _url;                            ///< privacy policy address (http or https), set in the scene
+  engine::Ref<engine::GameObject> _view;       ///< the settings panel
+  engine::Ref<engine::GameObject> _hapticOn;   ///< shown while haptics are on
+  engine::Ref<engine::GameObject> _hapticOff;  ///< shown while haptics are off
+
+  /// True unless the stored "Haptic" value is 1.
+  static bool IsHaptic();
+  /// Stores 0 for true and 1 for false, at once.
+  static void SetIsHaptic(bool value);
+
+  /// Closes the panel and shows the stored haptics state.
+  void Awake() override;
+  /// The close-on-release rule (see the class comment).
+  void LateUpdate() override;
+
+  /// Shows _hapticOn while haptics are on and _hapticOff while they are off.
+  void UpdateView();
+  /// Hides the panel.
+  void CloseView();
+  /// Opens the panel, or closes it when open (the settings button toggles). Does not refresh the
+  /// switch.
+  void OpenView();
+  /// Switches haptics on.
+  void OnEnableHaptic();
+  /// Switches haptics off.
+  void OnDisableHaptic();
+  /// Opens _url outside the app when it is an acceptable address; otherwise logs an error and
+  /// opens nothing. Returns whether the platform accepted the request.
+  bool OpenPrivacyPolicy();
+
+  /// Whether the panel is open.
+  bool isOpen() const { return _isOpen; }
+
+  /// True for an address that may be handed to the system's opener: http:// or https:// with a
+  /// host, at most 2048 characters, only letters, digits and - . _ ~ : / ? # [ ] @ % + = , (no
+  /// spaces, control characters, quotes or shell metacharacters). `reason` gets why not.
+  static bool IsAcceptedUrl(std::string_view url, std::string* reason = nullptr);
+  /// What opens an accepted address; the default is the platform's opener (Application::OpenURL,
+  /// which starts the system's URL handler with an argument vector, never through a shell). Tests
+  /// replace it.
+  static std::function<bool(const std::string&)>& UrlOpener();
+
+ private:
+  bool _isOpen = false;
+};

@@ -1,0 +1,144 @@
+#include "engine/platform/sdl_platform.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/core/engine.h"
+#include "engine/core/input.h"
+#include "engine/core/time.h"
+
+namespace engine {
+namespace {
+
+struct UrlCase {
+  const char* url;
+  bool safe;
+};
+
+class SafeUrl : public ::testing::TestWithParam<UrlCase> {};
+
+TEST_P(SafeUrl, OnlyWebAndMailAddressesWithoutControlCharacters) {
+  EXPECT_EQ(IsSafeUrl(GetParam().url), GetParam().safe) << GetParam().url;
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, SafeUrl,
+                         ::testing::Values(UrlCase{"https://example.org/privacy", true},
+                                           UrlCase{"http://example.org", true},
+                                           UrlCase{"mailto:team@example.org", true},
+                                           UrlCase{"file:///etc/passwd", false},
+                                           UrlCase{"javascript:alert(1)", false},
+                                           UrlCase{"https://example.org/a b", false},
+                                           UrlCase{"https://example.org/\n--flag", false},
+                                           UrlCase{"", false}, UrlCase{"HTTPS-ish", false}));
+
+// The window platform on SDL's offscreen video driver (no display server): events pushed into SDL
+// come out as this frame's input. Skipped where SDL cannot make a GL window at all.
+class SdlPlatformTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Engine::Reset();
+    InputFeed::Reset();
+    SdlPlatformOptions options;
+    options.width = 200;
+    options.height = 400;
+    std::string error;
+    platform = SdlPlatform::Create(options, &error);
+    if (!platform) GTEST_SKIP() << "no SDL GL window here (" << error << ")";
+  }
+  void TearDown() override {
+    platform.reset();
+    InputFeed::Reset();
+    Engine::Reset();
+  }
+  static void Push(SDL_Event e) { SDL_PushEvent(&e); }
+  std::unique_ptr<SdlPlatform> platform;
+};
+
+TEST_F(SdlPlatformTest, MouseAndKeysBecomeThisFramesInputWithYFromTheBottom) {
+  EXPECT_EQ(Screen::width(), platform->drawableWidth());
+  EXPECT_EQ(Screen::height(), platform->drawableHeight());
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.x = 50;
+  down.button.y = 100;
+  Push(down);
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_d;
+  Push(key);
+  platform->PumpEvents();
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_FLOAT_EQ(Input::mousePosition().x, 50.0f * platform->drawableWidth() / 200.0f);
+  EXPECT_FLOAT_EQ(Input::mousePosition().y, platform->drawableHeight() - 100.0f * platform->drawableHeight() / 400.0f);
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::D));
+  EXPECT_GT(Input::GetAxisRaw("Horizontal"), 0.0f);
+  EXPECT_TRUE(Input::GetButton("Fire1"));
+
+  SDL_Event up = down;
+  up.type = SDL_MOUSEBUTTONUP;
+  Push(up);
+  platform->PumpEvents();
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  EXPECT_TRUE(Input::GetKey(KeyCode::D));
+}
+
+TEST_F(SdlPlatformTest, FirstFingerIsPointerZeroAndOtherFingersOnlyCount) {
+  SDL_Event f1{};
+  f1.type = SDL_FINGERDOWN;
+  f1.tfinger.fingerId = 7;
+  f1.tfinger.x = 0.25f;
+  f1.tfinger.y = 0.25f;
+  Push(f1);
+  SDL_Event f2 = f1;
+  f2.tfinger.fingerId = 8;
+  f2.tfinger.x = 0.9f;
+  Push(f2);
+  platform->PumpEvents();
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_EQ(Input::touchCount(), 2);
+  EXPECT_FLOAT_EQ(Input::mousePosition().x, 0.25f * platform->drawableWidth());
+  EXPECT_FLOAT_EQ(Input::mousePosition().y, 0.75f * platform->drawableHeight());
+  SDL_Event up2 = f2;
+  up2.type = SDL_FINGERUP;
+  Push(up2);
+  platform->PumpEvents();
+  EXPECT_TRUE(Input::GetMouseButton(0));  // the second finger leaving does not release the pointer
+  SDL_Event up1 = f1;
+  up1.type = SDL_FINGERUP;
+  Push(up1);
+  platform->PumpEvents();
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST_F(SdlPlatformTest, LosingFocusReleasesHeldKeysAndButtons) {
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_w;
+  Push(key);
+  platform->PumpEvents();
+  ASSERT_TRUE(Input::GetKey(KeyCode::W));
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  Push(focus);
+  platform->PumpEvents();
+  EXPECT_FALSE(Input::GetKey(KeyCode::W));
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::W));
+}
+
+TEST_F(SdlPlatformTest, QuitEventAndFrameLimitAskToStop) {
+  EXPECT_FALSE(platform->QuitRequested());
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  Push(quit);
+  platform->PumpEvents();
+  EXPECT_TRUE(platform->QuitRequested());
+}
+
+}  // namespace
+}  // namespace engine

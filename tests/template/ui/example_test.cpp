@@ -1,0 +1,54 @@
+#include "template/ui/example.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/template/ui/ui_test_scene.h"
+
+namespace {
+
+using ui_test::HudFixture;
+
+class ExampleLabel : public HudFixture {
+ protected:
+  Example* Load() {
+    ui_test::UseHudScenes(2, [](engine::Scene& s, engine::GameObject* canvas, FinishLevelHandler*) {
+      engine::GameObject* label = ui_test::MakeBox(s, "Status", canvas, {0, 0, 300, 60})->gameObject();
+      auto* text = label->AddComponent<engine::Text>();
+      text->SetText("Ready");
+      label->AddComponent<Example>()->_text = text;
+    });
+    hud = Open(1);
+    return engine::FindObjectOfType<Example>();
+  }
+  ui_test::Hud hud;
+};
+
+TEST_F(ExampleLabel, FollowsTheLevelPhase) {
+  Example* ex = Load();
+  EXPECT_EQ(ex->_text->GetText(), "Ready");
+  Bus().Fire(StartMenu::OnStartLevel{});
+  EXPECT_EQ(ex->_text->GetText(), "Game Loop");
+  Bus().Fire(FinishLevelHandler::FinishSignal{false, 50, true});
+  EXPECT_EQ(ex->_text->GetText(), "Lose");
+}
+
+TEST_F(ExampleLabel, FakeWinPaysTwentyThroughTheFinishScreen) {
+  Example* ex = Load();
+  ex->OnWin();
+  EXPECT_EQ(ex->_text->GetText(), "Win");
+  EXPECT_EQ(hud.money->PlayerMoney(), 20);
+  EXPECT_TRUE(hud.win->_view->activeSelf());
+  EXPECT_TRUE(hud.win->_earn->activeSelf());
+}
+
+TEST_F(ExampleLabel, FakeLossShowsTheLoseViewWithoutRewardAndKeepsTheBalance) {
+  engine::PlayerPrefs::SetInt("PlayerMoney", 70);
+  Example* ex = Load();
+  ex->OnFail();
+  EXPECT_EQ(ex->_text->GetText(), "Lose");
+  EXPECT_EQ(hud.money->PlayerMoney(), 70);
+  EXPECT_TRUE(hud.lose->_view->activeSelf());
+  EXPECT_FALSE(hud.lose->_earn->activeSelf());
+}
+
+}  // namespace
