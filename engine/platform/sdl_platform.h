@@ -33,7 +33,8 @@ struct SdlPlatformOptions {
 class SdlPlatform : public IPlatform {
  public:
   /// Opens the window and its GL context. Returns nullptr and fills `error` (with SDL's reason)
-  /// when there is no display or no 3.3 core context.
+  /// when there is no display or no 3.3 core context. SDL's invisible "offscreen" and "dummy"
+  /// drivers count as no display unless SDL_VIDEODRIVER names them.
   static std::unique_ptr<SdlPlatform> Create(const SdlPlatformOptions& options, std::string* error = nullptr);
   ~SdlPlatform() override;
 

@@ -19,7 +19,9 @@ class Example : public InjectedMono {
 
   /// Subscribes to the level start, then to the finish record.
   void OnSyncStart() override;
+  /// Sets the label to "Game Loop".
   void OnStartLevel(StartMenu::OnStartLevel obj);
+  /// Sets the label to "Win" or "Lose".
   void OnFinishLevel(FinishLevelHandler::FinishSignal obj);
   /// Fires a win record: 20 points, shown.
   void OnWin();

@@ -12,9 +12,12 @@ class FPSDisplay : public engine::Component {
  public:
   float deltaTime = 0;  ///< smoothed frame duration, unscaled seconds
 
+  /// Registers the overlay drawer (removed again in OnDisable).
   void OnEnable() override;
   void OnDisable() override;
+  /// Sets Application's target frame rate to 60.
   void Start() override;
+  /// Smooths the last frame's unscaled duration into deltaTime.
   void Update() override;
   /// Queues the label (called by the overlay).
   void OnGUI();

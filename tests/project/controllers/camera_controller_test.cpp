@@ -5,7 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "project/controllers/camera_controller.h"
-#include "tests/project/levels/level_run.h"
+#include "tests/support/level_run.h"
 
 using engine::Vector3;
 

@@ -7,7 +7,7 @@
 #include "template/di/mono_di.h"
 #include "template/ui/click_tutorial_ui.h"
 #include "template/ui/start_menu.h"
-#include "tests/project/levels/level_run.h"
+#include "tests/support/level_run.h"
 
 TEST(StartMenu, OnlyTheFirstReleaseFiresBothSignalsThenTheMenuIsGone) {
   level_run::LevelRun run;

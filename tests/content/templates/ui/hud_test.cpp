@@ -115,7 +115,7 @@ class HudFlow : public ::testing::Test {
 };
 
 TEST_F(HudFlow, WinLevelOnePressNextAndTheNextLevelShowsLevelTwoAndTheNewBalance) {
-  Play(engine::ScriptedInput::Load(std::string(CANNON_SOURCE_DIR) + "/tests/project/levels/level1_win.json"));
+  Play(engine::ScriptedInput::Load(std::string(CANNON_SOURCE_DIR) + "/tests/data/levels/level1_win.json"));
   ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate(1));
   engine::Engine::RunFrames(3);
   EXPECT_EQ(LabelOf("LevelText"), "LEVEL 1");

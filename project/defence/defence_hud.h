@@ -1,0 +1,31 @@
+#pragma once
+// A one-line readout of the defence field: the base's and the player's health and the waves.
+
+#include <string>
+
+#include "engine/core/component.h"
+
+class EngineTank;
+class TowerHP;
+class WaveSpawn;
+class WaveSpawnTanks;
+
+/// Plain component; draws its line on the immediate overlay at the top of the screen every frame.
+/// Any reference may be empty; its part of the line is then left out.
+class DefenceHud : public engine::Component {
+ public:
+  engine::Ref<TowerHP> Base;          ///< the base's health
+  engine::Ref<EngineTank> Player;     ///< the player's tank, whose TowerHp is shown
+  engine::Ref<WaveSpawn> Creatures;   ///< the creature wave
+  engine::Ref<WaveSpawnTanks> Tanks;  ///< the enemy tank wave
+  int fontSize = 26;                  ///< pixels
+
+  /// The line as drawn this frame, e.g. "Base 300   Tank 150   Creatures 2/8   Tanks 0/2".
+  std::string Line() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  int _drawer = -1;
+};

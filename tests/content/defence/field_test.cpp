@@ -1,0 +1,87 @@
+// The shipped defence field played headless for 1,000 frames from a scripted run
+// (tests/data/defence/field_run.json): waves come down the road, towers and the player's tank fight
+// them, and nothing in the run logs an error.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include <fmt/format.h>
+#include <string>
+
+#include "engine/content/content_loader.h"
+#include "engine/core/engine.h"
+#include "engine/core/input.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/scripted_input.h"
+#include "engine/core/transform.h"
+#include "engine/platform/headless_platform.h"
+#include "project/defence/bullet_tank.h"
+#include "project/defence/defence_hud.h"
+#include "project/defence/enemy.h"
+#include "project/defence/engine_tank.h"
+#include "project/defence/tower_bullet.h"
+#include "project/defence/wave_spawn.h"
+#include "project/defence/wave_spawn_tanks.h"
+
+namespace {
+
+class Field : public testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Engine::Reset();
+    engine::InputFeed::Reset();
+    std::vector<engine::Problem> problems;
+    ASSERT_TRUE(engine::content::ContentLoader::Install(CANNON_SOURCE_DIR, problems));
+    platform.SetInputSource(std::make_unique<engine::ScriptedInput>(engine::ScriptedInput::Load(
+        std::string(CANNON_SOURCE_DIR) + "/tests/data/defence/field_run.json")));
+    engine::Engine::SetPlatform(&platform);
+    const int index = engine::content::ContentLoader::BuildIndexForScene("content/defence/field.json");
+    ASSERT_GE(index, 0);
+    ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate(index));
+  }
+  void TearDown() override {
+    engine::Engine::SetPlatform(nullptr);
+    engine::Engine::Reset();
+    engine::InputFeed::Reset();
+  }
+  engine::HeadlessPlatform platform;
+  engine::LogCapture log;
+};
+
+TEST_F(Field, AThousandFramesOfPlayRunCleanAndEveryoneFights) {
+  auto* tank = engine::FindObjectOfType<EngineTank>();
+  ASSERT_NE(tank, nullptr);
+  const engine::Vector3 tankStart = tank->transform()->position();
+  // Instance ids, never reused (component addresses are).
+  std::set<std::int64_t> creatures, shells, towerBullets;
+  int deadCreatures = 0;
+  for (int f = 0; f < 1000; ++f) {
+    engine::Engine::RunFrame();
+    for (Enemy* e : engine::FindObjectsByType<Enemy>()) {
+      if (creatures.insert(e->GetInstanceID()).second) continue;
+      if (e->isDead()) ++deadCreatures;
+    }
+    for (BulletTank* s : engine::FindObjectsByType<BulletTank>()) shells.insert(s->GetInstanceID());
+    for (TowerBullet* b : engine::FindObjectsByType<TowerBullet>()) towerBullets.insert(b->GetInstanceID());
+  }
+  for (const auto& e : log.Entries()) EXPECT_LT(e.level, engine::LogLevel::Error) << e.text;
+
+  auto* wave = engine::FindObjectOfType<WaveSpawn>();
+  ASSERT_NE(wave, nullptr);
+  EXPECT_GE(wave->enemyCount, 5) << "a creature every 3 s from 0.5 s";
+  EXPECT_GE(engine::FindObjectOfType<WaveSpawnTanks>()->enemyCount, 1);
+  EXPECT_GE(creatures.size(), 5u);
+  EXPECT_GE(shells.size(), 20u) << "the player's taps fired";
+  EXPECT_GE(towerBullets.size(), 5u) << "the towers fired at the creatures";
+  EXPECT_GT(deadCreatures, 0) << "something killed a creature";
+  EXPECT_GT(engine::Vector3::Distance(tank->transform()->position(), tankStart), 3.0f) << "the tank drove";
+
+  auto* hud = engine::FindObjectOfType<DefenceHud>();
+  ASSERT_NE(hud, nullptr);
+  EXPECT_EQ(hud->Line().rfind("Base ", 0), 0u) << hud->Line();
+  EXPECT_NE(hud->Line().find(fmt::format("Creatures {}/8", wave->enemyCount)), std::string::npos) << hud->Line();
+}
+
+}  // namespace

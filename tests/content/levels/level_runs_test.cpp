@@ -1,0 +1,98 @@
+// The shipped levels played headless from their scripted runs (tests/data/levels): every level is
+// winnable, and level 1 shows the whole chain of one level in its log.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "engine/core/prefs.h"
+#include "engine/core/scene.h"
+#include "engine/physics/physics.h"
+#include "project/controllers/canon_controller.h"
+#include "project/controllers/projectile_controller.h"
+#include "project/managers/canon_manager.h"
+#include "tests/support/level_run.h"
+
+using level_run::LevelRun;
+
+struct WinningRun {
+  int buildIndex;
+  const char* script;
+  int coins;  // the coin total the run collects
+};
+
+class EveryLevelIsWinnable : public testing::TestWithParam<WinningRun> {};
+
+TEST_P(EveryLevelIsWinnable, ScriptedRunReachesTheFinish) {
+  LevelRun run;
+  run.SetInputFile(GetParam().script);
+  ASSERT_TRUE(run.LoadLevel(GetParam().buildIndex));
+  run.RunFrames(720);
+  EXPECT_EQ(run.Count("GAME: shot from"), 3);
+  EXPECT_GT(run.FrameOf("FinishPlat"), 0);
+  EXPECT_EQ(run.Count("laval"), 0);
+  EXPECT_EQ(run.Count("Lose"), 0);
+  ASSERT_EQ(run.finishes().size(), 1u);
+  EXPECT_TRUE(run.finishes()[0].IsWin);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("Coins", 0), GetParam().coins);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevelIsWinnable,
+                         testing::Values(WinningRun{1, "tests/data/levels/level1_win.json", 0},
+                                         WinningRun{2, "tests/data/levels/level2_win.json", 50},
+                                         WinningRun{3, "tests/data/levels/level3_win.json", 0}));
+
+TEST(LevelPlay, Level1ChainOfCannonsToTheFinishThenTheWinRecord) {
+  LevelRun run;
+  run.SetInputFile("tests/data/levels/level1_win.json");
+  ASSERT_TRUE(run.LoadLevel(1));
+  run.RunFrames(720);
+
+  const auto shotA = run.FrameOf("GAME: shot from \"Cannon A\"");
+  const auto caughtB = run.FrameOf("GAME: \"Cannon B\" caught the projectile");
+  const auto shotB = run.FrameOf("GAME: shot from \"Cannon B\"");
+  const auto caughtC = run.FrameOf("GAME: \"Cannon C\" caught the projectile");
+  const auto shotC = run.FrameOf("GAME: shot from \"Cannon C\"");
+  const auto finish = run.FrameOf("FinishPlat");
+  ASSERT_GT(shotA, 0);
+  EXPECT_GT(caughtB, shotA);
+  EXPECT_GT(shotB, caughtB);
+  EXPECT_GT(caughtC, shotB);
+  EXPECT_GT(shotC, caughtC);
+  ASSERT_GT(finish, shotC);
+  EXPECT_EQ(run.Count("laval"), 0);
+  EXPECT_EQ(run.Count("Lose"), 0);
+
+  ASSERT_EQ(run.finishes().size(), 1u);
+  EXPECT_TRUE(run.finishes()[0].IsWin);
+  EXPECT_EQ(run.finishes()[0].AmountOfPoints, 200);
+  // 5 s of 1/60 s frames after the contact.
+  EXPECT_NEAR(static_cast<double>(run.finishes()[0].frame - finish), 300.0, 1.0);
+}
+
+// The same run through the shipped executable, as a player's replay would go.
+TEST(LevelRunsCli, Level1WinThroughTheGameExecutable) {
+  const std::string dataDir = (std::filesystem::temp_directory_path() / ("cannon_cli_level1_" + std::to_string(::getpid()))).string();
+  const std::string cmd = std::string("cd '") + CANNON_SOURCE_DIR + "' && '" + CANNON_BINARY_DIR +
+                          "/bin/cannon' --headless --level 1 --frames 700 --input tests/data/levels/level1_win.json "
+                          "--data-dir '" + dataDir + "' 2>&1";
+  std::string out;
+  if (FILE* pipe = popen(cmd.c_str(), "r")) {
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+    EXPECT_EQ(pclose(pipe), 0) << out;
+  }
+  std::filesystem::remove_all(dataDir);
+  const auto shot = out.find("GAME: shot from \"Cannon A\"");
+  const auto caught = out.find("GAME: \"Cannon B\" caught the projectile");
+  const auto finish = out.find("] [info] FinishPlat");
+  ASSERT_NE(shot, std::string::npos) << out;
+  EXPECT_GT(caught, shot);
+  EXPECT_NE(finish, std::string::npos) << out;
+  EXPECT_GT(finish, caught);
+}

@@ -1,0 +1,66 @@
+// Coins: pick-up, store, rise and fade; only the projectile's own collider collects.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/prefs.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/physics/physics.h"
+#include "project/controllers/projectile_controller.h"
+#include "project/level/coin_controller.h"
+#include "engine/ui/text.h"
+#include "project/level/coins_system.h"
+#include "project/level/coins_ui.h"
+#include "project/level/moving_platform_controller.h"
+#include "tests/support/level_run.h"
+
+using engine::Vector3;
+
+namespace {
+
+class Coins : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(run.LoadLevel(2));
+    run.RunFrames(2);
+    coin = engine::GameObject::Find("Coin 1");
+    ASSERT_NE(coin, nullptr);
+    projectile = engine::FindObjectOfType<ProjectileController>();
+  }
+  level_run::LevelRun run;
+  engine::GameObject* coin = nullptr;
+  ProjectileController* projectile = nullptr;
+};
+
+TEST_F(Coins, APickUpAddsTenStoresItRisesFadesAndGoes) {
+  auto* sphere = projectile->GetComponent<engine::SphereCollider>();
+  coin->GetComponent<CoinController>()->OnTriggerEnter(*sphere);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("Coins", 0), 10);
+  EXPECT_EQ(engine::FindObjectOfType<CoinsSystem>()->CoinsCount(), 10);
+  EXPECT_EQ(engine::FindObjectOfType<CoinsUI>()->_coinsText->text, "10");
+  EXPECT_FALSE(coin->GetComponent<engine::SphereCollider>()->enabled());
+  EXPECT_EQ(coin->tag(), "Untagged");
+  const float y = coin->transform()->position().y;
+  run.RunFrames(10);
+  EXPECT_GT(coin->transform()->position().y, y);
+  run.RunFrames(25);
+  EXPECT_FALSE(coin->activeSelf());
+  // A second contact on the way up pays nothing.
+  coin->GetComponent<CoinController>()->OnTriggerEnter(*sphere);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("Coins", 0), 10);
+}
+
+TEST_F(Coins, AColliderOnAChildOfTheProjectileCollectsNothing) {
+  auto* spineBox = projectile->_projectileSpine->GetComponent<engine::BoxCollider>();
+  coin->GetComponent<CoinController>()->OnTriggerEnter(*spineBox);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("Coins", 0), 0);
+  EXPECT_TRUE(coin->GetComponent<engine::SphereCollider>()->enabled());
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// The cannon manager's flow in a played level: the first touch, the flight time limit and its loss,
+// a catch after the limit, and a terminal contact that freezes aiming.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/prefs.h"
+#include "engine/core/scene.h"
+#include "engine/physics/physics.h"
+#include "project/controllers/canon_controller.h"
+#include "project/controllers/projectile_controller.h"
+#include "project/managers/canon_manager.h"
+#include "tests/support/level_run.h"
+
+using level_run::LevelRun;
+
+namespace {
+
+// Removes every root object of a level whose name is `name`.
+void DropObject(nlohmann::json& doc, const std::string& name) {
+  auto& objs = doc["objects"];
+  for (auto it = objs.begin(); it != objs.end();)
+    it = (it->value("name", std::string()) == name) ? objs.erase(it) : it + 1;
+}
+
+// First touch dismisses the start panel, second one fires cannon A up and to the left, away from
+// every other cannon, with nothing to end the flight: only the time limit can end it.
+constexpr const char* kFireUpIntoNothing = R"({"events": [
+  {"frame": 5, "pointer": "tap", "x": 270, "y": 480},
+  {"frames": [20, 40], "pointer": "drag", "from": [270, 480], "to": [160, 670]}
+]})";
+
+}  // namespace
+
+TEST(LevelPlay, TheFirstTouchOnlyDismissesTheStartPanel) {
+  LevelRun run;
+  run.SetInput(R"({"events": [{"frames": [5, 25], "pointer": "drag", "from": [270, 480], "to": [400, 600]}]})");
+  ASSERT_TRUE(run.LoadLevel(1));
+  auto* manager = engine::FindObjectOfType<CanonManager>();
+  ASSERT_NE(manager, nullptr);
+  const auto before = manager->_currectCanonController->transform()->rotation();
+  run.RunFrames(60);
+  EXPECT_EQ(run.Count("GAME: shot from"), 0);
+  ASSERT_TRUE(manager->_currectCanonController);
+  const auto after = manager->_currectCanonController->transform()->rotation();
+  EXPECT_FLOAT_EQ(engine::Quaternion::Angle(before, after), 0.0f);
+  EXPECT_EQ(manager->_mouseClicks, 1);
+}
+
+TEST(LevelPlay, AFlightNobodyCatchesLosesOnThe301stCheckAndIsAnnouncedOneSecondLater) {
+  LevelRun run;
+  run.SetInput(kFireUpIntoNothing);
+  ASSERT_TRUE(run.LoadEditedLevel("content/levels/level1.json", [](nlohmann::json& doc) {
+    DropObject(doc, "LevelBorder");
+    DropObject(doc, "Geometry");
+    doc["objects"].push_back({{"id", "geometry"}, {"name", "Geometry"}});
+  }));
+  run.RunFrames(500);
+
+  const auto shot = run.FrameOf("GAME: shot from");
+  const auto lose = run.FrameOf("Lose");
+  ASSERT_GT(shot, 0);
+  ASSERT_GT(lose, 0);
+  // The first check runs in the shot's frame, then one per frame: the 301st is 300 frames later.
+  EXPECT_EQ(lose - shot, 300);
+  EXPECT_EQ(run.Count("Lose"), 1);
+  ASSERT_EQ(run.finishes().size(), 1u);
+  EXPECT_FALSE(run.finishes()[0].IsWin);
+  EXPECT_EQ(run.finishes()[0].AmountOfPoints, 50);
+  EXPECT_EQ(run.finishes()[0].frame - lose, 60);
+  auto* manager = engine::FindObjectOfType<CanonManager>();
+  EXPECT_EQ(manager->_rotateStatus, RotateStatus::CantRotate);
+}
+
+TEST(LevelPlay, ACatchInsideTheSecondAfterTheLimitWinsAndUnfreezesAiming) {
+  LevelRun run;
+  run.SetInput(kFireUpIntoNothing);
+  ASSERT_TRUE(run.LoadEditedLevel("content/levels/level1.json", [](nlohmann::json& doc) {
+    DropObject(doc, "LevelBorder");
+  }));
+  auto* manager = engine::FindObjectOfType<CanonManager>();
+  ASSERT_NE(manager, nullptr);
+  engine::GameObject* cannonB = engine::GameObject::Find("Cannon B");
+  ASSERT_NE(cannonB, nullptr);
+  // Run until the limit ran out, then let cannon B catch half a second later.
+  for (int i = 0; i < 600 && run.FrameOf("Lose") < 0; ++i) run.RunFrames(1);
+  ASSERT_GT(run.FrameOf("Lose"), 0);
+  EXPECT_EQ(manager->_rotateStatus, RotateStatus::CantRotate);
+  run.RunFrames(30);
+  manager->SetNewController(cannonB->GetComponent<CanonController>());
+  run.RunFrames(120);
+  EXPECT_TRUE(run.finishes().empty()) << "the pending loss must be cancelled by the catch";
+  EXPECT_EQ(manager->_rotateStatus, RotateStatus::CanRotate);
+  EXPECT_EQ(manager->_currectCanonController.get(), cannonB->GetComponent<CanonController>());
+}
+
+TEST(LevelPlay, LavaStopsTheFlightSinksTheProjectileAndAnnouncesTheLossTwoSecondsLater) {
+  LevelRun run;
+  // Level 3: cannon A fires down and to the right into the lava pool below it.
+  run.SetInput(R"({"events": [
+    {"frame": 5, "pointer": "tap", "x": 270, "y": 480},
+    {"frames": [20, 40], "pointer": "drag", "from": [270, 480], "to": [345, 350]}
+  ]})");
+  ASSERT_TRUE(run.LoadLevel(3));
+  run.RunFrames(60);
+  const auto lava = run.FrameOf("laval");
+  ASSERT_GT(lava, 0);
+  auto* projectile = engine::FindObjectOfType<ProjectileController>();
+  EXPECT_EQ(projectile->ProjectileStatus, ProjectileStatus::ISSTOP);
+  EXPECT_FALSE(projectile->_rigidbody->useGravity());
+  auto* manager = engine::FindObjectOfType<CanonManager>();
+  EXPECT_EQ(manager->_rotateStatus, RotateStatus::CantRotate);
+  run.RunFrames(200);
+  EXPECT_EQ(run.Count("laval"), 1) << "the judged box is off after the first terminal contact";
+  EXPECT_EQ(run.Count("Lose"), 0) << "the flight limit was stopped";
+  ASSERT_EQ(run.finishes().size(), 1u);
+  EXPECT_FALSE(run.finishes()[0].IsWin);
+  EXPECT_EQ(run.finishes()[0].AmountOfPoints, 50);
+  EXPECT_NEAR(static_cast<double>(run.finishes()[0].frame - lava), 120.0, 1.0);
+}

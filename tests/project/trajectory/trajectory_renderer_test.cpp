@@ -1,0 +1,256 @@
+// Trajectory dots: the closed-form arc for a table of launches, the wind correction from the first
+// dot in wind on, parking on OnResetTrajectory (also on a real catch in level 1), and the dots'
+// set-up.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/physics/physics.h"
+#include "project/trajectory/trajectory_primitive_controller.h"
+#include "project/trajectory/trajectory_renderer.h"
+#include "project/trajectory/trajectory_renderer_config.h"
+#include "project/trajectory/wind_area.h"
+#include "template/di/mono_di.h"
+#include "tests/support/level_run.h"
+#include "tests/support/test_scenes.h"
+
+using engine::Vector3;
+
+namespace {
+
+struct Wind {
+  Vector3 position;
+  Vector3 scale;
+  Vector3 direction;
+  float strength;
+};
+
+// A scene with a container, the dots and optionally one wind zone; physics stepped automatically.
+class Dots : public testing::Test {
+ protected:
+  void Open(int count, float offset, const Wind* wind = nullptr) {
+    run.SetInput(R"({"events": []})");
+    engine::Physics::SetAutoSimulation(true);
+    const Wind w = wind != nullptr ? *wind : Wind{};
+    const bool withWind = wind != nullptr;
+    test_support::UseScenes({[=](engine::Scene& scene) {
+      engine::GameObject* root = test_support::MakeObject(scene, "SystemRoot");
+      root->AddComponent<MonoDI>();
+      auto* config = root->AddComponent<TrajectoryRendererConfig>();
+      config->PrimitiveCount = count;
+      config->OffsetBetweenPrimitives = offset;
+      auto* renderer = root->AddComponent<TrajectoryRenderer>();
+      renderer->_trajectoryRendererConfig = config;
+      if (withWind) {
+        engine::GameObject* zone = test_support::MakeObject(scene, "Zone");
+        zone->SetTag("WindZone");
+        zone->transform()->SetPosition(w.position);
+        zone->transform()->SetLocalScale(w.scale);
+        zone->AddComponent<engine::BoxCollider>()->SetIsTrigger(true);
+        auto* area = zone->AddComponent<WindArea>();
+        area->_direction = w.direction;
+        area->strenght = w.strength;
+      }
+    }});
+    ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate(0));
+    run.RunFrames(1);
+    renderer = engine::FindObjectOfType<TrajectoryRenderer>();
+    ASSERT_NE(renderer, nullptr);
+  }
+  Vector3 Dot(int i) const { return renderer->primitivesArray[static_cast<std::size_t>(i)]->transform()->position(); }
+  void TearDown() override { engine::Physics::SetGravity(Vector3(0, -9.81f, 0)); }
+
+  level_run::LevelRun run;
+  TrajectoryRenderer* renderer = nullptr;
+};
+
+// The ballistic closed form the dots must follow.
+Vector3 Arc(Vector3 origin, Vector3 velocity, float g, float t) {
+  return Vector3(origin.x + velocity.x * t, origin.y + velocity.y * t + 0.5f * g * t * t, origin.z + velocity.z * t);
+}
+
+struct Launch {
+  const char* name;
+  Vector3 origin;
+  Vector3 velocity;
+  float offset;
+  float gravity;
+  int count;
+};
+
+class DotArc : public Dots, public testing::WithParamInterface<Launch> {};
+
+TEST_P(DotArc, EveryDotLiesOnTheClosedFormArcAtItsFlightTime) {
+  const Launch l = GetParam();
+  Open(l.count, l.offset);
+  engine::Physics::SetGravity(Vector3(0, l.gravity, 0));
+  renderer->ShowTrajectory(l.origin, l.velocity);
+  ASSERT_EQ(static_cast<int>(renderer->primitivesArray.size()), l.count);
+  for (int i = 0; i < l.count; ++i) {
+    const float t = static_cast<float>(i) * 0.1f * l.offset;
+    level_run::ExpectNear(Dot(i), Arc(l.origin, l.velocity, l.gravity, t), 1e-4f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Launches, DotArc,
+    testing::Values(Launch{"TenthsOfASecondApart", {0, 0, 0}, {1, 2, 0}, 1.0f, -9.81f, 5},  // y = 2t - 4.905 t^2
+                    Launch{"VelocityZIsKept", {3, -1, 2}, {-4, 7, 1.5f}, 1.0f, -9.81f, 8},
+                    Launch{"SpacingScalesTheTime", {0, 5, 0}, {6, 0, 0}, 2.5f, -9.81f, 6},  // 0.25 s apart
+                    Launch{"PhysicsGravityIsRead", {0, 0, 0}, {2, 3, 0}, 1.0f, -20.0f, 4},
+                    Launch{"OneDotSitsAtTheOrigin", {1, 1, 1}, {0, 0, 0}, 0.5f, -9.81f, 1}),
+    [](const testing::TestParamInfo<Launch>& info) { return std::string(info.param.name); });
+
+TEST_F(Dots, DotsWaitUnderTheirParentAndParkOnResetTrajectory) {
+  Open(5, 1.0f);
+  ASSERT_NE(renderer->parent(), nullptr);
+  EXPECT_EQ(renderer->parent()->name(), "TrajectoryPrimitivesParent");
+  EXPECT_EQ(renderer->parent()->childCount(), 5);
+  EXPECT_EQ(renderer->parent()->GetComponent<engine::Collider>(), nullptr);
+  for (int i = 0; i < 5; ++i) {
+    level_run::ExpectNear(Dot(i), Vector3(100, 100, 100));
+    engine::GameObject* dot = renderer->primitivesArray[static_cast<std::size_t>(i)].get();
+    EXPECT_EQ(dot->transform()->parent(), renderer->parent()->transform());
+    ASSERT_NE(dot->GetComponent<engine::SphereCollider>(), nullptr);
+    EXPECT_TRUE(dot->GetComponent<engine::SphereCollider>()->isTrigger());
+    EXPECT_FALSE(dot->GetComponent<engine::Rigidbody>()->useGravity());
+    EXPECT_NEAR(dot->transform()->localScale().x, 0.1f, 1e-6f);
+  }
+  MonoDI::Instance()->signalBus()->Fire(OnResetTrajectory{});
+  for (int i = 0; i < 5; ++i) level_run::ExpectNear(Dot(i), Vector3(0, 100, 0));
+
+  renderer->ShowTrajectory(Vector3(0, 0, 0), Vector3(1, 2, 0));
+  MonoDI::Instance()->signalBus()->Fire(OnResetTrajectory{});
+  for (int i = 0; i < 5; ++i) level_run::ExpectNear(Dot(i), Vector3(0, 100, 0));
+  // Only the dots and their parent were made: the template is gone at the end of its frame.
+  run.RunFrames(1);
+  int spheres = 0;
+  for (auto* c : engine::FindObjectsByType<TrajectoryPrimitiveController>(true)) spheres += c != nullptr;
+  EXPECT_EQ(spheres, 5);
+}
+
+TEST_F(Dots, WithoutAFlaggedDotThereIsNoCorrection) {
+  const Wind wind{{50, 50, 0}, {2, 2, 2}, {1, 0, 0}, 5};
+  Open(6, 1.0f, &wind);
+  renderer->ShowTrajectory(Vector3(0, 0, 0), Vector3(3, 4, 0));
+  run.RunFrames(3);
+  renderer->ShowTrajectory(Vector3(0, 0, 0), Vector3(3, 4, 0));
+  for (int i = 0; i < 6; ++i) level_run::ExpectNear(Dot(i), Arc({0, 0, 0}, {3, 4, 0}, -9.81f, 0.1f * i), 1e-4f);
+}
+
+// Expected positions of a second call: dots before the first flagged one on the arc; from it on,
+// the arc plus the wind along u scaled by flight time and by how much the previous dots' chord
+// runs across the wind.
+std::vector<Vector3> Corrected(const std::vector<Vector3>& before, int first, Vector3 origin, Vector3 velocity,
+                               Vector3 windDir, float strength) {
+  std::vector<Vector3> out;
+  const Vector3 u = windDir.normalized();
+  for (int i = 0; i < static_cast<int>(before.size()); ++i) {
+    const float t = 0.1f * static_cast<float>(i);
+    Vector3 p = Arc(origin, velocity, -9.81f, t);
+    if (i >= first && i > 0) {
+      const Vector3 d = (before[i - 1] - before[i]).normalized();
+      const float c = std::fabs(Vector3::Dot(u, d));
+      p = p + u * (t * (1.0f - c) * strength);
+    }
+    out.push_back(p);
+  }
+  return out;
+}
+
+TEST_F(Dots, FromTheFirstDotInWindOnEveryDotIsPushedAcrossTheArc) {
+  // The zone covers x >= 1 of an arc launched along +x: dots 0..2 (x = 0, 0.4, 0.8) are outside.
+  const Wind wind{{6, 0, 0}, {10, 20, 4}, {0, 2, 0}, 3};
+  Open(8, 1.0f, &wind);
+  const Vector3 v(4, 1, 0);
+  renderer->ShowTrajectory(Vector3(0, 0, 0), v);
+  std::vector<Vector3> before;
+  for (int i = 0; i < 8; ++i) before.push_back(Dot(i));
+  run.RunFrames(3);  // the flags follow the physics steps
+  for (int i = 0; i < 8; ++i) {
+    const bool inWind = before[i].x > 1.0f;
+    EXPECT_EQ(renderer->primitivesArray[i]->GetComponent<TrajectoryPrimitiveController>()->InWindZone(), inWind) << i;
+  }
+  renderer->ShowTrajectory(Vector3(0, 0, 0), v);
+  const std::vector<Vector3> expected = Corrected(before, 3, Vector3(0, 0, 0), v, wind.direction, wind.strength);
+  for (int i = 0; i < 8; ++i) level_run::ExpectNear(Dot(i), expected[i], 1e-4f);
+  EXPECT_GT(Dot(5).y - Arc({0, 0, 0}, v, -9.81f, 0.5f).y, 0.5f) << "the upward wind must show";
+}
+
+TEST_F(Dots, AFlaggedFirstDotStaysAtTheOriginAndTheCorrectionStartsWithDotOne) {
+  const Wind wind{{0, 0, 0}, {40, 40, 4}, {1, 0, 0}, 2};
+  Open(5, 1.0f, &wind);
+  const Vector3 v(0, 5, 0);  // straight up: across the wind everywhere
+  renderer->ShowTrajectory(Vector3(0, 0, 0), v);
+  std::vector<Vector3> before;
+  for (int i = 0; i < 5; ++i) before.push_back(Dot(i));
+  run.RunFrames(3);
+  renderer->ShowTrajectory(Vector3(0, 0, 0), v);
+  level_run::ExpectNear(Dot(0), Vector3(0, 0, 0));
+  const std::vector<Vector3> expected = Corrected(before, 0, Vector3(0, 0, 0), v, wind.direction, wind.strength);
+  for (int i = 1; i < 5; ++i) level_run::ExpectNear(Dot(i), expected[i], 1e-4f);
+  EXPECT_NEAR(Dot(1).x, 0.1f * 2.0f, 1e-4f);  // c = 0: the full push t x strength
+}
+
+TEST_F(Dots, AnArcRunningAlongTheWindGetsNoCorrection) {
+  const Wind wind{{0, 0, 0}, {40, 40, 4}, {1, 0, 0}, 2};
+  Open(5, 1.0f, &wind);
+  engine::Physics::SetGravity(Vector3(0, 0, 0));  // a straight line along the wind: c = 1
+  renderer->ShowTrajectory(Vector3(0, 0, 0), Vector3(3, 0, 0));
+  run.RunFrames(3);
+  renderer->ShowTrajectory(Vector3(0, 0, 0), Vector3(3, 0, 0));
+  for (int i = 0; i < 5; ++i) level_run::ExpectNear(Dot(i), Vector3(0.3f * i, 0, 0), 1e-4f);
+}
+
+TEST(DotsInALevel, ACatchParksTheDots) {
+  level_run::LevelRun run;
+  run.SetInputFile("tests/data/levels/level1_win.json");
+  ASSERT_TRUE(run.LoadEditedLevel("content/levels/level1.json", [](nlohmann::json& doc) {
+    auto& components = doc["objects"][0]["components"];
+    components.push_back({{"type", "TrajectoryRendererConfig"}, {"id", "dotConfig"}});
+    components.push_back({{"type", "TrajectoryRenderer"}, {"_trajectoryRendererConfig", {{"ref", "dotConfig"}}}});
+  }));
+  run.RunFrames(2);
+  auto* renderer = engine::FindObjectOfType<TrajectoryRenderer>();
+  ASSERT_NE(renderer, nullptr);
+  ASSERT_EQ(renderer->primitivesArray.size(), 5u);
+  for (int frame = 0; frame < 720 && run.Count("caught the projectile") == 0; ++frame) {
+    level_run::ExpectNear(renderer->primitivesArray[0]->transform()->position(), Vector3(100, 100, 100));
+    run.RunFrames(1);
+  }
+  ASSERT_GT(run.Count("caught the projectile"), 0);
+  for (const auto& dot : renderer->primitivesArray) level_run::ExpectNear(dot->transform()->position(), Vector3(0, 100, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DotsWithoutConfig, AreNotMadeAndTheMissingReferenceIsNamed) {
+  level_run::LevelRun run;
+  run.SetInput(R"({"events": []})");
+  test_support::UseScenes({[](engine::Scene& scene) {
+    engine::GameObject* root = test_support::MakeObject(scene, "SystemRoot");
+    root->AddComponent<MonoDI>();
+    root->AddComponent<TrajectoryRenderer>();
+  }});
+  ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate(0));
+  run.RunFrames(2);
+  auto* renderer = engine::FindObjectOfType<TrajectoryRenderer>();
+  EXPECT_TRUE(renderer->primitivesArray.empty());
+  EXPECT_EQ(renderer->parent(), nullptr);
+  renderer->ShowTrajectory(Vector3(0, 0, 0), Vector3(1, 1, 0));  // nothing to place, no failure
+  MonoDI::Instance()->signalBus()->Fire(OnResetTrajectory{});
+  int errors = 0;
+  for (const auto& e : run.Log())
+    errors += e.level == engine::LogLevel::Error && e.text.find("_trajectoryRendererConfig") != std::string::npos;
+  EXPECT_EQ(errors, 1);
+}
+
+}  // namespace

@@ -1,0 +1,226 @@
+// The prediction scene: one hidden ball reused, point spacing, the step count, the flattened
+// launch; and the predicted line against the real flight: for a table of launches in level 1 (no moving parts),
+// each point of the line is compared with the projectile's position after the same number of
+// physics steps of the level. Until the first contact of either flight they must agree.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/physics/physics.h"
+#include "project/controllers/canon_controller.h"
+#include "project/controllers/projectile_controller.h"
+#include "project/managers/canon_manager.h"
+#include "project/trajectory/ball_actor.h"
+#include "project/trajectory/trajectory_simulation.h"
+#include "engine/render/line_renderer.h"
+#include "project/trajectory/wind_reciever.h"
+#include "tests/support/level_run.h"
+
+using engine::Vector3;
+
+namespace {
+
+// Records the projectile's position after every physics step of the level. It is the last root
+// object of the scene, so its FixedUpdate runs after the one that steps the level's world.
+class StepRecorder : public engine::Component {
+ public:
+  engine::Ref<engine::Rigidbody> body;
+  bool recording = false;
+  std::vector<Vector3> positions;
+  void FixedUpdate() override {
+    if (recording && body) positions.push_back(body->position());
+  }
+};
+
+// Notes the first contact of a body with anything but wind zones and the pointer surface.
+class FirstContact : public engine::Component {
+ public:
+  std::function<int()> stepNow;
+  int step = -1;
+  void Note(engine::GameObject* other) {
+    if (step >= 0 || other == nullptr || other->CompareTag("WindZone") || other->layer() == 8) return;
+    step = stepNow();
+  }
+  void OnCollisionEnter(engine::Collision& c) override { Note(c.gameObject()); }
+  void OnTriggerEnter(engine::Collider& c) override { Note(c.gameObject()); }
+};
+
+struct Launch {
+  const char* cannon;
+  float angleDeg;
+  float force;
+  bool wind;
+};
+
+std::string Name(const testing::TestParamInfo<Launch>& info) {
+  const Launch& l = info.param;
+  return std::string(l.cannon) + "_" + std::to_string(static_cast<int>(l.angleDeg)) + "deg_force" +
+         std::to_string(static_cast<int>(l.force)) + (l.wind ? "_wind" : "");
+}
+
+struct Result {
+  double before = 0;  // largest distance before the first contact
+  double after = 0;   // largest distance from the first contact on
+  int firstContactStep = -1;
+  int compared = 0;
+};
+
+Result Fly(const Launch& launch) {
+  level_run::LevelRun run;
+  EXPECT_TRUE(run.LoadEditedLevel("content/levels/level1.json", [&](nlohmann::json& doc) {
+    if (!launch.wind) return;
+    for (auto& o : doc["objects"])
+      if (o.value("name", std::string()) == "Geometry")
+        o["children"].push_back({{"template", "content/templates/wind_zone.json"},
+                                 {"name", "TestWind"},
+                                 {"transform", {{"position", {1.5, 5, 0}}, {"scale", {6, 4, 2}}}}});
+  }));
+  run.RunFrames(3);
+
+  auto* manager = engine::FindObjectOfType<CanonManager>();
+  auto* projectile = engine::FindObjectOfType<ProjectileController>();
+  auto* prediction = engine::FindObjectOfType<TrajectorySimulation>();
+  engine::GameObject* cannonObject = engine::GameObject::Find(std::string("Cannon ") + launch.cannon);
+  EXPECT_TRUE(manager && projectile && prediction && cannonObject);
+  if (!manager || !projectile || !prediction || !cannonObject) return {};
+  auto* cannon = cannonObject->GetComponent<CanonController>();
+  // Only the firing cannon stays, so that no catch ends the free flight.
+  for (const char* other : {"Cannon A", "Cannon B", "Cannon C"})
+    if (engine::GameObject* o = engine::GameObject::Find(other); o != nullptr && o != cannonObject)
+      o->SetActive(false);
+
+  manager->SetNewController(cannon);
+  cannon->SetShootingForce(launch.force);
+  run.RunFrames(2);
+
+  engine::PhysicsWorld& levelWorld = engine::Physics::GetWorld(*projectile->gameObject()->scene());
+  auto* recorder = engine::GameObject::Create("StepRecorder", projectile->gameObject()->scene())
+                       ->AddComponent<StepRecorder>();
+  recorder->body = projectile->_rigidbody;
+  auto* realContact = projectile->gameObject()->AddComponent<FirstContact>();
+  realContact->stepNow = [recorder] { return static_cast<int>(recorder->positions.size()) + 1; };
+  int predictedStep = 0;
+  engine::GameObject* hidden = prediction->_hiddenBall.get();
+  EXPECT_NE(hidden, nullptr);
+  if (hidden == nullptr) return {};
+  auto* predictedContact = hidden->AddComponent<FirstContact>();
+  predictedContact->stepNow = [&predictedStep] { return predictedStep; };
+  engine::PhysicsWorld& subWorld = engine::Physics::GetWorld(*hidden->scene());
+  const std::int64_t subStart = subWorld.stepCount();
+  predictedContact->stepNow = [&subWorld, subStart] { return static_cast<int>(subWorld.stepCount() - subStart); };
+
+  const float a = launch.angleDeg * 3.14159265f / 180.0f;
+  const Vector3 dir(std::cos(a), std::sin(a), 0);
+  cannon->LookAtDirection(dir, RotateStatus::CanRotate);
+  const Vector3 muzzle = cannon->ShootingPoint()->position();
+  projectile->LookAtRotation(dir, cannon->ShootingForce(), muzzle);
+  const std::vector<Vector3> points = prediction->points();
+  const std::vector<int> steps = prediction->pointSteps();
+  predictedContact->stepNow = [] { return -1; };
+
+  // The release, as the cannon manager does it.
+  projectile->OnShootProjectile(cannon->GetDirectionToShoot(), cannon->ShootingForce(), muzzle);
+  cannon->DetectorDisable();
+  manager->_currectCanonController = nullptr;
+  recorder->recording = true;
+  const int needed = steps.empty() ? 0 : steps.back();
+  for (int i = 0; i < 400 && static_cast<int>(recorder->positions.size()) < needed; ++i) run.RunFrames(1);
+  (void)levelWorld;
+  if (launch.wind) {
+    // Both flights crossed the zone, so the comparison covers the push.
+    EXPECT_NE(projectile->GetComponent<WindReciever>()->windArea(), nullptr);
+    EXPECT_NE(hidden->GetComponent<WindReciever>()->windArea(), nullptr);
+  }
+
+  Result r;
+  int contact = -1;
+  if (realContact->step >= 0) contact = realContact->step;
+  if (predictedContact->step >= 0) contact = contact < 0 ? predictedContact->step : std::min(contact, predictedContact->step);
+  r.firstContactStep = contact;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const int s = steps[i];
+    if (s < 1 || s > static_cast<int>(recorder->positions.size())) continue;
+    const double d = Vector3::Distance(points[i], recorder->positions[static_cast<std::size_t>(s - 1)]);
+    (contact < 0 || s < contact ? r.before : r.after) = std::max(contact < 0 || s < contact ? r.before : r.after, d);
+    ++r.compared;
+  }
+  return r;
+}
+
+class PredictionMatchesFlight : public testing::TestWithParam<Launch> {};
+
+TEST_P(PredictionMatchesFlight, UntilTheFirstContact) {
+  Result r = Fly(GetParam());
+  std::printf("[ prediction ] %-28s compared %3d points, first contact at step %3d, largest distance before %.6f, after %.4f\n",
+              Name({GetParam(), 0}).c_str(), r.compared, r.firstContactStep, r.before, r.after);
+  EXPECT_GT(r.compared, 10);
+  EXPECT_LT(r.before, 0.001);
+}
+
+INSTANTIATE_TEST_SUITE_P(Launches, PredictionMatchesFlight,
+                         testing::Values(Launch{"A", 66.6f, 12, false}, Launch{"A", 45, 10, false}, Launch{"A", 125, 10, false},
+                                         Launch{"A", 80, 14, true}, Launch{"A", 60, 12, true},
+                                         Launch{"B", 119.3f, 12, false}, Launch{"B", 150, 9, false},
+                                         Launch{"B", 100, 13, true}, Launch{"C", 65.2f, 12, false},
+                                         Launch{"C", 30, 11, false}, Launch{"C", 300, 6, true}),
+                         Name);
+
+TEST(Prediction, ReusesOneHiddenBallAndSpacesPointsMoreThanPointTwoApart) {
+  level_run::LevelRun run;
+  ASSERT_TRUE(run.LoadLevel(1));
+  run.RunFrames(3);
+  auto* sim = engine::FindObjectOfType<TrajectorySimulation>();
+  auto* projectile = engine::FindObjectOfType<ProjectileController>();
+  engine::Scene* sub = engine::SceneManager::GetSceneByName("PhysicsScene1");
+  ASSERT_NE(sub, nullptr);
+  ASSERT_TRUE(sim->_hiddenBall);
+  EXPECT_EQ(sim->_hiddenBall->name(), "HiddenBall");
+  EXPECT_EQ(projectile->_ballActor.get(), sim->_hiddenBallActor.get());
+  const int roots = sub->rootCount();
+  EXPECT_EQ(roots, 2);  // the hidden ball and the geometry copy
+
+  for (int i = 0; i < 3; ++i) projectile->LookAtRotation({0.6f, 0.8f, 0}, 12, {1, 1, 0});
+  EXPECT_EQ(sub->rootCount(), roots);
+  const auto& pts = sim->points();
+  ASSERT_GT(pts.size(), 5u);
+  for (std::size_t i = 1; i < pts.size(); ++i) EXPECT_GT(Vector3::Distance(pts[i - 1], pts[i]), 0.2f);
+  EXPECT_LE(static_cast<int>(pts.size()), 100);
+  EXPECT_EQ(sim->line->positionCount(), static_cast<int>(pts.size()));
+
+  sim->DisableTrajectory();
+  EXPECT_EQ(sim->line->positionCount(), 0);
+  sim->simulateFrame = 0;
+  projectile->LookAtRotation({0.6f, 0.8f, 0}, 12, {1, 1, 0});
+  EXPECT_EQ(sim->line->positionCount(), 0);
+}
+
+TEST(Prediction, AVelocityWithDepthIsFlattenedToThePlane) {
+  level_run::LevelRun run;
+  ASSERT_TRUE(run.LoadLevel(1));
+  run.RunFrames(3);
+  auto* sim = engine::FindObjectOfType<TrajectorySimulation>();
+  sim->_hiddenBallActor->SetOriginAndVelocity({1, 1, 0}, {3, 4, 9});
+  EXPECT_FLOAT_EQ(sim->_hiddenBallActor->velocity.z, 0.0f);
+  sim->OnMove({1, 1, 0});
+  for (const Vector3& p : sim->points()) EXPECT_NEAR(p.z, 0.0f, 1e-4f);
+}
+
+TEST(Prediction, WithoutItsEffectsHolderItReportsAndMakesNoPrediction) {
+  level_run::LevelRun run;
+  ASSERT_TRUE(run.LoadLevel(1));
+  run.RunFrames(1);
+  engine::LogCapture log;
+  auto* sim = engine::GameObject::Create("BadPrediction")->AddComponent<TrajectorySimulation>();
+  run.RunFrames(2);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error,
+                      "DATA HANDLER FROM \"SYSTEM\" PREFAB IS NOT ASSIGNED TO \"TEST MAIN\" GAME OBJECT"),
+            1);
+  EXPECT_FALSE(sim->_hiddenBall);
+}
+
+}  // namespace

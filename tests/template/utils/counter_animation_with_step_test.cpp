@@ -1,0 +1,61 @@
+#include "template/utils/counter_animation_with_step.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/text.h"
+
+namespace {
+
+struct CountCase {
+  const char* name;
+  int start, end, step;
+  std::vector<std::string> shown;  // the label after creation, then after each step
+};
+
+class Counter : public ::testing::TestWithParam<CountCase> {
+ protected:
+  void SetUp() override { engine::Engine::Reset(); }
+  void TearDown() override { engine::Engine::Reset(); }
+};
+
+TEST_P(Counter, CountsInStepsAndStopsExactlyAtTheEnd) {
+  const CountCase& c = GetParam();
+  auto* label = engine::GameObject::Create("Label")->AddComponent<engine::Text>();
+  CounterAnimationWithStep counter(c.start, c.end, c.step, [](int v) { return "$" + std::to_string(v); }, label);
+  std::vector<std::string> shown{label->GetText()};
+  for (int guard = 0; guard < 10 && counter.UpdateStep(); ++guard) shown.push_back(label->GetText());
+  if (shown.back() != "$" + std::to_string(c.end)) shown.push_back(label->GetText());
+  EXPECT_EQ(shown, c.shown);
+  EXPECT_TRUE(counter.IsFinished());
+  EXPECT_FALSE(counter.UpdateStep());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Counter,
+    ::testing::Values(CountCase{"Up", 0, 200, 50, {"$0", "$50", "$100", "$150", "$200"}},
+                      CountCase{"UpWithRemainder", 0, 120, 50, {"$0", "$50", "$100", "$120"}},
+                      CountCase{"DownWithPositiveStep", 100, 40, 30, {"$100", "$70", "$40"}},
+                      CountCase{"ZeroStepJumps", 5, 500, 0, {"$5", "$500"}},
+                      CountCase{"AlreadyThere", 7, 7, 3, {"$7"}},
+                      CountCase{"WholeIntRange", INT_MIN, INT_MAX, INT_MAX,
+                                {"$" + std::to_string(INT_MIN), "$-1", "$" + std::to_string(INT_MAX - 1),
+                                 "$" + std::to_string(INT_MAX)}}),
+    [](const ::testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
+
+TEST(CounterLabel, DestroyedLabelIsSkipped) {
+  engine::Engine::Reset();
+  auto* label = engine::GameObject::Create("Label")->AddComponent<engine::Text>();
+  CounterAnimationWithStep counter(0, 10, 5, nullptr, label);
+  EXPECT_EQ(label->GetText(), "0");
+  engine::Engine::Reset();  // the label is gone
+  EXPECT_TRUE(counter.UpdateStep());
+  EXPECT_EQ(counter.Current(), 5);
+}
+
+}  // namespace
