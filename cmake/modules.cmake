@@ -26,8 +26,11 @@ if(CANNON_FUZZ)
   if(NOT CANNON_SANITIZE STREQUAL "")
     message(FATAL_ERROR "CANNON_FUZZ brings its own sanitizers; leave CANNON_SANITIZE empty")
   endif()
-  set(CANNON_SANITIZE_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
-                            -fno-sanitize-recover=undefined)
+  # clang 14 cannot assemble coroutines that carry both the coverage hooks and UBSan's check of
+  # calls through function pointers ("Cannot represent a difference across sections"), so that one
+  # check is left to the ASan+UBSan test tree.
+  set(CANNON_SANITIZE_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
+                            -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_compile_options(${CANNON_SANITIZE_FLAGS})
   add_link_options(-fsanitize=address,undefined)
 else()

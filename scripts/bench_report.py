@@ -27,6 +27,13 @@ RULES = [
 
 UNIT_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
+# Suffixes Google Benchmark appends to a name for its timing options; rules match names without them.
+OPTION_SUFFIX = re.compile(r"(/(real_time|process_time|manual_time|min_time:[^/]*|iterations:[^/]*|repeats:[^/]*|threads:\d+))+$")
+
+
+def base_name(name):
+    return OPTION_SUFFIX.sub("", name)
+
 
 def fmt_ns(ns):
     for unit, scale in (("s", 1e9), ("ms", 1e6), ("us", 1e3)):
@@ -51,6 +58,7 @@ def load(path):
             name = b["run_name"]
         else:
             name = b["name"]
+        name = base_name(name)
         if "error_occurred" in b and b["error_occurred"]:
             results[name] = None
         else:

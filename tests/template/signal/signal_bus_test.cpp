@@ -264,8 +264,11 @@ TEST_F(SignalBusComponentTest, BusIsAnEngineObjectThatRefsCanHold) {
 }
 
 TEST(SignalTypeName, NamesNestedRecordTypesWithTheirOwner) {
-  EXPECT_EQ(signal_detail::TypeName<Owner::Nested>(), "{anonymous}::Owner::Nested");
-  EXPECT_EQ(signal_detail::TypeName<Ping>(), "{anonymous}::Ping");
+  // The anonymous namespace is spelled by the compiler: "{anonymous}" (gcc), "(anonymous namespace)" (clang).
+  const std::string_view nested = signal_detail::TypeName<Owner::Nested>();
+  const std::string_view ping = signal_detail::TypeName<Ping>();
+  EXPECT_TRUE(nested == "{anonymous}::Owner::Nested" || nested == "(anonymous namespace)::Owner::Nested") << nested;
+  EXPECT_TRUE(ping == "{anonymous}::Ping" || ping == "(anonymous namespace)::Ping") << ping;
 }
 
 }  // namespace
