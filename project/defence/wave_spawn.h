@@ -1,30 +1,13 @@
 #pragma once
 // Spawns one wave of creatures along a path.
 
-#include <vector>
+#include <string_view>
 
-#include "engine/core/component.h"
-#include "engine/core/game_object.h"
-#include "engine/core/transform.h"
+#include "project/defence/wave_spawner.h"
 
-/// Plain component. From its first frame it spawns a copy of EnemyPrefab at spawnPoint (no
-/// rotation) startTime seconds later and then every EnemyInterval seconds, handing each copy's
-/// Enemy the path WayPoints, until WaveSize copies exist. It never spawns more than WaveSize, however
-/// short the interval; a missing template is logged once and ends the wave.
-class WaveSpawn : public engine::Component {
- public:
-  int WaveSize = 0;                                      ///< copies per wave
-  engine::PrefabRef EnemyPrefab;                         ///< template carrying a Enemy
-  float EnemyInterval = 1.0f;                            ///< seconds between spawns (<= 0: every frame)
-  engine::Ref<engine::Transform> spawnPoint;             ///< where copies appear; empty: this object
-  float startTime = 0.0f;                                ///< seconds before the first spawn
-  std::vector<engine::Ref<engine::Transform>> WayPoints;  ///< path given to each copy
-  int enemyCount = 0;                                    ///< run-time: copies spawned so far
-
-  /// Creates one copy (called by the repeated timed call "SpawnEnemy"); returns it, or nullptr when
-  /// the wave is complete or the template is missing.
-  engine::GameObject* SpawnEnemy();
-
-  void Start() override;
-  void Update() override;
+/// Plain component: a WaveSpawner whose copies carry a `Enemy`.
+class WaveSpawn : public WaveSpawner {
+ protected:
+  bool HandPath(engine::GameObject& copy) override;
+  std::string_view WalkerName() const override { return "Enemy"; }
 };
