@@ -70,7 +70,7 @@ bool LoadLevel(int extraColliders) {
 
 void Aim(benchmark::State& state) {
   engine::Log::SetStdoutEnabled(false);
-  engine::PlayerPrefs::SetDataDirectory((fs::temp_directory_path() / "cannon_bench_aim").string());
+  engine::Prefs::SetDataDirectory((fs::temp_directory_path() / "cannon_bench_aim").string());
   if (!LoadLevel(static_cast<int>(state.range(0)))) {
     state.SkipWithError("level 1 did not load");
     return;

@@ -57,7 +57,7 @@ void LevelFrame(benchmark::State& state) {
   engine::Log::SetStdoutEnabled(false);
   const int level = static_cast<int>(state.range(0));
   const fs::path data = fs::temp_directory_path() / "cannon_bench_level_frames";
-  engine::PlayerPrefs::SetDataDirectory(data.string());
+  engine::Prefs::SetDataDirectory(data.string());
   std::string error;
   engine::SdlPlatform* window = Window(&error);
   if (!window) {

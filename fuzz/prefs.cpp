@@ -16,6 +16,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string reason;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  if (!engine::PlayerPrefs::CheckText(text, &reason) && reason.empty()) std::abort();  // refused without saying why
+  if (!engine::Prefs::CheckText(text, &reason) && reason.empty()) std::abort();  // refused without saying why
   return 0;
 }

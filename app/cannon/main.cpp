@@ -182,8 +182,8 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
 
-  const std::string dataDir = o.dataDir.empty() ? engine::PlayerPrefs::DefaultDataDirectory() : o.dataDir;
-  engine::PlayerPrefs::SetDataDirectory(dataDir);
+  const std::string dataDir = o.dataDir.empty() ? engine::Prefs::DefaultDataDirectory() : o.dataDir;
+  engine::Prefs::SetDataDirectory(dataDir);
 
   std::unique_ptr<engine::IInputSource> input;
   if (o.soak > 0) {
@@ -257,7 +257,7 @@ int main(int argc, char** argv) {
       code = 1;
     }
   }
-  engine::PlayerPrefs::Save();
+  engine::Prefs::Save();
   engine::SceneManager::UnloadAll();
   engine::Engine::SetPlatform(nullptr);
   return code;

@@ -39,7 +39,7 @@ Store& store() {
 }
 
 std::string DirectoryOf(const Store& s) {
-  return s.directory.empty() ? PlayerPrefs::DefaultDataDirectory() : s.directory;
+  return s.directory.empty() ? Prefs::DefaultDataDirectory() : s.directory;
 }
 
 std::string PathOf(const Store& s) { return (fs::path(DirectoryOf(s)) / kFileName).string(); }
@@ -155,7 +155,7 @@ void Changed(Store& s) {
 
 }  // namespace
 
-int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+int Prefs::GetInt(std::string_view key, int defaultValue) {
   Store& s = store();
   std::lock_guard lock(s.mutex);
   EnsureLoaded(s);
@@ -163,7 +163,7 @@ int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
   return it == s.values.end() ? defaultValue : it->second;
 }
 
-void PlayerPrefs::SetInt(std::string_view key, int value) {
+void Prefs::SetInt(std::string_view key, int value) {
   Store& s = store();
   std::lock_guard lock(s.mutex);
   EnsureLoaded(s);
@@ -173,14 +173,14 @@ void PlayerPrefs::SetInt(std::string_view key, int value) {
   Changed(s);
 }
 
-bool PlayerPrefs::HasKey(std::string_view key) {
+bool Prefs::HasKey(std::string_view key) {
   Store& s = store();
   std::lock_guard lock(s.mutex);
   EnsureLoaded(s);
   return s.values.find(key) != s.values.end();
 }
 
-void PlayerPrefs::DeleteKey(std::string_view key) {
+void Prefs::DeleteKey(std::string_view key) {
   Store& s = store();
   std::lock_guard lock(s.mutex);
   EnsureLoaded(s);
@@ -190,7 +190,7 @@ void PlayerPrefs::DeleteKey(std::string_view key) {
   Changed(s);
 }
 
-void PlayerPrefs::DeleteAll() {
+void Prefs::DeleteAll() {
   Store& s = store();
   std::lock_guard lock(s.mutex);
   EnsureLoaded(s);
@@ -198,13 +198,13 @@ void PlayerPrefs::DeleteAll() {
   Changed(s);
 }
 
-bool PlayerPrefs::Save() {
+bool Prefs::Save() {
   Store& s = store();
   std::lock_guard lock(s.mutex);
   return SaveLocked(s);
 }
 
-void PlayerPrefs::SetDataDirectory(std::string directory) {
+void Prefs::SetDataDirectory(std::string directory) {
   Store& s = store();
   std::lock_guard lock(s.mutex);
   SaveLocked(s);
@@ -215,19 +215,19 @@ void PlayerPrefs::SetDataDirectory(std::string directory) {
   s.damagedOnDisk = false;
 }
 
-std::string PlayerPrefs::DataDirectory() {
+std::string Prefs::DataDirectory() {
   Store& s = store();
   std::lock_guard lock(s.mutex);
   return DirectoryOf(s);
 }
 
-std::string PlayerPrefs::FilePath() {
+std::string Prefs::FilePath() {
   Store& s = store();
   std::lock_guard lock(s.mutex);
   return PathOf(s);
 }
 
-std::string PlayerPrefs::DefaultDataDirectory() {
+std::string Prefs::DefaultDataDirectory() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
     return (fs::path(xdg) / "cannon").string();
   if (const char* home = std::getenv("HOME"); home && home[0] != '\0')
@@ -235,13 +235,13 @@ std::string PlayerPrefs::DefaultDataDirectory() {
   return "cannon-data";
 }
 
-void PlayerPrefs::SetWriteThrough(bool on) {
+void Prefs::SetWriteThrough(bool on) {
   Store& s = store();
   std::lock_guard lock(s.mutex);
   s.writeThrough = on;
 }
 
-bool PlayerPrefs::CheckText(std::string_view text, std::string* reason) {
+bool Prefs::CheckText(std::string_view text, std::string* reason) {
   std::string r;
   bool ok = ParseText(text, &r).has_value();
   if (reason) *reason = r;

@@ -1,5 +1,5 @@
 #pragma once
-// PlayerPrefs: the integer preferences store that carries state from scene to scene and run to run.
+// Prefs: the integer preferences store that carries state from scene to scene and run to run.
 //
 // Values live in memory and in one file, `prefs.json` in the data directory (a setting: the command
 // line's --data-dir, else $XDG_DATA_HOME/cannon, else ~/.local/share/cannon). The file is read on the
@@ -15,7 +15,7 @@
 
 namespace engine {
 
-class PlayerPrefs {
+class Prefs {
  public:
   /// The stored value, or `defaultValue` when the key is absent. Does not store the default.
   static int GetInt(std::string_view key, int defaultValue = 0);

@@ -43,35 +43,35 @@ bool operator==(const Material& a, const Material& b) {
          a.renderQueue == b.renderQueue && a.floats == b.floats && a.vectors == b.vectors;
 }
 
-void MaterialPropertyBlock::SetFloat(std::string_view name, float value) {
+void MaterialOverrides::SetFloat(std::string_view name, float value) {
   if (auto* f = FindIn(floats_, name)) f->value = value;
   else floats_.push_back({std::string(name), value});
 }
 
-void MaterialPropertyBlock::SetVector(std::string_view name, Vector4 value) {
+void MaterialOverrides::SetVector(std::string_view name, Vector4 value) {
   if (auto* v = FindIn(vectors_, name)) v->value = value;
   else vectors_.push_back({std::string(name), value});
 }
 
-float MaterialPropertyBlock::GetFloat(std::string_view name, float fallback) const {
+float MaterialOverrides::GetFloat(std::string_view name, float fallback) const {
   const auto* f = FindIn(floats_, name);
   return f ? f->value : fallback;
 }
 
-Vector4 MaterialPropertyBlock::GetVector(std::string_view name, Vector4 fallback) const {
+Vector4 MaterialOverrides::GetVector(std::string_view name, Vector4 fallback) const {
   const auto* v = FindIn(vectors_, name);
   return v ? v->value : fallback;
 }
 
-Color MaterialPropertyBlock::GetColor(std::string_view name, Color fallback) const {
+Color MaterialOverrides::GetColor(std::string_view name, Color fallback) const {
   const auto* v = FindIn(vectors_, name);
   return v ? Color(v->value.x, v->value.y, v->value.z, v->value.w) : fallback;
 }
 
-bool MaterialPropertyBlock::HasFloat(std::string_view name) const { return FindIn(floats_, name) != nullptr; }
-bool MaterialPropertyBlock::HasVector(std::string_view name) const { return FindIn(vectors_, name) != nullptr; }
+bool MaterialOverrides::HasFloat(std::string_view name) const { return FindIn(floats_, name) != nullptr; }
+bool MaterialOverrides::HasVector(std::string_view name) const { return FindIn(vectors_, name) != nullptr; }
 
-void MaterialPropertyBlock::Clear() {
+void MaterialOverrides::Clear() {
   floats_.clear();
   vectors_.clear();
 }
@@ -112,7 +112,7 @@ bool Material::HasProperty(std::string_view property) const {
   return property == "_Color" || property == "_Alpha" || FindIn(floats, property) || FindIn(vectors, property);
 }
 
-ResolvedMaterial Resolve(const Material& material, const MaterialPropertyBlock* block) {
+ResolvedMaterial Resolve(const Material& material, const MaterialOverrides* block) {
   ResolvedMaterial r;
   r.color = material.color;
   r.alpha = material.GetFloat("_Alpha");

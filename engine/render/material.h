@@ -1,6 +1,6 @@
 #pragma once
 // Materials: how a renderer is shaded. A Material is a value (copied into each renderer that uses
-// it, as scene files write it inline); per-renderer overrides go through a MaterialPropertyBlock so
+// it, as scene files write it inline); per-renderer overrides go through a MaterialOverrides so
 // that one renderer can fade without touching the others.
 //
 // Named properties the built-in shaders read: "_Color" (the base colour; same as `color`),
@@ -35,7 +35,7 @@ struct MaterialVector {
 
 /// Per-renderer overrides of material properties (floats and vectors by name). Values set here win
 /// over the material's own. Cheap to copy.
-class MaterialPropertyBlock {
+class MaterialOverrides {
  public:
   void SetFloat(std::string_view name, float value);
   void SetVector(std::string_view name, Vector4 value);
@@ -88,6 +88,6 @@ struct ResolvedMaterial {
   bool lit = true;
   bool transparent = false;     ///< blended: the material says so, or the final alpha is below 1
 };
-ResolvedMaterial Resolve(const Material& material, const MaterialPropertyBlock* block);
+ResolvedMaterial Resolve(const Material& material, const MaterialOverrides* block);
 
 }  // namespace engine

@@ -25,11 +25,11 @@ class Renderer : public Component {
   void SetMaterial(const Material& m) { material = m; }
 
   /// Copies this renderer's overrides into block (clearing what it held).
-  void GetPropertyBlock(MaterialPropertyBlock& block) const { block = block_; }
+  void GetPropertyBlock(MaterialOverrides& block) const { block = block_; }
   /// Replaces this renderer's overrides with a copy of block.
-  void SetPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
+  void SetPropertyBlock(const MaterialOverrides& block) { block_ = block; }
   bool HasPropertyBlock() const { return !block_.isEmpty(); }
-  const MaterialPropertyBlock& propertyBlock() const { return block_; }
+  const MaterialOverrides& propertyBlock() const { return block_; }
 
   /// The material with this renderer's overrides applied, as the shaders see it.
   ResolvedMaterial resolvedMaterial() const { return Resolve(material, &block_); }
@@ -43,7 +43,7 @@ class Renderer : public Component {
   virtual void Draw(RenderDevice& device, const Camera& camera, const Matrix4x4& viewProj) = 0;
 
  private:
-  MaterialPropertyBlock block_;
+  MaterialOverrides block_;
 };
 
 /// Which built-in mesh an object shows (drawn by the MeshRenderer on the same object).

@@ -15,16 +15,16 @@
 namespace engine {
 
 ENGINE_REGISTER_ENUM(RenderMode)
-    .Value("ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay)
-    .Value("ScreenSpaceCamera",  RenderMode::ScreenSpaceCamera);
+    .Value("Overlay", RenderMode::Overlay)
+    .Value("CameraViewport",  RenderMode::CameraViewport);
 
 ENGINE_REGISTER(Canvas, Component)
-    .Field("renderMode",          &Canvas::renderMode)          // ScreenSpaceOverlay | ScreenSpaceCamera
-    .Field("worldCamera",         &Canvas::worldCamera)         // camera for ScreenSpaceCamera
+    .Field("renderMode",          &Canvas::renderMode)          // Overlay | CameraViewport
+    .Field("worldCamera",         &Canvas::worldCamera)         // camera for CameraViewport
     .Field("planeDistance",       &Canvas::planeDistance)       // world units, 100
     .Field("sortingOrder",        &Canvas::sortingOrder)        // higher is on top, 0
     .Field("referenceResolution", &Canvas::referenceResolution) // pixels; (0, 0) = no scaling
-    .Field("matchWidthOrHeight",  &Canvas::matchWidthOrHeight)  // 0 width .. 1 height
+    .Field("scaleByHeight",  &Canvas::scaleByHeight)  // 0 width .. 1 height
     .Field("scaleFactor",         &Canvas::scaleFactorValue);   // pixels per unit without reference, 1
 
 bool Canvas::isRootCanvas() const {
@@ -46,7 +46,7 @@ Canvas* Canvas::rootCanvas() const {
 
 bool Canvas::usesCamera() const {
   const Canvas* root = rootCanvas();
-  return root->renderMode == RenderMode::ScreenSpaceCamera && root->worldCamera.get() != nullptr;
+  return root->renderMode == RenderMode::CameraViewport && root->worldCamera.get() != nullptr;
 }
 
 Rect Canvas::pixelArea() const {
@@ -65,7 +65,7 @@ float Canvas::scaleFactor() const {
     if (area.width <= 0 || area.height <= 0) return 1.0f;
     const float logW = std::log2(area.width / root->referenceResolution.x);
     const float logH = std::log2(area.height / root->referenceResolution.y);
-    return std::exp2(Mathf::LerpUnclamped(logW, logH, Mathf::Clamp01(root->matchWidthOrHeight)));
+    return std::exp2(Mathf::LerpUnclamped(logW, logH, Mathf::Clamp01(root->scaleByHeight)));
   }
   return root->scaleFactorValue > 0 ? root->scaleFactorValue : 1.0f;
 }

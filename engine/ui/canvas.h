@@ -4,14 +4,14 @@
 // engine/render. No switches. Main thread only. See docs/render.md.
 //
 // Canvases: the roots of screen UI. A root canvas (one with no canvas above it) covers the whole
-// screen (ScreenSpaceOverlay) or its world camera's viewport (ScreenSpaceCamera with worldCamera
+// screen (Overlay) or its world camera's viewport (CameraViewport with worldCamera
 // set; without a camera it behaves as an overlay). Its children lay out with RectTransforms in
 // canvas units; one canvas unit is scaleFactor() screen pixels. A canvas is also its own UI
 // raycaster: the event system hit-tests the Graphics below every enabled root canvas.
 //
 // Scaling (kept simple): with referenceResolution set (both above 0) the scale factor blends the
 // width ratio and the height ratio of the canvas area to that resolution, in log space, by
-// matchWidthOrHeight (0 = width, 1 = height); otherwise it is the scaleFactor field (1 default).
+// scaleByHeight (0 = width, 1 = height); otherwise it is the scaleFactor field (1 default).
 //
 // Drawing order: camera-space canvases, then overlays; within each group by sortingOrder, then by
 // scene order. Inside a canvas, depth first: a parent before its children, siblings in order, so
@@ -29,21 +29,21 @@ namespace engine {
 class Graphic;
 
 enum class RenderMode {
-  ScreenSpaceOverlay,
-  ScreenSpaceCamera,
+  Overlay,
+  CameraViewport,
 };
 
 class Canvas : public Component {
  public:
-  RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
-  Ref<Camera> worldCamera;             ///< ScreenSpaceCamera: the camera whose viewport it covers
-  float planeDistance = 100.0f;        ///< ScreenSpaceCamera: distance in front of the camera (kept for tools)
+  RenderMode renderMode = RenderMode::Overlay;
+  Ref<Camera> worldCamera;             ///< CameraViewport: the camera whose viewport it covers
+  float planeDistance = 100.0f;        ///< CameraViewport: distance in front of the camera (kept for tools)
   int sortingOrder = 0;                ///< higher draws later (on top) and is hit first
   Vector2 referenceResolution;         ///< (0, 0): no reference scaling
-  float matchWidthOrHeight = 0.0f;     ///< 0 width .. 1 height
+  float scaleByHeight = 0.0f;     ///< 0 width .. 1 height
   float scaleFactorValue = 1.0f;       ///< used without a reference resolution ("scaleFactor" in files)
 
-  /// Sets the camera (ScreenSpaceCamera). Used by scene services that hand out the scene camera.
+  /// Sets the camera (CameraViewport). Used by scene services that hand out the scene camera.
   void SetWorldCamera(Camera* camera) { worldCamera = camera; }
   /// True when no enabled canvas sits above this one.
   bool isRootCanvas() const;

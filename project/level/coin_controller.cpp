@@ -10,7 +10,7 @@
 #include "project/level/coins_system.h"
 
 void CoinController::Start() {
-  _materialPropertyBlock = engine::MaterialPropertyBlock();
+  _materialPropertyBlock = engine::MaterialOverrides();
   _animator = GetComponent<engine::Animator>();
   _renderer = GetComponent<engine::Renderer>();
   if (_renderer) {

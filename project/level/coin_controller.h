@@ -19,7 +19,7 @@ class CoinController : public InjectedMono {
   engine::Ref<CoinsSystem> _coinsSystem;                 ///< injected (In)
   engine::Ref<engine::Animator> _animator;               ///< idle animation, taken on the first frame
   engine::Ref<engine::Renderer> _renderer;               ///< taken on the first frame
-  engine::MaterialPropertyBlock _materialPropertyBlock;  ///< the coin's overrides
+  engine::MaterialOverrides _materialPropertyBlock;  ///< the coin's overrides
 
   void Start() override;
   void OnTriggerEnter(engine::Collider& other) override;

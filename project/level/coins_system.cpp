@@ -6,7 +6,7 @@
 #include "project/level/coins_ui.h"
 
 void CoinsSystem::OnAwake() {
-  _coinsCount = engine::PlayerPrefs::GetInt(_coinsString, 0);
+  _coinsCount = engine::Prefs::GetInt(_coinsString, 0);
   _coinsUI = engine::FindObjectOfType<CoinsUI>();
 }
 
@@ -20,7 +20,7 @@ void CoinsSystem::OnEnable() {
 
 void CoinsSystem::Add(std::int32_t value) {
   _coinsCount += value;
-  engine::PlayerPrefs::SetInt(_coinsString, _coinsCount);
+  engine::Prefs::SetInt(_coinsString, _coinsCount);
   if (_coinsUI) _coinsUI->UpdateText();
 }
 

@@ -31,7 +31,7 @@ std::string UtcTimestamp() {
 }  // namespace
 
 std::string AnalyticsSink::FilePath() {
-  return (std::filesystem::path(engine::PlayerPrefs::DataDirectory()) / "analytics.jsonl").string();
+  return (std::filesystem::path(engine::Prefs::DataDirectory()) / "analytics.jsonl").string();
 }
 
 bool AnalyticsSink::Report(std::string_view event, int level, std::optional<int> score) {

@@ -19,6 +19,6 @@ class AnalyticsSink {
 
   /// Appends one event line; false when it could not be written.
   static bool Report(std::string_view event, int level, std::optional<int> score = std::nullopt);
-  /// Full path of the file written: <PlayerPrefs data directory>/analytics.jsonl.
+  /// Full path of the file written: <Prefs data directory>/analytics.jsonl.
   static std::string FilePath();
 };

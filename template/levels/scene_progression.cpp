@@ -28,13 +28,13 @@ int ActiveBuildIndex() { return engine::SceneManager::GetActiveScene()->buildInd
 
 SceneProgression::~SceneProgression() = default;
 
-int SceneProgression::CurrentScene() const { return engine::PlayerPrefs::GetInt(kCurrentSceneKey, 1); }
+int SceneProgression::CurrentScene() const { return engine::Prefs::GetInt(kCurrentSceneKey, 1); }
 
-void SceneProgression::SetCurrentScene(int value) { engine::PlayerPrefs::SetInt(kCurrentSceneKey, value); }
+void SceneProgression::SetCurrentScene(int value) { engine::Prefs::SetInt(kCurrentSceneKey, value); }
 
-int SceneProgression::TotalFinishedScenes() const { return engine::PlayerPrefs::GetInt(kTotalFinishedScenesKey, 1); }
+int SceneProgression::TotalFinishedScenes() const { return engine::Prefs::GetInt(kTotalFinishedScenesKey, 1); }
 
-void SceneProgression::SetTotalFinishedScenes(int value) { engine::PlayerPrefs::SetInt(kTotalFinishedScenesKey, value); }
+void SceneProgression::SetTotalFinishedScenes(int value) { engine::Prefs::SetInt(kTotalFinishedScenesKey, value); }
 
 void SceneProgression::OnSyncAfterStart() {
   if (ActiveBuildIndex() < 1) return;  // the first scene reports nothing

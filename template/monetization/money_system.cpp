@@ -19,11 +19,11 @@ int SaturatingSum(int a, std::int64_t b) {
 
 }  // namespace
 
-void MoneySystem::Awake() { _playerMoney = engine::PlayerPrefs::GetInt(PlayerMoneyPrefsId, 0); }
+void MoneySystem::Awake() { _playerMoney = engine::Prefs::GetInt(PlayerMoneyPrefsId, 0); }
 
 void MoneySystem::SetPlayerMoney(int value) {
   _playerMoney = value < 0 ? 0 : value;
-  engine::PlayerPrefs::SetInt(PlayerMoneyPrefsId, _playerMoney);
+  engine::Prefs::SetInt(PlayerMoneyPrefsId, _playerMoney);
 }
 
 bool MoneySystem::IsPurchasable(int price) const { return _playerMoney >= price; }

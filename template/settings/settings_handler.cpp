@@ -9,9 +9,9 @@
 #include "engine/ui/ui_event.h"
 #include "template/utils/ui_helper.h"
 
-bool SettingsHandler::IsHaptic() { return engine::PlayerPrefs::GetInt(HapticId, 0) != 1; }
+bool SettingsHandler::IsHaptic() { return engine::Prefs::GetInt(HapticId, 0) != 1; }
 
-void SettingsHandler::SetIsHaptic(bool value) { engine::PlayerPrefs::SetInt(HapticId, value ? 0 : 1); }
+void SettingsHandler::SetIsHaptic(bool value) { engine::Prefs::SetInt(HapticId, value ? 0 : 1); }
 
 void SettingsHandler::Awake() {
   CloseView();

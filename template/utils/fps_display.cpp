@@ -7,7 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/gui.h"
 
-void FPSDisplay::OnEnable() { drawer_ = engine::Gui::AddDrawer(*this, [this] { OnGUI(); }); }
+void FPSDisplay::OnEnable() { drawer_ = engine::Gui::AddDrawer(*this, [this] { DrawOverlay(); }); }
 
 void FPSDisplay::OnDisable() {
   engine::Gui::RemoveDrawer(drawer_);
@@ -23,7 +23,7 @@ std::string FPSDisplay::Label() const {
   return fmt::format("{:.1f} ms ({:.0f} fps)", deltaTime * 1000.0f, 1.0f / deltaTime);
 }
 
-void FPSDisplay::OnGUI() {
+void FPSDisplay::DrawOverlay() {
   const int w = engine::Screen::width();
   const int h = engine::Screen::height();
   const int size = h * 2 / 100;

@@ -20,7 +20,7 @@ class FPSDisplay : public engine::Component {
   /// Smooths the last frame's unscaled duration into deltaTime.
   void Update() override;
   /// Queues the label (called by the overlay).
-  void OnGUI();
+  void DrawOverlay();
   /// The label's text for the current smoothed time.
   std::string Label() const;
 

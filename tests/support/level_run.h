@@ -43,7 +43,7 @@ class LevelRun {
     std::filesystem::create_directories(dataDir_);
     engine::Engine::Reset();
     engine::InputFeed::Reset();
-    engine::PlayerPrefs::SetDataDirectory(dataDir_.string());
+    engine::Prefs::SetDataDirectory(dataDir_.string());
     std::vector<engine::Problem> problems;
     installed_ = engine::content::ContentLoader::Install(CANNON_SOURCE_DIR, problems);
     for (const auto& p : problems) ADD_FAILURE() << p.ToString();

@@ -15,7 +15,7 @@ class PlayerDataSandbox : public ::testing::Environment {
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() / ("cannon_test_data_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
-    engine::PlayerPrefs::SetDataDirectory(dir_.string());
+    engine::Prefs::SetDataDirectory(dir_.string());
   }
   void TearDown() override {
     std::error_code ec;

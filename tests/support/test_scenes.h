@@ -100,11 +100,11 @@ class TempDir {
 /// back at the directory it used before.
 class ScopedDataDirectory {
  public:
-  ScopedDataDirectory() : previous_(engine::PlayerPrefs::DataDirectory()) {
-    engine::PlayerPrefs::SetDataDirectory(dir_.path());
-    engine::PlayerPrefs::DeleteAll();
+  ScopedDataDirectory() : previous_(engine::Prefs::DataDirectory()) {
+    engine::Prefs::SetDataDirectory(dir_.path());
+    engine::Prefs::DeleteAll();
   }
-  ~ScopedDataDirectory() { engine::PlayerPrefs::SetDataDirectory(previous_); }
+  ~ScopedDataDirectory() { engine::Prefs::SetDataDirectory(previous_); }
   ScopedDataDirectory(const ScopedDataDirectory&) = delete;
   ScopedDataDirectory& operator=(const ScopedDataDirectory&) = delete;
   const std::string& path() const { return dir_.path(); }

@@ -39,7 +39,7 @@ TEST_P(EveryLevelIsWinnable, ScriptedRunReachesTheFinish) {
   EXPECT_EQ(run.Count("Lose"), 0);
   ASSERT_EQ(run.finishes().size(), 1u);
   EXPECT_TRUE(run.finishes()[0].IsWin);
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("Coins", 0), GetParam().coins);
+  EXPECT_EQ(engine::Prefs::GetInt("Coins", 0), GetParam().coins);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EveryLevelIsWinnable,

@@ -37,7 +37,7 @@ TEST(JsonUtilTest, SyntaxErrorStillNamesLineAndColumn) {
 // The fuzzers' inputs, shortened.
 TEST(JsonUtilTest, ReadersRefuseNumberOverflow) {
   std::string reason;
-  EXPECT_FALSE(PlayerPrefs::CheckText(
+  EXPECT_FALSE(Prefs::CheckText(
       R"({"format": "cannon-prefs", "version": 1, "ints": {"A": 95999999999.9e99999999}})", &reason));
   EXPECT_NE(reason.find("number overflow"), std::string::npos) << reason;
 
@@ -64,7 +64,7 @@ TEST(JsonUtilTest, DescribeShortensLongStringsAtACharacterBoundary) {
 
 TEST(JsonUtilTest, PrefsValueThatIsALongNonAsciiStringIsRefused) {
   std::string reason;
-  EXPECT_FALSE(PlayerPrefs::CheckText(
+  EXPECT_FALSE(Prefs::CheckText(
       "{\"format\": \"cannon-prefs\", \"version\": 1, \"ints\": {\"A\": \"" + std::string(38, 'x') +
           "\xed\x9f\x95\xed\x9f\x95\"}}",
       &reason));

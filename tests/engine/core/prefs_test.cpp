@@ -33,17 +33,17 @@ class PrefsTest : public ::testing::Test {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    previous_ = PlayerPrefs::DataDirectory();
-    PlayerPrefs::SetWriteThrough(true);
-    PlayerPrefs::SetDataDirectory(dir_.string());
+    previous_ = Prefs::DataDirectory();
+    Prefs::SetWriteThrough(true);
+    Prefs::SetDataDirectory(dir_.string());
   }
   void TearDown() override {
-    PlayerPrefs::SetWriteThrough(true);
-    PlayerPrefs::SetDataDirectory(previous_);  // leave no store pointing at dir_
+    Prefs::SetWriteThrough(true);
+    Prefs::SetDataDirectory(previous_);  // leave no store pointing at dir_
     fs::remove_all(dir_);
   }
   // Drops the in-memory store and reads the file again, as a new run would.
-  void Reopen() { PlayerPrefs::SetDataDirectory(dir_.string()); }
+  void Reopen() { Prefs::SetDataDirectory(dir_.string()); }
   fs::path file() const { return dir_ / "prefs.json"; }
 
   fs::path dir_;
@@ -51,75 +51,75 @@ class PrefsTest : public ::testing::Test {
 };
 
 TEST_F(PrefsTest, WalkthroughValuesSurviveARestart) {
-  EXPECT_EQ(PlayerPrefs::GetInt("CurrentScene", 1), 1);
-  EXPECT_FALSE(PlayerPrefs::HasKey("CurrentScene"));
+  EXPECT_EQ(Prefs::GetInt("CurrentScene", 1), 1);
+  EXPECT_FALSE(Prefs::HasKey("CurrentScene"));
   EXPECT_FALSE(fs::exists(file()));  // reading defaults writes nothing
 
-  PlayerPrefs::SetInt("CurrentScene", 3);
-  PlayerPrefs::SetInt("PlayerMoney", -200);
+  Prefs::SetInt("CurrentScene", 3);
+  Prefs::SetInt("PlayerMoney", -200);
   EXPECT_TRUE(fs::exists(file()));  // write-through
-  EXPECT_EQ(PlayerPrefs::FilePath(), file().string());
+  EXPECT_EQ(Prefs::FilePath(), file().string());
 
   Reopen();
-  EXPECT_EQ(PlayerPrefs::GetInt("CurrentScene", 1), 3);
-  EXPECT_EQ(PlayerPrefs::GetInt("PlayerMoney"), -200);
-  PlayerPrefs::DeleteKey("CurrentScene");
+  EXPECT_EQ(Prefs::GetInt("CurrentScene", 1), 3);
+  EXPECT_EQ(Prefs::GetInt("PlayerMoney"), -200);
+  Prefs::DeleteKey("CurrentScene");
   Reopen();
-  EXPECT_FALSE(PlayerPrefs::HasKey("CurrentScene"));
-  EXPECT_TRUE(PlayerPrefs::HasKey("PlayerMoney"));
-  PlayerPrefs::DeleteAll();
+  EXPECT_FALSE(Prefs::HasKey("CurrentScene"));
+  EXPECT_TRUE(Prefs::HasKey("PlayerMoney"));
+  Prefs::DeleteAll();
   Reopen();
-  EXPECT_FALSE(PlayerPrefs::HasKey("PlayerMoney"));
+  EXPECT_FALSE(Prefs::HasKey("PlayerMoney"));
 }
 
 TEST_F(PrefsTest, KeysWithOddCharactersRoundTrip) {
-  PlayerPrefs::SetInt("a \"quoted\"/key\n", 2147483647);
-  PlayerPrefs::SetInt("", -2147483647 - 1);
+  Prefs::SetInt("a \"quoted\"/key\n", 2147483647);
+  Prefs::SetInt("", -2147483647 - 1);
   Reopen();
-  EXPECT_EQ(PlayerPrefs::GetInt("a \"quoted\"/key\n"), 2147483647);
-  EXPECT_EQ(PlayerPrefs::GetInt(""), -2147483647 - 1);
+  EXPECT_EQ(Prefs::GetInt("a \"quoted\"/key\n"), 2147483647);
+  EXPECT_EQ(Prefs::GetInt(""), -2147483647 - 1);
 }
 
 TEST_F(PrefsTest, WithoutWriteThroughOnlySaveWrites) {
-  PlayerPrefs::SetWriteThrough(false);
-  PlayerPrefs::SetInt("Coins", 5);
+  Prefs::SetWriteThrough(false);
+  Prefs::SetInt("Coins", 5);
   EXPECT_FALSE(fs::exists(file()));
-  EXPECT_TRUE(PlayerPrefs::Save());
+  EXPECT_TRUE(Prefs::Save());
   Reopen();
-  EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 5);
+  EXPECT_EQ(Prefs::GetInt("Coins"), 5);
 }
 
 TEST_F(PrefsTest, SaveLeavesNoTemporaryFiles) {
-  for (int i = 0; i < 5; ++i) PlayerPrefs::SetInt("Coins", i);
+  for (int i = 0; i < 5; ++i) Prefs::SetInt("Coins", i);
   int entries = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++entries;
   EXPECT_EQ(entries, 1);
   std::string reason;
-  EXPECT_TRUE(PlayerPrefs::CheckText(ReadFile(file()), &reason)) << reason;
+  EXPECT_TRUE(Prefs::CheckText(ReadFile(file()), &reason)) << reason;
 }
 
 TEST_F(PrefsTest, FailedWriteKeepsTheValuesInMemoryAndTriesAgain) {
-  PlayerPrefs::SetInt("Coins", 1);
+  Prefs::SetInt("Coins", 1);
   // A non-empty folder where the file goes makes the replacing rename fail.
   fs::remove(file());
   fs::create_directories(file() / "inside");
   {
     LogCapture log;
-    PlayerPrefs::SetInt("Coins", 9);
+    Prefs::SetInt("Coins", 9);
     EXPECT_EQ(log.Count(LogLevel::Error, file().string()), 1);
   }
-  EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 9);
+  EXPECT_EQ(Prefs::GetInt("Coins"), 9);
   {
     LogCapture log;
-    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_FALSE(Prefs::Save());
   }
   int entries = 0;  // the folder only: no temporary file left behind
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++entries;
   EXPECT_EQ(entries, 1);
   fs::remove_all(file());
-  EXPECT_TRUE(PlayerPrefs::Save());  // the next save tries again
+  EXPECT_TRUE(Prefs::Save());  // the next save tries again
   Reopen();
-  EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 9);
+  EXPECT_EQ(Prefs::GetInt("Coins"), 9);
 }
 
 // A damaged file that cannot be kept aside is not overwritten: the save fails and the file stays.
@@ -129,12 +129,12 @@ TEST_F(PrefsTest, DamagedFileThatCannotBeKeptAsideStaysInPlace) {
   fs::create_directories(dir_ / "prefs.json.damaged" / "inside");
   {
     LogCapture log;
-    EXPECT_EQ(PlayerPrefs::GetInt("Coins", 3), 3);
-    PlayerPrefs::SetInt("Coins", 5);
+    EXPECT_EQ(Prefs::GetInt("Coins", 3), 3);
+    Prefs::SetInt("Coins", 5);
     EXPECT_EQ(log.Count(LogLevel::Error, file().string()), 1);
   }
   EXPECT_EQ(ReadFile(file()), "garbage");
-  EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 5);
+  EXPECT_EQ(Prefs::GetInt("Coins"), 5);
 }
 
 struct DamagedCase {
@@ -150,20 +150,20 @@ TEST_P(PrefsDamaged, ReadsAsDefaultsWarnsOnceAndKeepsTheFileUntilTheNextSave) {
   Reopen();
   {
     LogCapture log;
-    EXPECT_EQ(PlayerPrefs::GetInt("CurrentScene", 1), 1);
-    EXPECT_FALSE(PlayerPrefs::HasKey("Coins"));
-    EXPECT_EQ(PlayerPrefs::GetInt("Coins", 7), 7);
+    EXPECT_EQ(Prefs::GetInt("CurrentScene", 1), 1);
+    EXPECT_FALSE(Prefs::HasKey("Coins"));
+    EXPECT_EQ(Prefs::GetInt("Coins", 7), 7);
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
     EXPECT_EQ(log.Count(LogLevel::Warning, file().string()), 1);
   }
-  EXPECT_TRUE(PlayerPrefs::Save());  // nothing changed: nothing written
+  EXPECT_TRUE(Prefs::Save());  // nothing changed: nothing written
   EXPECT_EQ(ReadFile(file()), text);
 
-  PlayerPrefs::SetInt("Coins", 4);
+  Prefs::SetInt("Coins", 4);
   EXPECT_EQ(ReadFile(dir_ / "prefs.json.damaged"), text);
   Reopen();
   LogCapture log;
-  EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 4);
+  EXPECT_EQ(Prefs::GetInt("Coins"), 4);
   EXPECT_EQ(log.Count(LogLevel::Warning), 0);
 }
 
@@ -189,10 +189,10 @@ TEST(PrefsDefaults, DataDirectoryFollowsXdgThenHome) {
   std::string oldXdg = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
   std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
   ::setenv("XDG_DATA_HOME", "/xdg", 1);
-  EXPECT_EQ(PlayerPrefs::DefaultDataDirectory(), "/xdg/cannon");
+  EXPECT_EQ(Prefs::DefaultDataDirectory(), "/xdg/cannon");
   ::setenv("XDG_DATA_HOME", "relative", 1);  // relative values are ignored, as XDG asks
   ::setenv("HOME", "/home/p", 1);
-  EXPECT_EQ(PlayerPrefs::DefaultDataDirectory(), "/home/p/.local/share/cannon");
+  EXPECT_EQ(Prefs::DefaultDataDirectory(), "/home/p/.local/share/cannon");
   if (oldXdg.empty()) ::unsetenv("XDG_DATA_HOME"); else ::setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
   ::setenv("HOME", oldHome.c_str(), 1);
 }

@@ -23,7 +23,7 @@ TEST(Material, AlphaDefaultsToOpaqueAndColorIsTheColorProperty) {
 TEST(Material, PropertyBlockOverridesWithoutTouchingTheMaterial) {
   Material m;
   m.color = Color::yellow;
-  MaterialPropertyBlock block;
+  MaterialOverrides block;
   block.SetFloat("_Alpha", 0.25f);
   const ResolvedMaterial r = Resolve(m, &block);
   EXPECT_FLOAT_EQ(r.alpha, 0.25f);
@@ -38,11 +38,11 @@ TEST(Material, RendererFadeThroughReadModifyWriteOfItsBlock) {
   GameObject* coin = CreatePrimitive(PrimitiveType::Cylinder);
   auto* renderer = coin->GetComponent<MeshRenderer>();
   GameObject* other = CreatePrimitive(PrimitiveType::Cylinder);
-  MaterialPropertyBlock block;
+  MaterialOverrides block;
   block.SetColor("_EmissionColor", Color::blue);
   renderer->SetPropertyBlock(block);
   for (int i = 0; i < 30; ++i) {
-    MaterialPropertyBlock b;
+    MaterialOverrides b;
     renderer->GetPropertyBlock(b);
     b.SetFloat("_Alpha", 1.0f - static_cast<float>(i) / 30.0f);
     renderer->SetPropertyBlock(b);
@@ -55,7 +55,7 @@ TEST(Material, RendererFadeThroughReadModifyWriteOfItsBlock) {
 }
 
 TEST(Material, AlphaOverrideIsClampedToTheUnitRange) {
-  MaterialPropertyBlock block;
+  MaterialOverrides block;
   block.SetFloat("_Alpha", 3.0f);
   EXPECT_FLOAT_EQ(Resolve(Material{}, &block).alpha, 1.0f);
   block.SetFloat("_Alpha", -1.0f);

@@ -21,7 +21,7 @@ using test_support::LoadTextAsScene;
 constexpr const char* kScene = R"({"objects": [
   {"id": "canvas", "name": "Canvas", "components": [
      {"type": "RectTransform"},
-     {"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 1, "sortingOrder": 2}],
+     {"type": "Canvas", "referenceResolution": [1080, 1920], "scaleByHeight": 1, "sortingOrder": 2}],
    "children": [
      {"id": "view", "name": "WinView", "components": [
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},

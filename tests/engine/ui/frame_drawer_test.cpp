@@ -151,7 +151,7 @@ TEST_F(FrameDrawerTest, HiddenRendererAndFadedRendererAreNotDrawnOpaque) {
   faded->transform()->SetPosition({2, 0, 0});
   auto* fr = faded->GetComponent<MeshRenderer>();
   fr->material.shader = MaterialShader::Unlit;
-  MaterialPropertyBlock block;
+  MaterialOverrides block;
   block.SetFloat("_Alpha", 0.5f);
   fr->SetPropertyBlock(block);
 

@@ -95,7 +95,7 @@ TEST_F(RectTransformTest, LocalScaleShrinksAboutThePivotAndCarriesToChildren) {
 
 TEST_F(RectTransformTest, ReferenceResolutionScalesCanvasUnits) {
   canvas->referenceResolution = {1080, 1920};
-  canvas->matchWidthOrHeight = 1;
+  canvas->scaleByHeight = 1;
   EXPECT_FLOAT_EQ(canvas->scaleFactor(), 0.5f);
   RectTransform* box = Child(canvas->transform(), {0, 0}, {0, 0}, {0, 0}, {100, 100}, {200, 200});
   const Rect r = box->screenRect();
@@ -119,7 +119,7 @@ TEST_F(RectTransformTest, CameraCanvasCoversTheCameraViewport) {
   GameObject* camObj = GameObject::Create("Camera");
   Camera* cam = camObj->AddComponent<Camera>();
   cam->rect = Vector4(0, 0.5f, 1, 0.5f);
-  canvas->renderMode = RenderMode::ScreenSpaceCamera;
+  canvas->renderMode = RenderMode::CameraViewport;
   canvas->SetWorldCamera(cam);
   RectTransform* box = Child(canvas->transform(), {0, 0}, {0, 0}, {0, 0}, {0, 0}, {10, 10});
   EXPECT_FLOAT_EQ(box->screenRect().y, 480);

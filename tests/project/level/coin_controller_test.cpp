@@ -41,7 +41,7 @@ class Coins : public testing::Test {
 TEST_F(Coins, APickUpAddsTenStoresItRisesFadesAndGoes) {
   auto* sphere = projectile->GetComponent<engine::SphereCollider>();
   coin->GetComponent<CoinController>()->OnTriggerEnter(*sphere);
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("Coins", 0), 10);
+  EXPECT_EQ(engine::Prefs::GetInt("Coins", 0), 10);
   EXPECT_EQ(engine::FindObjectOfType<CoinsSystem>()->CoinsCount(), 10);
   EXPECT_EQ(engine::FindObjectOfType<CoinsUI>()->_coinsText->text, "10");
   EXPECT_FALSE(coin->GetComponent<engine::SphereCollider>()->enabled());
@@ -53,13 +53,13 @@ TEST_F(Coins, APickUpAddsTenStoresItRisesFadesAndGoes) {
   EXPECT_FALSE(coin->activeSelf());
   // A second contact on the way up pays nothing.
   coin->GetComponent<CoinController>()->OnTriggerEnter(*sphere);
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("Coins", 0), 10);
+  EXPECT_EQ(engine::Prefs::GetInt("Coins", 0), 10);
 }
 
 TEST_F(Coins, AColliderOnAChildOfTheProjectileCollectsNothing) {
   auto* spineBox = projectile->_projectileSpine->GetComponent<engine::BoxCollider>();
   coin->GetComponent<CoinController>()->OnTriggerEnter(*spineBox);
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("Coins", 0), 0);
+  EXPECT_EQ(engine::Prefs::GetInt("Coins", 0), 0);
   EXPECT_TRUE(coin->GetComponent<engine::SphereCollider>()->enabled());
 }
 

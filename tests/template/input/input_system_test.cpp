@@ -62,7 +62,7 @@ TEST_F(InputSystemTest, HoldingRReloadsTheLevelEveryFrameWhileHeld) {
     EXPECT_EQ(s.buildIndex(), 2);
     loadFrames.push_back(engine::Time::frameCount());
   });
-  engine::PlayerPrefs::SetInt("CurrentScene", 2);
+  engine::Prefs::SetInt("CurrentScene", 2);
   engine::Engine::RunFrames(10);
   EXPECT_EQ(loadFrames, (std::vector<std::int64_t>{3, 4, 5})) << "R is held in frames 3, 4 and 5";
 }

@@ -18,7 +18,7 @@ using test_support::MakeObject;
 TEST(FirstScene, ForwardsToTheStoredLevelAfterTwoFramesAtSixtyFramesPerSecond) {
   engine::Engine::Reset();
   test_support::ScopedDataDirectory dir;
-  engine::PlayerPrefs::SetInt("CurrentScene", 2);
+  engine::Prefs::SetInt("CurrentScene", 2);
   engine::Application::SetTargetFrameRate(30);
   auto root = [](engine::Scene& s) {
     engine::GameObject* r = MakeObject(s, "System");

@@ -156,10 +156,10 @@ TEST_F(ProgressionFixture, BuildWithoutLevelsLoadsNothingAndSaysWhy) {
 TEST_F(ProgressionFixture, RestartKeepsTheRandomLevelThatIsOpen) {
   UseBuild(5);
   Open(2);
-  engine::PlayerPrefs::SetInt("CurrentScene", 5);
+  engine::Prefs::SetInt("CurrentScene", 5);
   engine::GameObject::Create("Restart")->AddComponent<RestartUI>()->RestartScene();
   EXPECT_EQ(engine::SceneManager::pendingBuildIndex(), 2);
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("CurrentScene", 1), 5);
+  EXPECT_EQ(engine::Prefs::GetInt("CurrentScene", 1), 5);
 }
 
 // ---- Reports ------------------------------------------------------------------------------------
@@ -189,8 +189,8 @@ TEST_F(ProgressionFixture, FirstSceneReportsNothingAndALossChangesNoKey) {
   EXPECT_TRUE(AnalyticsLines().empty());
   progression->StartRoutine(progression->ReloadSceneAfterSomeTime(0.1f));
   engine::Engine::RunFrames(10);
-  EXPECT_FALSE(engine::PlayerPrefs::HasKey("CurrentScene"));
-  EXPECT_FALSE(engine::PlayerPrefs::HasKey("TotalFinishedScenes"));
+  EXPECT_FALSE(engine::Prefs::HasKey("CurrentScene"));
+  EXPECT_FALSE(engine::Prefs::HasKey("TotalFinishedScenes"));
 }
 
 // ---- Announcements ------------------------------------------------------------------------------

@@ -16,16 +16,16 @@ class Wallet : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Engine::Reset();
-    engine::PlayerPrefs::SetDataDirectory(dir.path());
-    engine::PlayerPrefs::DeleteAll();
+    engine::Prefs::SetDataDirectory(dir.path());
+    engine::Prefs::DeleteAll();
   }
   void TearDown() override {
     engine::Engine::Reset();
-    engine::PlayerPrefs::SetDataDirectory("");
+    engine::Prefs::SetDataDirectory("");
   }
   // A wallet as a scene creates it (Awake reads the store).
   static MoneySystem* NewWallet() { return engine::GameObject::Create("System")->AddComponent<MoneySystem>(); }
-  static int Stored() { return engine::PlayerPrefs::GetInt("PlayerMoney", -999); }
+  static int Stored() { return engine::Prefs::GetInt("PlayerMoney", -999); }
 
   test_support::TempDir dir;
 };
@@ -35,7 +35,7 @@ TEST_F(Wallet, FirstRunIsEmptyAndWritesNothing) {
   EXPECT_EQ(wallet->PlayerMoney(), 0);
   EXPECT_TRUE(wallet->IsPurchasable(0));
   EXPECT_FALSE(wallet->IsPurchasable(1));
-  EXPECT_FALSE(engine::PlayerPrefs::HasKey("PlayerMoney"));
+  EXPECT_FALSE(engine::Prefs::HasKey("PlayerMoney"));
 }
 
 TEST_F(Wallet, NegativeBalanceIsStoredAsZeroInMemoryAndInTheKey) {
@@ -66,7 +66,7 @@ class WalletOps : public Wallet, public ::testing::WithParamInterface<WalletCase
 
 TEST_P(WalletOps, ResultAndBalance) {
   const WalletCase& c = GetParam();
-  engine::PlayerPrefs::SetInt("PlayerMoney", c.start);
+  engine::Prefs::SetInt("PlayerMoney", c.start);
   MoneySystem* wallet = NewWallet();
   const bool result = c.op == Op::Add ? wallet->Add(c.amount) : wallet->Decrement(c.amount);
   EXPECT_EQ(result, c.result);

@@ -14,7 +14,7 @@ namespace {
 TEST(MoneySample, SpendingIsRefusedWhenShortAndAllowedAfterEarning) {
   level_run::LevelRun run;
   run.SetInput(R"({"events": []})");
-  engine::PlayerPrefs::SetInt("PlayerMoney", 19);
+  engine::Prefs::SetInt("PlayerMoney", 19);
   ASSERT_TRUE(content_scene::Load("content/samples/money.json"));
   run.RunFrames(120);
 
@@ -30,7 +30,7 @@ TEST(MoneySample, SpendingIsRefusedWhenShortAndAllowedAfterEarning) {
 
   EXPECT_FALSE(minus->Press());
   run.RunFrames(1);
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("PlayerMoney"), 19);
+  EXPECT_EQ(engine::Prefs::GetInt("PlayerMoney"), 19);
 
   EXPECT_TRUE(plus->Press());
   run.RunFrames(1);
@@ -40,7 +40,7 @@ TEST(MoneySample, SpendingIsRefusedWhenShortAndAllowedAfterEarning) {
   EXPECT_TRUE(minus->Press());
   run.RunFrames(1);
   EXPECT_EQ(text->GetText(), "9");
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("PlayerMoney"), 9);
+  EXPECT_EQ(engine::Prefs::GetInt("PlayerMoney"), 9);
   EXPECT_FALSE(minus->interactable);
   EXPECT_TRUE(content_scene::Errors(run).empty()) << content_scene::Errors(run).front();
 }

@@ -13,8 +13,8 @@ namespace {
 class SmallHaptic : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::PlayerPrefs::SetDataDirectory(dir.path());
-    engine::PlayerPrefs::DeleteAll();
+    engine::Prefs::SetDataDirectory(dir.path());
+    engine::Prefs::DeleteAll();
     saved = HapticHandler::Pulse();
     HapticHandler::Pulse() = [this](float strength, int ms) {
       pulses.push_back(ms);
@@ -25,7 +25,7 @@ class SmallHaptic : public ::testing::Test {
   }
   void TearDown() override {
     HapticHandler::Pulse() = saved;
-    engine::PlayerPrefs::SetDataDirectory("");
+    engine::Prefs::SetDataDirectory("");
   }
   test_support::TempDir dir;
   std::function<bool(float, int)> saved;

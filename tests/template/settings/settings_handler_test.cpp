@@ -30,14 +30,14 @@ class SettingsPanel : public ::testing::Test {
     engine::Engine::Reset();
     engine::InputFeed::Reset();
     engine::InputFeed::SetScreenSize(540, 960);
-    engine::PlayerPrefs::SetDataDirectory(dir.path());
-    engine::PlayerPrefs::DeleteAll();
+    engine::Prefs::SetDataDirectory(dir.path());
+    engine::Prefs::DeleteAll();
   }
   void TearDown() override {
     engine::Engine::SetPlatform(nullptr);
     engine::Engine::Reset();
     engine::InputFeed::Reset();
-    engine::PlayerPrefs::SetDataDirectory("");
+    engine::Prefs::SetDataDirectory("");
   }
 
   void Build() {
@@ -96,11 +96,11 @@ TEST_F(SettingsPanel, SwitchTapShowsTheNewStateOnTheSameReleaseAndThePanelStaysO
   ClickSettingsButton();
   ASSERT_TRUE(settings->isOpen());
   Click(200, 430);  // the switch: "on" is shown, tapping it switches off
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("Haptic", -1), 1);
+  EXPECT_EQ(engine::Prefs::GetInt("Haptic", -1), 1);
   EXPECT_TRUE(ShowsOff());
   EXPECT_TRUE(PanelShown());
   Click(200, 430);
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("Haptic", -1), 0);
+  EXPECT_EQ(engine::Prefs::GetInt("Haptic", -1), 0);
   EXPECT_TRUE(ShowsOn());
   EXPECT_TRUE(settings->isOpen());
 }
@@ -128,7 +128,7 @@ TEST_F(SettingsPanel, SettingsButtonToggles) {
 
 TEST_F(SettingsPanel, WhileClosedReleasesDoNothing) {
   Build();
-  engine::PlayerPrefs::SetInt("Haptic", 1);  // changed elsewhere: the closed panel does not refresh
+  engine::Prefs::SetInt("Haptic", 1);  // changed elsewhere: the closed panel does not refresh
   Click(270, 100);
   EXPECT_TRUE(ShowsOn());
   EXPECT_FALSE(settings->isOpen());
@@ -143,7 +143,7 @@ struct HapticCase {
 class HapticKey : public SettingsPanel, public ::testing::WithParamInterface<HapticCase> {};
 
 TEST_P(HapticKey, ReadsAsOnUnlessOne) {
-  if (GetParam().stored) engine::PlayerPrefs::SetInt("Haptic", *GetParam().stored);
+  if (GetParam().stored) engine::Prefs::SetInt("Haptic", *GetParam().stored);
   EXPECT_EQ(SettingsHandler::IsHaptic(), GetParam().on);
 }
 

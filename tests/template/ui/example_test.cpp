@@ -42,7 +42,7 @@ TEST_F(ExampleLabel, FakeWinPaysTwentyThroughTheFinishScreen) {
 }
 
 TEST_F(ExampleLabel, FakeLossShowsTheLoseViewWithoutRewardAndKeepsTheBalance) {
-  engine::PlayerPrefs::SetInt("PlayerMoney", 70);
+  engine::Prefs::SetInt("PlayerMoney", 70);
   Example* ex = Load();
   ex->OnFail();
   EXPECT_EQ(ex->_text->GetText(), "Lose");

@@ -26,7 +26,7 @@ class FinishRules : public HudFixture, public ::testing::WithParamInterface<Fini
 
 TEST_P(FinishRules, PaysAndShows) {
   const FinishCase& c = GetParam();
-  engine::PlayerPrefs::SetInt("PlayerMoney", 30);
+  engine::Prefs::SetInt("PlayerMoney", 30);
   ui_test::UseHudScenes(2);
   ui_test::Hud h = Open(1);
   ASSERT_NE(h.finish, nullptr);
@@ -36,7 +36,7 @@ TEST_P(FinishRules, PaysAndShows) {
   Bus().Fire(c.record);
 
   EXPECT_EQ(h.money->PlayerMoney(), c.balanceAfter);
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("PlayerMoney", -1), c.balanceAfter) << "paid at once, before any press";
+  EXPECT_EQ(engine::Prefs::GetInt("PlayerMoney", -1), c.balanceAfter) << "paid at once, before any press";
   EXPECT_EQ(h.win->_view->activeSelf(), c.winShown);
   EXPECT_EQ(h.lose->_view->activeSelf(), c.loseShown);
   FinishView* shown = c.winShown ? h.win : h.lose;
@@ -74,7 +74,7 @@ TEST_F(HudFixture, WinWithoutWalletStillShowsTheViewAndSaysWhy) {
   Bus().Fire(FinishLevelHandler::FinishSignal{true, 200, true});
   EXPECT_TRUE(h.win->_view->activeSelf());
   EXPECT_EQ(log.Count(engine::LogLevel::Error, "no MoneySystem"), 1);
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("PlayerMoney", 0), 0);
+  EXPECT_EQ(engine::Prefs::GetInt("PlayerMoney", 0), 0);
 }
 
 TEST_F(HudFixture, PressNextAdvancesAndReplayReloadsTheSameLevel) {
@@ -84,7 +84,7 @@ TEST_F(HudFixture, PressNextAdvancesAndReplayReloadsTheSameLevel) {
   EXPECT_EQ(engine::SceneManager::pendingBuildIndex(), 1);
   h.finish->OnPressNext();
   EXPECT_EQ(engine::SceneManager::pendingBuildIndex(), 2);
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("TotalFinishedScenes", 0), 2);
+  EXPECT_EQ(engine::Prefs::GetInt("TotalFinishedScenes", 0), 2);
 }
 
 TEST_F(HudFixture, ViewButtonRunsTheWiredCallsInOrder) {

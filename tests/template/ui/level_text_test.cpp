@@ -34,7 +34,7 @@ TEST_P(HudLabels, FilledAtSceneStart) {
     money->AddComponent<engine::Text>();
     money->AddComponent<MoneyText>();
   });
-  engine::PlayerPrefs::SetInt("PlayerMoney", c.balance);
+  engine::Prefs::SetInt("PlayerMoney", c.balance);
   Open(1);
   for (int i = 0; i < c.wins; ++i) {
     engine::FindObjectOfType<FinishLevelHandler>()->OnPressNext();

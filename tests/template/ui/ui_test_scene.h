@@ -101,13 +101,13 @@ class HudFixture : public ::testing::Test {
     engine::Engine::Reset();
     engine::InputFeed::Reset();
     engine::InputFeed::SetScreenSize(540, 960);
-    engine::PlayerPrefs::SetDataDirectory(dir.path());
-    engine::PlayerPrefs::DeleteAll();
+    engine::Prefs::SetDataDirectory(dir.path());
+    engine::Prefs::DeleteAll();
   }
   void TearDown() override {
     engine::Engine::Reset();
     engine::InputFeed::Reset();
-    engine::PlayerPrefs::SetDataDirectory("");
+    engine::Prefs::SetDataDirectory("");
   }
 
   /// Opens build index `index` and runs its first frame (the start calls).

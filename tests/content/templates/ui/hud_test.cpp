@@ -55,8 +55,8 @@ class HudFlow : public ::testing::Test {
     std::filesystem::create_directories(dataDir_);
     engine::Engine::Reset();
     engine::InputFeed::Reset();
-    engine::PlayerPrefs::SetDataDirectory(dataDir_.string());
-    engine::PlayerPrefs::DeleteAll();
+    engine::Prefs::SetDataDirectory(dataDir_.string());
+    engine::Prefs::DeleteAll();
     std::vector<engine::Problem> problems;
     ASSERT_TRUE(engine::content::ContentLoader::Install(CANNON_SOURCE_DIR, problems));
   }
@@ -64,7 +64,7 @@ class HudFlow : public ::testing::Test {
     engine::Engine::SetPlatform(nullptr);
     engine::Engine::Reset();
     engine::InputFeed::Reset();
-    engine::PlayerPrefs::SetDataDirectory("");
+    engine::Prefs::SetDataDirectory("");
     std::filesystem::remove_all(dataDir_);
   }
 
@@ -123,7 +123,7 @@ TEST_F(HudFlow, WinLevelOnePressNextAndTheNextLevelShowsLevelTwoAndTheNewBalance
 
   ASSERT_TRUE(RunUntil([] { return IsActive("NextButton"); }, 900)) << "the win view never showed";
   EXPECT_EQ(engine::FindObjectOfType<MoneySystem>()->PlayerMoney(), 200);  // paid before any press
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("PlayerMoney", -1), 200);
+  EXPECT_EQ(engine::Prefs::GetInt("PlayerMoney", -1), 200);
   EXPECT_EQ(LabelOf("EarnText"), "$200");
   EXPECT_FALSE(IsActive("TryAgainButton"));
   EXPECT_EQ(LabelOf("MoneyText"), "0");  // written once per scene
@@ -137,7 +137,7 @@ TEST_F(HudFlow, WinLevelOnePressNextAndTheNextLevelShowsLevelTwoAndTheNewBalance
 }
 
 TEST_F(HudFlow, LoseLevelOnePressReplayAndTheSameLevelOpensWithTheBalanceUnchanged) {
-  engine::PlayerPrefs::SetInt("PlayerMoney", 350);
+  engine::Prefs::SetInt("PlayerMoney", 350);
   // The first tap only dismisses the start panel; the drag fires cannon A up and to the left, away
   // from every other cannon.
   Play(engine::ScriptedInput::Parse(R"({"events": [
@@ -147,7 +147,7 @@ TEST_F(HudFlow, LoseLevelOnePressReplayAndTheSameLevelOpensWithTheBalanceUnchang
   ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate(1));
   ASSERT_TRUE(RunUntil([] { return IsActive("TryAgainButton"); }, 1500)) << "the lose view never showed";
   EXPECT_FALSE(IsActive("EarnText"));  // a loss never shows the reward line
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("PlayerMoney", -1), 350);
+  EXPECT_EQ(engine::Prefs::GetInt("PlayerMoney", -1), 350);
 
   TapOn("TryAgainButton");
   const engine::Scene* before = engine::SceneManager::GetActiveScene();
@@ -156,7 +156,7 @@ TEST_F(HudFlow, LoseLevelOnePressReplayAndTheSameLevelOpensWithTheBalanceUnchang
   EXPECT_EQ(ActiveScene(), "level1");
   EXPECT_EQ(LabelOf("LevelText"), "LEVEL 1");
   EXPECT_EQ(LabelOf("MoneyText"), "350");
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("PlayerMoney", -1), 350);
+  EXPECT_EQ(engine::Prefs::GetInt("PlayerMoney", -1), 350);
 }
 
 TEST_F(HudFlow, StartPanelShowsOnTheSecondFrameAndTheFirstReleaseStartsTheTutorial) {
