@@ -229,15 +229,22 @@ double SdlPlatform::NextFrameTime(int targetFrameRate) {
   if (!started_) {
     started_ = true;
     frameStart_ = Clock::now();
+    deadline_ = frameStart_;
     return lastFrameSeconds_;
   }
   if (targetFrameRate > 0) {
-    const auto due = frameStart_ + std::chrono::duration_cast<Clock::duration>(
-                                       std::chrono::duration<double>(1.0 / targetFrameRate));
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
+    // Deadlines step by whole periods from the first frame, so a late wake-up shortens the next
+    // wait instead of adding up; a frame more than one period late starts a new beat (no burst of
+    // short frames to catch up).
+    deadline_ += period;
+    if (Clock::now() > deadline_ + period) deadline_ = Clock::now();
     // Sleep most of the wait, then yield the last millisecond for a steadier beat.
-    for (auto now = Clock::now(); now < due; now = Clock::now()) {
-      if (due - now > std::chrono::milliseconds(2)) std::this_thread::sleep_for(due - now - std::chrono::milliseconds(1));
-      else std::this_thread::yield();
+    for (auto now = Clock::now(); now < deadline_; now = Clock::now()) {
+      if (deadline_ - now > std::chrono::milliseconds(2))
+        std::this_thread::sleep_for(deadline_ - now - std::chrono::milliseconds(1));
+      else
+        std::this_thread::yield();
     }
   }
   const auto now = Clock::now();

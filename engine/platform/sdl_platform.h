@@ -75,6 +75,7 @@ class SdlPlatform : public IPlatform {
   int fingers_ = 0;
   bool started_ = false;
   std::chrono::steady_clock::time_point frameStart_;
+  std::chrono::steady_clock::time_point deadline_;  // when the current frame may end (paced runs)
   std::unique_ptr<IInputSource> source_;
   float lastFrameSeconds_ = 1.0f / 60.0f;
 };
