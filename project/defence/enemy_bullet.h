@@ -3,39 +3,22 @@
 
 #include <cstdint>
 
-#include "engine/core/component.h"
-#include "engine/core/game_object.h"
-#include "engine/core/math.h"
-#include "engine/core/transform.h"
+#include "project/defence/homing_bullet.h"
 
 class Enemy;
 
-/// Plain component on a bullet copy, which carries a trigger volume and a kinematic Rigidbody.
-/// It homes on `target`; when the target's own volume enters its trigger it deals the shooter's
-/// damage to the target's TowerHP, leaves an impact effect on the target for 3 s and is removed
-/// `i` seconds later. A bullet whose target is removed flies on to the target's last known
-/// position and is removed there with its impact effect. It only ever hits its own target, and
-/// hits at most once.
-class EnemyBullet : public engine::Component {
+/// Plain component: a HomingBullet that deals its shooter's damage, or the damage the shooter left
+/// with it when the shooter was removed while the bullet flew.
+class EnemyBullet : public HomingBullet {
  public:
-  float Speed = 10.0f;                        ///< units per second
-  engine::Ref<engine::Transform> target;      ///< what it homes on (set by the shooter)
-  engine::PrefabRef impactParticle;           ///< impact effect template (optional)
-  engine::Vector3 impactNormal = engine::Vector3::up;  ///< up axis given to the impact effect
-  engine::Vector3 lastBulletPosition;         ///< run-time: the target's last known position
-  engine::Ref<Enemy> twr;                     ///< the shooter (may be removed while in flight)
-  float i = 0.05f;                            ///< seconds between the hit and the removal
+  engine::Ref<Enemy> twr;  ///< the shooter (may be removed while in flight)
 
   /// Damage to deal when the shooter is gone by the time the bullet lands (set by the shooter).
   void SetShooterDamage(std::int32_t damage) { _shooterDamage = damage; }
-  /// True once it hit or reached its end point and waits for its removal.
-  bool spent() const { return _spent; }
 
-  void Start() override;
-  void Update() override;
-  void OnTriggerEnter(engine::Collider& other) override;
+ protected:
+  std::int32_t HitDamage() const override;
 
  private:
-  bool _spent = false;
   std::int32_t _shooterDamage = 10;
 };
