@@ -16,18 +16,15 @@ class Wallet : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Engine::Reset();
-    engine::Prefs::SetDataDirectory(dir.path());
-    engine::Prefs::DeleteAll();
   }
   void TearDown() override {
     engine::Engine::Reset();
-    engine::Prefs::SetDataDirectory("");
   }
   // A wallet as a scene creates it (Awake reads the store).
   static MoneySystem* NewWallet() { return engine::GameObject::Create("System")->AddComponent<MoneySystem>(); }
   static int Stored() { return engine::Prefs::GetInt("PlayerMoney", -999); }
 
-  test_support::TempDir dir;
+  test_support::ScopedDataDirectory dataDir;  // an empty store per test
 };
 
 TEST_F(Wallet, FirstRunIsEmptyAndWritesNothing) {

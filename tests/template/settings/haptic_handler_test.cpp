@@ -13,8 +13,6 @@ namespace {
 class SmallHaptic : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Prefs::SetDataDirectory(dir.path());
-    engine::Prefs::DeleteAll();
     saved = HapticHandler::Pulse();
     HapticHandler::Pulse() = [this](float strength, int ms) {
       pulses.push_back(ms);
@@ -25,9 +23,8 @@ class SmallHaptic : public ::testing::Test {
   }
   void TearDown() override {
     HapticHandler::Pulse() = saved;
-    engine::Prefs::SetDataDirectory("");
   }
-  test_support::TempDir dir;
+  test_support::ScopedDataDirectory dataDir;  // an empty store per test
   std::function<bool(float, int)> saved;
   std::vector<int> pulses;
 };

@@ -30,14 +30,11 @@ class SettingsPanel : public ::testing::Test {
     engine::Engine::Reset();
     engine::InputFeed::Reset();
     engine::InputFeed::SetScreenSize(540, 960);
-    engine::Prefs::SetDataDirectory(dir.path());
-    engine::Prefs::DeleteAll();
   }
   void TearDown() override {
     engine::Engine::SetPlatform(nullptr);
     engine::Engine::Reset();
     engine::InputFeed::Reset();
-    engine::Prefs::SetDataDirectory("");
   }
 
   void Build() {
@@ -80,7 +77,7 @@ class SettingsPanel : public ::testing::Test {
   bool ShowsOff() const { return !settings->_hapticOn->activeSelf() && settings->_hapticOff->activeSelf(); }
   bool PanelShown() const { return settings->_view->activeSelf(); }
 
-  test_support::TempDir dir;
+  test_support::ScopedDataDirectory dataDir;  // an empty store per test
   SettingsHandler* settings = nullptr;
 };
 

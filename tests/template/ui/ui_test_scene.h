@@ -101,13 +101,10 @@ class HudFixture : public ::testing::Test {
     engine::Engine::Reset();
     engine::InputFeed::Reset();
     engine::InputFeed::SetScreenSize(540, 960);
-    engine::Prefs::SetDataDirectory(dir.path());
-    engine::Prefs::DeleteAll();
   }
   void TearDown() override {
     engine::Engine::Reset();
     engine::InputFeed::Reset();
-    engine::Prefs::SetDataDirectory("");
   }
 
   /// Opens build index `index` and runs its first frame (the start calls).
@@ -131,7 +128,7 @@ class HudFixture : public ::testing::Test {
   static void Frame(float x, float y, bool down, bool up) { test_support::PointerFrame(x, y, down, up); }
   static void Click(float x, float y) { test_support::Click(x, y); }
 
-  test_support::TempDir dir;
+  test_support::ScopedDataDirectory dataDir;  // an empty store per test
 };
 
 }  // namespace ui_test

@@ -4,13 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/content/content_loader.h"
@@ -23,6 +21,7 @@
 #include "engine/core/scripted_input.h"
 #include "engine/core/time.h"
 #include "engine/platform/headless_platform.h"
+#include "tests/support/test_scenes.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "template/monetization/money_system.h"
@@ -50,13 +49,8 @@ class DrivenInput : public engine::IInputSource {
 class HudFlow : public ::testing::Test {
  protected:
   void SetUp() override {
-    dataDir_ = std::filesystem::temp_directory_path() / ("cannon_hud_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dataDir_);
-    std::filesystem::create_directories(dataDir_);
     engine::Engine::Reset();
     engine::InputFeed::Reset();
-    engine::Prefs::SetDataDirectory(dataDir_.string());
-    engine::Prefs::DeleteAll();
     std::vector<engine::Problem> problems;
     ASSERT_TRUE(engine::content::ContentLoader::Install(CANNON_SOURCE_DIR, problems));
   }
@@ -64,8 +58,6 @@ class HudFlow : public ::testing::Test {
     engine::Engine::SetPlatform(nullptr);
     engine::Engine::Reset();
     engine::InputFeed::Reset();
-    engine::Prefs::SetDataDirectory("");
-    std::filesystem::remove_all(dataDir_);
   }
 
   void Play(std::optional<engine::ScriptedInput> script) {
@@ -109,7 +101,7 @@ class HudFlow : public ::testing::Test {
 
   static std::string ActiveScene() { return engine::SceneManager::GetActiveScene()->name(); }
 
-  std::filesystem::path dataDir_;
+  test_support::ScopedDataDirectory dataDir_;  // an empty store per test
   std::unique_ptr<engine::HeadlessPlatform> platform_;
   DrivenInput* input_ = nullptr;
 };
