@@ -31,6 +31,7 @@ Component::Component() = default;
 
 Component::~Component() {
   MarkDead();  // routines still on the call stack must not report to a dying owner
+  detail::UnindexComponent(*this);
   if (updateSlot_ >= 0) detail::Updatables().Remove(*this);
   detail::StopRoutinesOf(*this);
   detail::CancelTimedCallsOf(*this);

@@ -120,6 +120,8 @@ class Component : public Object {
   bool destroying_ = false;      // Destroy took effect or is about to
   std::int32_t updateSlot_ = -1; // index in the frame loop's component list
   std::int32_t ownedRoutines_ = 0; // routines started here that have not ended
+  std::int32_t findKind_ = -1;     // find list of its exact type, and its index there
+  std::int32_t findSlot_ = -1;
 };
 
 }  // namespace engine
