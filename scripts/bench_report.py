@@ -91,6 +91,7 @@ def main(paths):
         if not order:
             print("  (no benchmarks run)")
             continue
+        order.sort()  # interleaved runs come in shuffled order
         width = max([len(n) for n in order] + [10])
         for name in order:
             r = results[name]

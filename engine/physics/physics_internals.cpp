@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -325,7 +326,11 @@ void PhysicsInternals::RebuildCompound(Rigidbody& rb) {
     for (Collider* c : rb.parts_) compound.addChildShape(inverseBody * ShapePose(*c), c->shape_.get());
   }
   compound.recalculateLocalAabb();
-  for (Collider* c : rb.parts_) c->seenVersion_ = c->transform()->version();
+  rb.partsBelow_ = false;
+  for (Collider* c : rb.parts_) {
+    c->seenVersion_ = c->transform()->version();
+    if (c->gameObject() != rb.gameObject()) rb.partsBelow_ = true;
+  }
 
   btCollisionShape* shape = direct ? rb.parts_[0]->shape_.get() : rb.compound_.get();
   btRigidBody& body = *rb.body_;
@@ -386,7 +391,6 @@ void PhysicsInternals::MoveTriggers(Rigidbody& rb) {
 
 void PhysicsInternals::SyncBody(Rigidbody& rb, float dt) {
   btRigidBody& body = *rb.body_;
-  PhysicsWorld::Impl& w = ImplOf(*rb.world_);
   Transform* t = rb.transform();
   bool moved = false;
   if (t->version() != rb.seenVersion_) {
@@ -410,8 +414,9 @@ void PhysicsInternals::SyncBody(Rigidbody& rb, float dt) {
   }
   // Colliders on child objects that moved relative to the body.
   bool partsMoved = false;
-  for (Collider* c : rb.parts_)
-    if (c->gameObject() != rb.gameObject() && c->transform()->version() != c->seenVersion_) partsMoved = true;
+  if (rb.partsBelow_)
+    for (Collider* c : rb.parts_)
+      if (c->gameObject() != rb.gameObject() && c->transform()->version() != c->seenVersion_) partsMoved = true;
   if (partsMoved) {
     for (Collider* c : rb.parts_) {
       c->ResizeShape(*c->shape_, c->transform()->lossyScale());
@@ -440,7 +445,7 @@ void PhysicsInternals::SyncBody(Rigidbody& rb, float dt) {
     rb.targetMoved_ = true;
     moved = true;
   }
-  if (moved) w.world.updateSingleAabb(&body);
+  if (moved) ImplOf(*rb.world_).world.updateSingleAabb(&body);
 
   if (!rb.isKinematic_) {
     if (rb.drag_ > 0) body.setLinearVelocity(body.getLinearVelocity() * std::max(0.0f, 1.0f - rb.drag_ * dt));
@@ -455,23 +460,22 @@ void PhysicsInternals::WriteBack(Rigidbody& rb) {
   rb.targetMoved_ = false;
   const btTransform& pose = rb.body_->getWorldTransform();
   Vector3 p = detail::FromBt(pose.getOrigin());
-  // Turning the basis back into a quaternion is the costly part; a body that did not turn keeps
-  // the rotation it had.
+  // Turning the basis back into a quaternion is the costly part; a body whose basis kept its bits
+  // keeps the rotation it had. (The rows are compared as bytes: three floats each, the fourth is
+  // padding.)
   const btMatrix3x3& basis = pose.getBasis();
-  bool turned = false;
-  for (int r = 0; r < 3 && !turned; ++r)
-    for (int k = 0; k < 3; ++k)
-      if (basis[r][k] != rb.lastBasis_[r * 3 + k]) {
-        turned = true;
-        break;
-      }
+  constexpr std::size_t kRow = 3 * sizeof(float);
+  const bool turned = std::memcmp(&basis[0][0], &rb.lastBasis_[0], kRow) != 0 ||
+                      std::memcmp(&basis[1][0], &rb.lastBasis_[3], kRow) != 0 ||
+                      std::memcmp(&basis[2][0], &rb.lastBasis_[6], kRow) != 0;
   Quaternion q = rb.lastRotation_;
   if (turned) {
     q = detail::FromBt(pose.getRotation());
-    for (int r = 0; r < 3; ++r)
-      for (int k = 0; k < 3; ++k) rb.lastBasis_[r * 3 + k] = basis[r][k];
+    for (int r = 0; r < 3; ++r) std::memcpy(&rb.lastBasis_[static_cast<std::size_t>(r) * 3], &basis[r][0], kRow);
+  } else if (SameVector(p, rb.lastPosition_)) {
+    return;  // at rest: leave the transform alone
   }
-  if (SamePose(p, q, rb.lastPosition_, rb.lastRotation_)) return;  // at rest: leave the transform alone
+  if (turned && SamePose(p, q, rb.lastPosition_, rb.lastRotation_)) return;
   Transform* t = rb.transform();
   if (turned) {
     t->SetPositionAndRotation(p, q);
@@ -481,8 +485,9 @@ void PhysicsInternals::WriteBack(Rigidbody& rb) {
   rb.lastPosition_ = p;
   rb.lastRotation_ = q;
   rb.seenVersion_ = t->version();
-  for (Collider* c : rb.parts_)
-    if (c->gameObject() != rb.gameObject()) c->seenVersion_ = c->transform()->version();
+  if (rb.partsBelow_)
+    for (Collider* c : rb.parts_)
+      if (c->gameObject() != rb.gameObject()) c->seenVersion_ = c->transform()->version();
   if (!rb.triggers_.empty()) MoveTriggers(rb);
 }
 
