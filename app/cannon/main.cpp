@@ -17,6 +17,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "app/cannon/data_folder_start.h"
 #include "app/cannon/soak.h"
 #include "engine/content/content_loader.h"
 #include "engine/content/content_validator.h"
@@ -144,7 +145,9 @@ int main(int argc, char** argv) {
   app.add_option("--frames", o.frames, "Stop after this many frames (0 = run until the game quits)")
       ->check(CLI::Range(0LL, 1000000000000LL));
   app.add_option("--input", o.input, "Scripted input file (format in docs/input.md)")->check(CLI::ExistingFile);
-  app.add_option("--data-dir", o.dataDir, "Folder for the preferences file (default $XDG_DATA_HOME/cannon)");
+  app.add_option("--data-dir", o.dataDir, "Folder for the preferences file (default $XDG_DATA_HOME/cannon)")
+      ->check(CLI::Validator([](const std::string& v) { return v.empty() ? std::string("a folder is needed") : ""; },
+                             "DIR"));
   app.add_option("--root", o.root, "Project root holding content/ (default: found from the current folder or the executable)")
       ->check(CLI::ExistingDirectory);
   auto* windowOpt = app.add_option("--window", o.window, "Window (or offscreen frame) size in pixels, e.g. 540x960 (the default)");
@@ -228,6 +231,10 @@ int main(int argc, char** argv) {
     first = *o.level;
   }
 
+  // Locked for the whole run: another copy on the same folder would undo this one's progress.
+  const auto dataFolder = data_folder_start::Open(dataDir, !o.headless);
+  if (!dataFolder) return 1;
+
   auto platform = CreatePlatform(o, std::move(input));
   if (!platform) return 1;
   engine::Engine::SetPlatform(platform.get());
@@ -259,6 +266,11 @@ int main(int argc, char** argv) {
   }
   engine::Prefs::Save();
   engine::SceneManager::UnloadAll();
+  // A run whose progress did not reach the disk did not do its job (the log has each failure).
+  if (const int failed = engine::Prefs::FailedSaves(); failed > 0 && o.headless && code == 0) {
+    fmt::print(stderr, "cannon: {} save(s) to {} failed; progress was not kept\n", failed, engine::Prefs::FilePath());
+    code = 1;
+  }
   engine::Engine::SetPlatform(nullptr);
   return code;
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "engine/core/data_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -103,6 +105,49 @@ TEST_F(CannonCli, BadInputScriptIsRefusedBeforeTheRun) {
   EXPECT_NE(r.code, 0);
   EXPECT_NE(r.out.find(in.string() + ": /events/0/key: unknown key \"Enter\""), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("[frame"), std::string::npos) << r.out;
+}
+
+// Two copies on one data folder would each rewrite prefs.json from their own memory and undo the
+// other's progress: the second is refused in one line before it starts.
+TEST_F(CannonCli, SecondCopyOnTheSameDataFolderIsRefused) {
+  engine::DataFolderLock running(dir_.string());
+  ASSERT_EQ(running.state(), engine::DataFolderLock::State::Held);
+  Result r = RunCannon("--headless --frames 3 --data-dir '" + dir_.string() + "'");
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_EQ(r.out, "cannon: the data folder " + dir_.string() +
+                       " is in use by another copy of the game; close that copy first\n");
+  EXPECT_FALSE(fs::exists(dir_ / "prefs.json"));
+}
+
+// A folder where progress cannot be kept is said so at start, and a headless run whose saves
+// failed does not exit 0; an empty --data-dir is an option error, not the player's real folder.
+TEST_F(CannonCli, DataFolderThatCannotBeWrittenIsFoundAtStartAndFailsAHeadlessRun) {
+  std::ofstream(dir_ / "file") << "x";
+  const std::string blocked = (dir_ / "file" / "data").string();
+  Result r = RunCannon("--headless --level 1 --frames 700 --input tests/data/levels/level1_win.json --data-dir '" +
+                       blocked + "'");
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("[frame 0] [warning] DATA: [" + blocked + "] progress will not be kept: cannot create the folder"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("save(s) to " + blocked + "/prefs.json failed; progress was not kept"), std::string::npos)
+      << r.out;
+
+  Result empty = RunCannon("--headless --frames 3 --data-dir ''");
+  EXPECT_NE(empty.code, 0) << empty.out;
+  EXPECT_NE(empty.out.find("--data-dir: a folder is needed"), std::string::npos) << empty.out;
+  EXPECT_EQ(empty.out.find("[frame"), std::string::npos) << empty.out;
+}
+
+// Temporary files a killed writer left are cleared at the next start; the files themselves stay.
+TEST_F(CannonCli, TemporaryFilesOfAKilledWriterAreRemovedAtStart) {
+  std::ofstream(dir_ / "prefs.json.tmp4242-0") << "{\"half";
+  std::ofstream(dir_ / "prefs.json") << R"({"format": "cannon-prefs", "version": 1, "ints": {"Coins": 7}})";
+  Result r = RunCannon("--headless --frames 3 --data-dir '" + dir_.string() + "'");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_FALSE(fs::exists(dir_ / "prefs.json.tmp4242-0"));
+  EXPECT_NE(r.out.find("removed 1 temporary file(s)"), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::exists(dir_ / "prefs.json"));
 }
 
 }  // namespace
