@@ -5,6 +5,8 @@
 // output as "[frame N] [level] text". --screenshot FILE writes the last drawn frame as a PNG; with
 // --headless it draws offscreen (EGL, no display server needed).
 
+#include <unistd.h>
+
 #include <atomic>
 #include <csignal>
 #include <cstdint>
@@ -68,8 +70,14 @@ bool ParseWindowSize(const std::string& text, int& w, int& h) {
 }
 
 std::atomic<bool> g_stopRequested{false};
+std::atomic<bool> g_frameLoopRunning{false};
 
-extern "C" void OnStopSignal(int) { g_stopRequested.store(true); }
+// In the frame loop a stop request ends the run at the next frame, which saves and cleans up.
+// Before the loop (loading), or on a second request, nothing would see the flag soon enough, so
+// the process ends at once: every save is atomic, so an exit at any moment loses nothing stored.
+extern "C" void OnStopSignal(int signal) {
+  if (!g_frameLoopRunning.load() || g_stopRequested.exchange(true)) ::_exit(128 + signal);
+}
 
 // The project root holds content/build.json. Default: the current directory when it has one, else
 // the folder two levels above the executable (build/bin/cannon -> the source tree).
@@ -135,6 +143,8 @@ std::unique_ptr<engine::IPlatform> CreatePlatform(const Options& o, std::unique_
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
   Options o;
   CLI::App app{"cannon: a casual 3D cannon game.\nWith --validate, checks the content files instead of playing."};
   app.add_flag("--headless", o.headless, "Run without a window (fixed 1/60 s frames, log on stdout)");
@@ -181,9 +191,6 @@ int main(int argc, char** argv) {
   if (!o.screenshot.empty() && o.frames == 0) o.frames = 60;
 
   if (o.validateRequested) return RunValidate(o);
-
-  std::signal(SIGINT, OnStopSignal);
-  std::signal(SIGTERM, OnStopSignal);
 
   const std::string dataDir = o.dataDir.empty() ? engine::Prefs::DefaultDataDirectory() : o.dataDir;
   engine::Prefs::SetDataDirectory(dataDir);
@@ -239,6 +246,7 @@ int main(int argc, char** argv) {
   if (!platform) return 1;
   engine::Engine::SetPlatform(platform.get());
   int stopHook = engine::Engine::AddFrameStartHook([] {
+    g_frameLoopRunning.store(true);
     if (g_stopRequested.load()) engine::Application::Quit();
   });
 

@@ -6,7 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include "engine/core/data_folder.h"
 
@@ -148,6 +154,47 @@ TEST_F(CannonCli, TemporaryFilesOfAKilledWriterAreRemovedAtStart) {
   EXPECT_FALSE(fs::exists(dir_ / "prefs.json.tmp4242-0"));
   EXPECT_NE(r.out.find("removed 1 temporary file(s)"), std::string::npos) << r.out;
   EXPECT_TRUE(fs::exists(dir_ / "prefs.json"));
+}
+
+// SIGTERM ends the game promptly wherever it arrives: while loading (the process ends at once) or
+// in the frame loop (the run stops at the next frame and exits 0); a FIFO as a file (which used to
+// block the start for ever) is refused at once, naming it.
+TEST_F(CannonCli, SigtermEndsTheGamePromptlyAtAnyMomentAndAFifoIsRefused) {
+  const std::string fifo = (dir_ / "script.json").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  Result r = RunCannon("--headless --frames 3 --input '" + fifo + "' --data-dir '" + dir_.string() + "'");
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find(fifo + ": cannot read the file: not a regular file (a FIFO)"), std::string::npos) << r.out;
+
+  const std::string cannon = std::string(CANNON_BINARY_DIR) + "/bin/cannon";
+  const std::string data = dir_.string();
+  for (int delayMs : {0, 5, 20, 60, 150, 400}) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (::chdir(CANNON_SOURCE_DIR) != 0) ::_exit(120);
+      ::freopen("/dev/null", "w", stdout);
+      ::execl(cannon.c_str(), "cannon", "--headless", "--data-dir", data.c_str(), nullptr);  // runs until stopped
+      ::_exit(121);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    ::kill(child, SIGTERM);
+    int status = 0;
+    pid_t done = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((done = ::waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (done == 0) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      ADD_FAILURE() << "SIGTERM after " << delayMs << " ms did not end the game within 10 s";
+      continue;
+    }
+    // Exit 0 from the loop, 143 from the handler, or the signal itself before main installed it.
+    EXPECT_TRUE((WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 128 + SIGTERM)) ||
+                (WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM))
+        << "SIGTERM after " << delayMs << " ms: status " << status;
+  }
 }
 
 }  // namespace
