@@ -40,6 +40,10 @@ struct CheckedFile {
   IdTable ids;
   bool ok = false;
   std::string readError;  // set when the file could not be read; users report it where they name it
+  // What a copy of this template makes: the objects of its root entry, through the templates it
+  // uses (saturating just above the limit), and the levels of children they span.
+  std::uint64_t rootObjects = 0;
+  int rootDepth = 0;
 };
 
 // Objects and components created from one file (one template copy has its own scope).
@@ -89,6 +93,15 @@ class Session {
     Finish(*checked);
     checked->ok = problems.size() == before;
     return checked;
+  }
+
+  // True (after reporting it at `file`/`path`) when using one more template here would nest
+  // templates deeper than the limit; the chain of files in progress is the stack.
+  bool TemplateTooDeep(const std::string& file, const std::string& path) {
+    if (stack_.size() < ContentLoader::kMaxTemplateDepth) return false;
+    Add(ProblemId::OutOfRange, file, path, fmt::format("a template used {} templates deep", stack_.size() + 1),
+        fmt::format("templates inside templates at most {} deep", ContentLoader::kMaxTemplateDepth));
+    return true;
   }
 
   // A template by path, parsed, resolved and checked once per session.
@@ -249,6 +262,7 @@ class Session {
           // A template whose field names itself (a spawner of its own kind) is being checked now;
           // its problems are reported where it is checked.
           if (std::find(stack_.begin(), stack_.end(), p) != stack_.end()) return true;
+          if (!cache_.count(p) && TemplateTooDeep(f, path)) return false;
           auto tpl = Template(p);
           if (!tpl->ok) {
             Add(ProblemId::MissingTemplate, f, path, p, TemplateFailure(*tpl));
@@ -452,6 +466,7 @@ class Session {
   void Finish(CheckedFile& checked) {
     FileDoc& doc = *checked.doc;
     for (auto& o : doc.objects) Resolve(doc, o);
+    CheckSize(checked);
     for (const auto& o : doc.objects) CollectIds(doc, o, checked.ids);
     Ctx c{&checked, nullptr};
     for (const auto& o : doc.objects) CheckObject(o, c);
@@ -469,6 +484,8 @@ class Session {
         for (auto s = from; s != stack_.end(); ++s) chain += *s + " -> ";
         chain += o.templatePath;
         Add(ProblemId::CyclicTemplate, doc.file, at, chain);
+      } else if (!cache_.count(o.templatePath) && TemplateTooDeep(doc.file, at)) {
+        // reported
       } else {
         auto tpl = Template(o.templatePath);
         if (tpl->ok)
@@ -478,6 +495,76 @@ class Session {
       }
     }
     for (auto& child : o.children) Resolve(doc, child);
+  }
+
+  // Objects an entry makes, through template copies, counted up to just above the limit (a few
+  // templates that each use the one before twice would otherwise make billions).
+  std::uint64_t ExpandedCount(const ObjectDoc& o) const {
+    constexpr std::uint64_t cap = ContentLoader::kMaxSceneObjects + 1;
+    if (o.templateDoc) {
+      auto it = cache_.find(o.templatePath);
+      return it == cache_.end() ? 1 : it->second->rootObjects;
+    }
+    std::uint64_t n = 1;
+    for (const auto& child : o.children) n = std::min(n + ExpandedCount(child), cap);
+    return n;
+  }
+  // Levels of objects an entry spans, through template copies (itself is one).
+  int ExpandedDepth(const ObjectDoc& o) const {
+    if (o.templateDoc) {
+      auto it = cache_.find(o.templatePath);
+      return it == cache_.end() ? 1 : it->second->rootDepth;
+    }
+    int deepest = 0;
+    for (const auto& child : o.children) deepest = std::max(deepest, ExpandedDepth(child));
+    return std::min(deepest + 1, ContentLoader::kMaxObjectDepth + 1);
+  }
+  // The path of the entry below `o` at which the objects made pass `budget`: the copy whose
+  // template makes too many, or the child whose own entries do.
+  std::string WhereCountCrosses(const ObjectDoc& o, std::uint64_t budget) const {
+    if (o.templateDoc) return JsonPointerJoin(o.path, "template");
+    std::uint64_t used = 1;
+    for (const auto& child : o.children) {
+      const std::uint64_t n = ExpandedCount(child);
+      if (used + n > budget) return WhereCountCrosses(child, budget - used);
+      used += n;
+    }
+    return o.path;
+  }
+  // The path of the entry below `o` that is the first too deep, `budget` levels being left.
+  std::string WhereDepthCrosses(const ObjectDoc& o, int budget) const {
+    if (o.templateDoc) return JsonPointerJoin(o.path, "template");
+    if (budget <= 1) return o.path;
+    for (const auto& child : o.children)
+      if (ExpandedDepth(child) > budget - 1) return WhereDepthCrosses(child, budget - 1);
+    return o.path;
+  }
+  // The bounds on what one file expands to, so a load can neither exhaust memory nor recurse
+  // without end: reported at the entry that goes over.
+  void CheckSize(CheckedFile& checked) {
+    const FileDoc& doc = *checked.doc;
+    std::uint64_t total = 0;
+    for (const auto& o : doc.objects) {
+      const std::uint64_t before = total;
+      total = std::min(total + ExpandedCount(o), ContentLoader::kMaxSceneObjects + 1);
+      const std::string at = o.templateDoc ? JsonPointerJoin(o.path, "template") : o.path;
+      if (total > ContentLoader::kMaxSceneObjects && before <= ContentLoader::kMaxSceneObjects) {
+        Add(ProblemId::OutOfRange, doc.file, WhereCountCrosses(o, ContentLoader::kMaxSceneObjects - before),
+            fmt::format("the object count (over {} here)", ContentLoader::kMaxSceneObjects),
+            fmt::format("at most {} objects in a scene or template, counting the objects of every template copy",
+                        ContentLoader::kMaxSceneObjects));
+      }
+      if (ExpandedDepth(o) > ContentLoader::kMaxObjectDepth) {
+        Add(ProblemId::OutOfRange, doc.file, WhereDepthCrosses(o, ContentLoader::kMaxObjectDepth),
+            "the nesting depth of children through templates",
+            fmt::format("at most {} levels of objects, counting the levels inside template copies",
+                        ContentLoader::kMaxObjectDepth));
+      }
+    }
+    if (!doc.objects.empty()) {
+      checked.rootObjects = ExpandedCount(doc.objects.front());
+      checked.rootDepth = ExpandedDepth(doc.objects.front());
+    }
   }
 
   void CollectIds(const FileDoc& doc, const ObjectDoc& o, IdTable& ids) {
