@@ -70,6 +70,13 @@ bool IsSafeRelativePath(std::string_view p) {
 
 std::string FullPath(const std::string& path) { return (fs::path(g_root) / path).string(); }
 
+// A content file's text, read only when the file (after following links) is inside the project
+// root: a link under content/ that points elsewhere is refused, like a path that leaves the root.
+std::optional<std::string> ReadContentFile(const std::string& path, std::string* error) {
+  if (!ContentLoader::IsUnderRoot(path, error)) return std::nullopt;
+  return json_util::ReadWholeFile(FullPath(path), error);
+}
+
 // Everything a check or build of one load needs: the template cache, the cycle stack, problems.
 class Session {
  public:
@@ -112,7 +119,7 @@ class Session {
     checked->doc = std::make_shared<FileDoc>();
     std::size_t before = problems.size();
     std::string error;
-    auto text = json_util::ReadWholeFile(FullPath(path), &error);
+    auto text = ReadContentFile(path, &error);
     if (!text) {
       checked->doc->file = path;
       checked->readError = error.empty() ? "cannot read it" : error;
@@ -851,6 +858,23 @@ bool LoaderHook(engine::Scene& scene, std::string& error) {
 
 }  // namespace
 
+bool ContentLoader::IsUnderRoot(const std::string& path, std::string* error) {
+  auto fail = [&](std::string why) {
+    if (error) *error = std::move(why);
+    return false;
+  };
+  if (!IsSafeRelativePath(path)) return fail("content paths are relative to the project root and may not leave it");
+  std::error_code ec;
+  const fs::path root = fs::weakly_canonical(g_root, ec);
+  if (ec) return fail("the project root cannot be resolved: " + ec.message());
+  const fs::path target = fs::weakly_canonical(fs::path(g_root) / path, ec);
+  if (ec) return fail("cannot resolve the path: " + ec.message());  // e.g. a link that loops
+  const auto [rootEnd, unused] = std::mismatch(root.begin(), root.end(), target.begin(), target.end());
+  if (rootEnd != root.end())
+    return fail(fmt::format("it leads outside the project root (to {}) through a symbolic link", target.string()));
+  return true;
+}
+
 const std::string& ContentLoader::root() { return g_root; }
 void ContentLoader::SetRoot(std::string root) { g_root = root.empty() ? "." : std::move(root); }
 
@@ -858,7 +882,7 @@ bool ContentLoader::Install(const std::string& root, std::vector<Problem>& probl
   SetRoot(root);
   std::string file(kBuildListPath);
   std::string error;
-  auto text = json_util::ReadWholeFile(FullPath(file), &error);
+  auto text = ReadContentFile(file, &error);
   if (!text) {
     problems.push_back(MakeProblem(ProblemId::FileUnreadable, file, "", error));
     return false;
@@ -885,7 +909,7 @@ int ContentLoader::BuildIndexForScene(const std::string& path) {
 
 std::vector<Problem> ContentLoader::LoadSceneFile(const std::string& path, engine::Scene& scene) {
   std::string error;
-  auto text = json_util::ReadWholeFile(FullPath(path), &error);
+  auto text = ReadContentFile(path, &error);
   if (!text) return {MakeProblem(ProblemId::FileUnreadable, path, "", error)};
   return LoadSceneText(*text, path, scene);
 }
@@ -984,6 +1008,8 @@ void ContentLoader::ReadBuildList(std::string_view text, const std::string& file
                                      "scene paths are relative to the project root and may not leave it"));
     else if (!fs::is_regular_file(FullPath(s), ec))
       problems.push_back(MakeProblem(ProblemId::MissingScene, file, p, s, "no such file under the project root"));
+    else if (std::string why; !IsUnderRoot(s, &why))
+      problems.push_back(MakeProblem(ProblemId::MissingScene, file, p, s, why));
     else
       out.push_back(s);
   }

@@ -25,6 +25,9 @@ class ContentLoader {
   /// list and registers this loader as the SceneManager's loader. Returns false with every problem
   /// of the build list when it cannot be used (the build list and loader are then left unset).
   static bool Install(const std::string& root, std::vector<Problem>& problems);
+  /// True when `path` is relative, does not leave the root, and (following symbolic links) names
+  /// a place inside the project root; `error` says why not. Every content file read goes through it.
+  static bool IsUnderRoot(const std::string& path, std::string* error);
   /// The project root files are read from.
   static const std::string& root();
   static void SetRoot(std::string root);
