@@ -225,4 +225,12 @@ TEST_F(CannonCli, ScenePathsStayUnderTheRootAndValidateReadsRelativeFilesThere) 
   EXPECT_NE(v.out.find("content/scenes/b.json: /objects/0/layer:"), std::string::npos) << v.out;
 }
 
+// A screenshot that cannot be written fails the run instead of logging "screenshot written".
+TEST_F(CannonCli, ScreenshotThatCannotBeWrittenFailsTheRun) {
+  Result r = RunCannon("--headless --frames 2 --screenshot /dev/full --data-dir '" + dir_.string() + "'");
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_EQ(r.out.find("screenshot written"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("cannon: --screenshot"), std::string::npos) << r.out;
+}
+
 }  // namespace
