@@ -5,6 +5,8 @@
 // output as "[frame N] [level] text". --screenshot FILE writes the last drawn frame as a PNG; with
 // --headless it draws offscreen (EGL, no display server needed).
 
+#include <unistd.h>
+
 #include <atomic>
 #include <csignal>
 #include <cstdint>
@@ -17,6 +19,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "app/cannon/data_folder_start.h"
 #include "app/cannon/soak.h"
 #include "engine/content/content_loader.h"
 #include "engine/content/content_validator.h"
@@ -67,8 +70,14 @@ bool ParseWindowSize(const std::string& text, int& w, int& h) {
 }
 
 std::atomic<bool> g_stopRequested{false};
+std::atomic<bool> g_frameLoopRunning{false};
 
-extern "C" void OnStopSignal(int) { g_stopRequested.store(true); }
+// In the frame loop a stop request ends the run at the next frame, which saves and cleans up.
+// Before the loop (loading), or on a second request, nothing would see the flag soon enough, so
+// the process ends at once: every save is atomic, so an exit at any moment loses nothing stored.
+extern "C" void OnStopSignal(int signal) {
+  if (!g_frameLoopRunning.load() || g_stopRequested.exchange(true)) ::_exit(128 + signal);
+}
 
 // The project root holds content/build.json. Default: the current directory when it has one, else
 // the folder two levels above the executable (build/bin/cannon -> the source tree).
@@ -134,6 +143,8 @@ std::unique_ptr<engine::IPlatform> CreatePlatform(const Options& o, std::unique_
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
   Options o;
   CLI::App app{"cannon: a casual 3D cannon game.\nWith --validate, checks the content files instead of playing."};
   app.add_flag("--headless", o.headless, "Run without a window (fixed 1/60 s frames, log on stdout)");
@@ -144,7 +155,9 @@ int main(int argc, char** argv) {
   app.add_option("--frames", o.frames, "Stop after this many frames (0 = run until the game quits)")
       ->check(CLI::Range(0LL, 1000000000000LL));
   app.add_option("--input", o.input, "Scripted input file (format in docs/input.md)")->check(CLI::ExistingFile);
-  app.add_option("--data-dir", o.dataDir, "Folder for the preferences file (default $XDG_DATA_HOME/cannon)");
+  app.add_option("--data-dir", o.dataDir, "Folder for the preferences file (default $XDG_DATA_HOME/cannon)")
+      ->check(CLI::Validator([](const std::string& v) { return v.empty() ? std::string("a folder is needed") : ""; },
+                             "DIR"));
   app.add_option("--root", o.root, "Project root holding content/ (default: found from the current folder or the executable)")
       ->check(CLI::ExistingDirectory);
   auto* windowOpt = app.add_option("--window", o.window, "Window (or offscreen frame) size in pixels, e.g. 540x960 (the default)");
@@ -178,9 +191,6 @@ int main(int argc, char** argv) {
   if (!o.screenshot.empty() && o.frames == 0) o.frames = 60;
 
   if (o.validateRequested) return RunValidate(o);
-
-  std::signal(SIGINT, OnStopSignal);
-  std::signal(SIGTERM, OnStopSignal);
 
   const std::string dataDir = o.dataDir.empty() ? engine::Prefs::DefaultDataDirectory() : o.dataDir;
   engine::Prefs::SetDataDirectory(dataDir);
@@ -228,10 +238,15 @@ int main(int argc, char** argv) {
     first = *o.level;
   }
 
+  // Locked for the whole run: another copy on the same folder would undo this one's progress.
+  const auto dataFolder = data_folder_start::Open(dataDir, !o.headless);
+  if (!dataFolder) return 1;
+
   auto platform = CreatePlatform(o, std::move(input));
   if (!platform) return 1;
   engine::Engine::SetPlatform(platform.get());
   int stopHook = engine::Engine::AddFrameStartHook([] {
+    g_frameLoopRunning.store(true);
     if (g_stopRequested.load()) engine::Application::Quit();
   });
 
@@ -259,6 +274,11 @@ int main(int argc, char** argv) {
   }
   engine::Prefs::Save();
   engine::SceneManager::UnloadAll();
+  // A run whose progress did not reach the disk did not do its job (the log has each failure).
+  if (const int failed = engine::Prefs::FailedSaves(); failed > 0 && o.headless && code == 0) {
+    fmt::print(stderr, "cannon: {} save(s) to {} failed; progress was not kept\n", failed, engine::Prefs::FilePath());
+    code = 1;
+  }
   engine::Engine::SetPlatform(nullptr);
   return code;
 }
