@@ -19,6 +19,7 @@
 #include "template/levels/restart_ui.h"
 #include "template/ui/finish_level_handler.h"
 #include "tests/support/test_scenes.h"
+#include "tests/support/engine_test.h"
 
 namespace {
 
@@ -54,12 +55,8 @@ void UseBuild(int count) {
   test_support::UseScenes(std::move(builders));
 }
 
-class ProgressionFixture : public ::testing::Test {
+class ProgressionFixture : public test_support::EngineTest {
  protected:
-  void SetUp() override {
-    engine::Engine::Reset();
-  }
-  void TearDown() override { engine::Engine::Reset(); }
 
   // Opens build index `index` and runs its first frame (start calls, level start report).
   SceneProgression* Open(int index) {
