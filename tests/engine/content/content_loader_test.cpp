@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 #include "engine/content/spinner.h"
 #include "engine/core/engine.h"
@@ -272,6 +273,7 @@ struct Bad {
   const char* file;  // the file the first problem names (empty: the scene)
   const char* path;
 };
+void PrintTo(const Bad& c, std::ostream* os) { *os << c.name; }
 
 class ContentErrors : public ContentTest, public ::testing::WithParamInterface<Bad> {};
 

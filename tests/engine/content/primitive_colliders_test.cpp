@@ -1,5 +1,6 @@
 // Built-in primitives made in code come with the collider that matches their mesh.
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -18,6 +19,7 @@ struct PrimitiveCase {
   bool sphere;
   Vector3 boxSize;
 };
+void PrintTo(const PrimitiveCase& c, std::ostream* os) { *os << PrimitiveTypeName(c.type); }
 
 class PrimitiveColliders : public test_support::EngineTestWithParam<PrimitiveCase> {};
 

@@ -1,6 +1,7 @@
 #include "engine/core/engine.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include "engine/core/input.h"
 #include "engine/core/log.h"
@@ -90,6 +91,7 @@ struct FixedCase {
   int frames;
   int expectedSteps;
 };
+void PrintTo(const FixedCase& c, std::ostream* os) { *os << c.name; }
 class FixedSteps : public FrameLoop, public ::testing::WithParamInterface<FixedCase> {};
 TEST_P(FixedSteps, AccumulateScaledTime) {
   Engine::SetHeadlessFrameTime(GetParam().frameTime);

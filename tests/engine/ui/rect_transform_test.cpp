@@ -1,6 +1,7 @@
 #include "engine/ui/rect_transform.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
@@ -40,6 +41,7 @@ struct LayoutCase {
   Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
   Rect expected;  // screen pixels inside a 540 x 960 canvas
 };
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 class RectLayout : public RectTransformTest, public ::testing::WithParamInterface<LayoutCase> {};
 

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,7 @@ struct ProgressionCase {
   int currentAfter;             // "CurrentScene" afterwards
   int totalAfter;               // "TotalFinishedScenes" afterwards
 };
+void PrintTo(const ProgressionCase& c, std::ostream* os) { *os << c.name; }
 
 class ProgressionTable : public ProgressionFixture, public ::testing::WithParamInterface<ProgressionCase> {};
 

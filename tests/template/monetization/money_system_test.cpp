@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -53,6 +54,7 @@ struct WalletCase {
   bool result;
   int after;  // balance in memory and in "PlayerMoney"
 };
+void PrintTo(const WalletCase& c, std::ostream* os) { *os << c.name; }
 
 class WalletOps : public Wallet, public ::testing::WithParamInterface<WalletCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,7 @@ struct HapticCase {
   std::optional<int> stored;
   bool on;
 };
+void PrintTo(const HapticCase& c, std::ostream* os) { *os << c.name; }
 
 class HapticKey : public SettingsPanel, public ::testing::WithParamInterface<HapticCase> {};
 
@@ -152,6 +154,7 @@ struct UrlCase {
   const char* url;
   bool accepted;
 };
+void PrintTo(const UrlCase& c, std::ostream* os) { *os << c.name; }
 
 class PrivacyAddress : public SettingsPanel, public ::testing::WithParamInterface<UrlCase> {};
 

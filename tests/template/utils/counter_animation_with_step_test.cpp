@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ struct CountCase {
   int start, end, step;
   std::vector<std::string> shown;  // the label after creation, then after each step
 };
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
 
 class Counter : public test_support::EngineTestWithParam<CountCase> {};
 
