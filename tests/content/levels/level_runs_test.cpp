@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include <unistd.h>
@@ -25,6 +26,7 @@ struct WinningRun {
   const char* script;
   int coins;  // the coin total the run collects
 };
+void PrintTo(const WinningRun& c, std::ostream* os) { *os << "Level" << c.buildIndex; }
 
 class EveryLevelIsWinnable : public testing::TestWithParam<WinningRun> {};
 

@@ -1,9 +1,11 @@
+#include "tests/support/engine_test.h"
 #include "engine/content/content_loader.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 #include "engine/content/spinner.h"
 #include "engine/core/engine.h"
@@ -81,9 +83,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // A throw-away project root with content files written by the test.
-class ContentTest : public ::testing::Test {
+class ContentTest : public test_support::EngineTest {
  protected:
   void SetUp() override {
+    test_support::EngineTest::SetUp();
     root_ = fs::temp_directory_path() /
             ("cannon_content_" + std::to_string(::getpid()) + "_" +
              ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -93,7 +96,7 @@ class ContentTest : public ::testing::Test {
     ContentLoader::SetRoot(root_.string());
   }
   void TearDown() override {
-    SceneManager::UnloadAll();
+    test_support::EngineTest::TearDown();
     ContentLoader::SetRoot(".");
     fs::remove_all(root_);
   }
@@ -307,6 +310,7 @@ struct Bad {
   const char* file;  // the file the first problem names (empty: the scene)
   const char* path;
 };
+void PrintTo(const Bad& c, std::ostream* os) { *os << c.name; }
 
 class ContentErrors : public ContentTest, public ::testing::WithParamInterface<Bad> {};
 
