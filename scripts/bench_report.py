@@ -23,6 +23,9 @@ RULES = [
     ("bench_aim", r".*", FRAME_BUDGET_NS),
     ("bench_savable", r"^BM_FullWriteThousandPerTable$", "BM_PlainWriteSameBytes"),
     ("bench_savable", r"^BM_PlainWriteSameBytesWithFsync$", "BM_PlainWriteSameBytes"),
+    ("bench_linear_inputs", r"^BM_SceneTeardown/(\d+)$", r"BM_SceneCreateReference/\1"),
+    ("bench_linear_inputs", r"^BM_ReadInputScript/(\d+)$", r"BM_PlainJsonParseReference/\1"),
+    ("bench_linear_inputs", r"^BM_SavableDumpReadTable/(\d+)$", r"BM_SavableDumpParseReference/\1"),
 ]
 
 UNIT_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}

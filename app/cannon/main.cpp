@@ -48,6 +48,7 @@ struct Options {
   std::string input;
   std::string dataDir;
   std::string root;
+  bool rootGiven = false;
   std::vector<std::string> validate;
   bool validateRequested = false;
   std::string window;      // "WxH"
@@ -97,7 +98,9 @@ std::string FindRoot(const std::string& given, const char* argv0) {
 int RunValidate(const Options& o) {
   engine::content::ContentValidator validator(o.root);
   engine::content::ValidationReport report =
-      o.validate.empty() ? validator.ValidateAll() : validator.ValidateFiles(o.validate);
+      // Relative files are under --root when it is given (as --scene's are), else under the
+      // current folder.
+      o.validate.empty() ? validator.ValidateAll() : validator.ValidateFiles(o.validate, o.rootGiven ? o.root : ".");
   for (const auto& p : report.problems) fmt::print("{}\n", p.ToString());
   if (!report.problems.empty()) {
     fmt::print(stderr, "cannon: {} problem(s) in {} file(s) checked\n", report.problems.size(),
@@ -151,7 +154,8 @@ int main(int argc, char** argv) {
   Options o;
   CLI::App app{"cannon: a casual 3D cannon game.\nWith --validate, checks the content files instead of playing."};
   app.add_flag("--headless", o.headless, "Run without a window (fixed 1/60 s frames, log on stdout)");
-  auto* sceneOpt = app.add_option("--scene", o.scene, "Open this scene file first (path under the project root)");
+  auto* sceneOpt = app.add_option("--scene", o.scene, "Open this scene file first: a path relative to the project root that stays under it, "
+                                                      "e.g. content/levels/level1.json");
   app.add_option("--level", o.level, "Open this build index first (0 is the first scene)")
       ->check(CLI::Range(0, 100000))
       ->excludes(sceneOpt);
@@ -196,6 +200,7 @@ int main(int argc, char** argv) {
   o.validateRequested = validateOpt->count() > 0;
   // "--validate" with no files arrives as one empty value.
   std::erase_if(o.validate, [](const std::string& v) { return v.empty(); });
+  o.rootGiven = !o.root.empty();
   o.root = FindRoot(o.root, argv[0]);
   if (windowOpt->count() > 0 && !ParseWindowSize(o.window, o.width, o.height)) {
     fmt::print(stderr, "cannon: --window {}: expected WIDTHxHEIGHT with sizes 1 to 16384, e.g. 540x960\n", o.window);
@@ -261,6 +266,13 @@ int main(int argc, char** argv) {
   }
   if (!o.scene.empty()) {
     std::error_code ec;
+    std::string why;
+    if (!engine::content::ContentLoader::IsUnderRoot(o.scene, &why)) {
+      fmt::print(stderr, "cannon: --scene {}: {}; a scene path is under the project root {}, e.g. "
+                         "content/levels/level1.json\n",
+                 o.scene, why, o.root);
+      return 2;
+    }
     if (!fs::is_regular_file(fs::path(o.root) / o.scene, ec)) {
       fmt::print(stderr, "cannon: --scene {}: no such file under the project root {}\n", o.scene, o.root);
       return 2;

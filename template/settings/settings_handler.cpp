@@ -1,5 +1,6 @@
 #include "template/settings/settings_handler.h"
 
+#include "engine/content/component_checks.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/platform.h"
@@ -85,3 +86,16 @@ ENGINE_UI_OPERATIONS(SettingsHandler)
     .Op("OnDisableHaptic", &SettingsHandler::OnDisableHaptic)
     .Custom("OpenPrivacyPolicy", engine::UiArgumentMode::Void,
             [](SettingsHandler& s, const engine::PersistentCall&) { s.OpenPrivacyPolicy(); });
+
+// `cannon --validate` refuses a privacy address the opener would refuse when the player taps it.
+ENGINE_COMPONENT_CHECK(SettingsHandler, [](const engine::content::ComponentFields& f) {
+  std::vector<engine::content::ComponentIssue> issues;
+  const nlohmann::json* url = f.Find("_url");
+  std::string reason;
+  if (url == nullptr) {
+    issues.push_back({"", "no privacy policy address (_url); the privacy button would open nothing"});
+  } else if (url->is_string() && !SettingsHandler::IsAcceptedUrl(url->get<std::string>(), &reason)) {
+    issues.push_back({"_url", "the privacy policy address would be refused when opened: " + reason});
+  }
+  return issues;
+});
