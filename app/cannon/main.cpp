@@ -21,6 +21,7 @@
 
 #include "app/cannon/autoplay_run.h"
 #include "app/cannon/data_folder_start.h"
+#include "app/cannon/record.h"
 #include "app/cannon/soak.h"
 #include "engine/content/content_loader.h"
 #include "engine/content/content_validator.h"
@@ -59,6 +60,7 @@ struct Options {
   std::uint64_t seed = 1;
   bool autoplay = false;
   std::string levels;  // --levels all|N|A-B (with --autoplay)
+  std::string record;  // --record FILE: the session's input timeline
 };
 
 // "540x960" -> 540, 960; false for anything else or sizes outside 1..16384.
@@ -192,6 +194,10 @@ int main(int argc, char** argv) {
       ->excludes(sceneOpt)
       ->excludes("--level");
 
+  app.add_option("--record", o.record,
+                 "Write the session's input timeline (by hand or by --autoplay) to this file, in the format "
+                 "--input reads, with each frame's time step when it is not 1/60 s");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -293,6 +299,13 @@ int main(int argc, char** argv) {
 
   auto platform = CreatePlatform(o, std::move(input));
   if (!platform) return 1;
+  record::RecordingPlatform* recorder = nullptr;
+  if (!o.record.empty()) {
+    auto wrapped = std::make_unique<record::RecordingPlatform>(std::move(platform), o.record);
+    recorder = wrapped.get();
+    recorder->SetFirstScene(first);
+    platform = std::move(wrapped);
+  }
   engine::Engine::SetPlatform(platform.get());
   int stopHook = engine::Engine::AddFrameStartHook([] {
     g_frameLoopRunning.store(true);
@@ -310,6 +323,7 @@ int main(int argc, char** argv) {
   }
   if (soakWatch && code == 0) code = soakWatch->Finish();
   if (player != nullptr && code == 0) code = player->Finish();
+  if (recorder != nullptr && !recorder->Write() && code == 0) code = 1;
   soakWatch.reset();
 
   engine::Engine::RemoveHook(stopHook);
