@@ -19,7 +19,9 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "app/cannon/autoplay_run.h"
 #include "app/cannon/data_folder_start.h"
+#include "app/cannon/record.h"
 #include "app/cannon/soak.h"
 #include "engine/content/content_loader.h"
 #include "engine/content/content_validator.h"
@@ -56,6 +58,9 @@ struct Options {
   std::string screenshot;  // PNG written from the last drawn frame
   long long soak = 0;  // frames of a soak run (app/cannon/soak.h); 0: no soak
   std::uint64_t seed = 1;
+  bool autoplay = false;
+  std::string levels;  // --levels all|N|A-B (with --autoplay)
+  std::string record;  // --record FILE: the session's input timeline
 };
 
 // "540x960" -> 540, 960; false for anything else or sizes outside 1..16384.
@@ -178,6 +183,20 @@ int main(int argc, char** argv) {
       ->excludes("--input")
       ->excludes("--frames");
   app.add_option("--seed", o.seed, "Seed of the soak run's random input (default 1)");
+  auto* autoplayOpt = app.add_flag("--autoplay", o.autoplay,
+                                   "Play the levels by themselves through the pointer input (docs/autoplay.md)")
+                          ->excludes("--input")
+                          ->excludes("--soak");
+  app.add_option("--levels", o.levels,
+                 "With --autoplay: win these levels in order from a fresh data folder (all, N or A-B), "
+                 "stop after the last, exit 1 if one is lost")
+      ->needs(autoplayOpt)
+      ->excludes(sceneOpt)
+      ->excludes("--level");
+
+  app.add_option("--record", o.record,
+                 "Write the session's input timeline (by hand or by --autoplay) to this file, in the format "
+                 "--input reads, with each frame's time step when it is not 1/60 s");
 
   try {
     app.parse(argc, argv);
@@ -197,6 +216,15 @@ int main(int argc, char** argv) {
 
   if (o.validateRequested) return RunValidate(o);
 
+  std::optional<autoplay_run::FreshDataFolder> freshData;
+  if (!o.levels.empty() && o.dataDir.empty()) {
+    freshData.emplace();
+    if (freshData->path().empty()) {
+      fmt::print(stderr, "cannon: --levels: cannot make a fresh data folder under {}\n", fs::temp_directory_path().string());
+      return 1;
+    }
+    o.dataDir = freshData->path();
+  }
   const std::string dataDir = o.dataDir.empty() ? engine::Prefs::DefaultDataDirectory() : o.dataDir;
   engine::Prefs::SetDataDirectory(dataDir);
 
@@ -227,6 +255,21 @@ int main(int argc, char** argv) {
   }
 
   int first = 0;
+  autoplay::Player* player = nullptr;
+  if (o.autoplay) {
+    int from = 1, to = -1;
+    if (!o.levels.empty()) {
+      std::string error;
+      if (!autoplay_run::ParseLevels(o.levels, engine::SceneManager::sceneCountInBuildSettings() - 1, from, to, error)) {
+        fmt::print(stderr, "cannon: --levels {}\n", error);
+        return 2;
+      }
+      first = from;
+    }
+    auto made = autoplay_run::MakePlayer(from, to, !o.levels.empty());
+    player = made.get();
+    input = std::move(made);
+  }
   if (!o.scene.empty()) {
     std::error_code ec;
     std::string why;
@@ -256,6 +299,13 @@ int main(int argc, char** argv) {
 
   auto platform = CreatePlatform(o, std::move(input));
   if (!platform) return 1;
+  record::RecordingPlatform* recorder = nullptr;
+  if (!o.record.empty()) {
+    auto wrapped = std::make_unique<record::RecordingPlatform>(std::move(platform), o.record);
+    recorder = wrapped.get();
+    recorder->SetFirstScene(first);
+    platform = std::move(wrapped);
+  }
   engine::Engine::SetPlatform(platform.get());
   int stopHook = engine::Engine::AddFrameStartHook([] {
     g_frameLoopRunning.store(true);
@@ -272,6 +322,8 @@ int main(int argc, char** argv) {
     engine::Engine::Run();
   }
   if (soakWatch && code == 0) code = soakWatch->Finish();
+  if (player != nullptr && code == 0) code = player->Finish();
+  if (recorder != nullptr && !recorder->Write() && code == 0) code = 1;
   soakWatch.reset();
 
   engine::Engine::RemoveHook(stopHook);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -101,6 +102,7 @@ struct BadJsonCase {
   const char* json;
   const char* place;
 };
+void PrintTo(const BadJsonCase& c, std::ostream* os) { *os << c.name; }
 
 class SavableDumpBadJson : public SavableDump, public testing::WithParamInterface<BadJsonCase> {};
 

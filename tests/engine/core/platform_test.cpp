@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace engine {
@@ -12,6 +13,7 @@ struct UrlCase {
   const char* url;
   bool safe;
 };
+void PrintTo(const UrlCase& c, std::ostream* os) { *os << c.name; }
 
 class SafeUrl : public ::testing::TestWithParam<UrlCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 
 #include "engine/core/log.h"
@@ -163,6 +164,7 @@ struct DamagedCase {
   const char* name;
   const char* text;
 };
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
 
 class PrefsDamaged : public PrefsTest, public ::testing::WithParamInterface<DamagedCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstring>
+#include <ostream>
 
 #include "engine/core/log.h"
 #include "template/savable/save_file_error.h"
@@ -189,6 +190,7 @@ struct TruncationCase {
   std::vector<std::int32_t> values;
   bool warns;
 };
+void PrintTo(const TruncationCase& c, std::ostream* os) { *os << c.name; }
 
 class SaveFileTruncation : public testing::TestWithParam<TruncationCase> {};
 
@@ -231,6 +233,7 @@ struct DamagedStringCase {
   std::vector<std::uint8_t> tail;  // after the six empty tables and the string count 01 00
   std::int64_t offset;
 };
+void PrintTo(const DamagedStringCase& c, std::ostream* os) { *os << c.name; }
 
 class SaveFileDamagedString : public testing::TestWithParam<DamagedStringCase> {};
 
