@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/content_loader.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
@@ -251,6 +252,31 @@ TEST_F(SettingsPanel, PlatformWithoutOpenerIsReportedNotSilent) {
   engine::LogCapture log;
   EXPECT_FALSE(settings->OpenPrivacyPolicy());
   EXPECT_EQ(log.Count(engine::LogLevel::Warning, "could not be opened"), 1);
+}
+
+// The content check refuses the privacy addresses the opener would refuse when tapped, at the
+// field's path; an address it accepts passes.
+TEST(SettingsHandlerContent, ValidatorRefusesAPrivacyAddressTheOpenerWouldRefuse) {
+  struct Case {
+    const char* fields;
+    const char* path;  // empty: no problem
+  };
+  for (const Case& c : {Case{R"("_url": "https://example.com/p?a=1&b=2")", ""},
+                        Case{R"x("_url": "https://example.com/$(id)")x", "/objects/0/components/0/_url"},
+                        Case{R"("_url": "mailto:privacy@example.com")", "/objects/0/components/0/_url"},
+                        Case{R"("_url": "")", "/objects/0/components/0/_url"},
+                        Case{R"("_hapticOn": null)", "/objects/0/components/0"}}) {
+    const std::string scene =
+        std::string(R"({"objects": [{"components": [{"type": "SettingsHandler", )") + c.fields + "}]}]}";
+    const auto problems = engine::content::ContentLoader::CheckSceneText(scene, "s.json");
+    if (std::string(c.path).empty()) {
+      EXPECT_TRUE(problems.empty()) << c.fields << ": " << problems[0].ToString();
+      continue;
+    }
+    ASSERT_EQ(problems.size(), 1u) << c.fields;
+    EXPECT_EQ(problems[0].id, engine::ProblemId::ComponentRule) << c.fields;
+    EXPECT_EQ(problems[0].path, c.path) << c.fields;
+  }
 }
 
 }  // namespace
