@@ -313,9 +313,6 @@ class Session {
         }
         return ok;
       }
-      case FieldKind::Custom:
-        Add(ProblemId::UnsupportedFieldType, f, path, path, t.displayName());
-        return false;
     }
     return false;
   }

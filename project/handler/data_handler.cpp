@@ -68,19 +68,13 @@ engine::GameObject* DataHandler::CreateNewWind(Vector3 pos, Vector3 dirToLook, V
   return copy;
 }
 
-struct DataHandlerFields {
-  static engine::detail::Registration Register() {
-    return engine::Registry::Register<DataHandler, InjectedMono>("DataHandler")
-        .Field("_shootingEffectNuke",     &DataHandler::_shootingEffectNuke)      // muzzle blast at a shot
-        .Field("_shootingEffectConfetti", &DataHandler::_shootingEffectConfetti)  // burst along the shot
-        .Field("_onLavaFall",             &DataHandler::_onLavaFall)              // projectile in lava
-        .Field("_onWin",                  &DataHandler::_onWin)                   // projectile at the finish
-        .Field("_windPs",                 &DataHandler::_windPs)                  // template, one copy per wind zone
-        .Field("_material",               &DataHandler::_material)                // trajectory line material
-        .Field("_lineRColor",             &DataHandler::_lineRColor)              // trajectory line gradient
-        .Field("_pointsCount",            &DataHandler::_pointsCount)             // predicted steps, > 0
-        .Field("_suckPS",                 &DataHandler::_suckPS);                 // cannon sucking in
-  }
-};
-
-[[maybe_unused]] static const engine::detail::Registration dataHandlerRegistration = DataHandlerFields::Register();
+ENGINE_REGISTER(DataHandler, InjectedMono)
+    .Field("_shootingEffectNuke",     &DataHandler::_shootingEffectNuke)      // muzzle blast at a shot
+    .Field("_shootingEffectConfetti", &DataHandler::_shootingEffectConfetti)  // burst along the shot
+    .Field("_onLavaFall",             &DataHandler::_onLavaFall)              // projectile in lava
+    .Field("_onWin",                  &DataHandler::_onWin)                   // projectile at the finish
+    .Field("_windPs",                 &DataHandler::_windPs)                  // template, one copy per wind zone
+    .Field("_material",               &DataHandler::_material)                // trajectory line material
+    .Field("_lineRColor",             &DataHandler::_lineRColor)              // trajectory line gradient
+    .Field("_pointsCount",            &DataHandler::_pointsCount)             // predicted steps, > 0
+    .Field("_suckPS",                 &DataHandler::_suckPS);                 // cannon sucking in

@@ -1,4 +1,3 @@
-#include "tests/support/engine_test.h"
 #include "engine/content/content_loader.h"
 
 #include <gtest/gtest.h>
@@ -9,12 +8,13 @@
 #include <fstream>
 #include <ostream>
 
-#include "engine/content/spinner.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "template/samples/spinner.h"
+#include "tests/support/engine_test.h"
 
 // A component with one field of every kind content files can set.
 enum class Mood { Calm, Angry };
@@ -44,7 +44,7 @@ class FieldZoo : public engine::Component {
   std::vector<engine::Ref<engine::GameObject>> _objects;
   engine::Ref<engine::GameObject> _object;
   engine::Ref<engine::Transform> _transform;
-  engine::Ref<engine::Spinner> _spinner;
+  engine::Ref<::Spinner> _spinner;
   engine::PrefabRef _prefab;
 };
 
@@ -74,7 +74,7 @@ ENGINE_REGISTER(FieldZoo, engine::Component)
 // A component with a field the dependency container fills.
 class NeedsService : public engine::Component {
  public:
-  engine::Ref<engine::Spinner> _service;
+  engine::Ref<::Spinner> _service;
 };
 ENGINE_REGISTER(NeedsService, engine::Component)
     .Field("_service", &NeedsService::_service, engine::In);
