@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/content_loader.h"
+#include "engine/content/scene_checks.h"
 #include "engine/core/json_util.h"
 
 namespace engine::content {
@@ -65,6 +66,32 @@ auto WithRoot(const std::string& root, F fn) {
   return fn();
 }
 
+// The registered scene checks on one scene of the build list (nothing when it does not check clean:
+// its own problems are reported already).
+std::vector<Problem> SceneRules(std::string_view text, const std::string& file, int buildIndex) {
+  std::vector<Problem> problems;
+  if (!SceneChecks::Any()) return problems;
+  SceneView view;
+  view.buildIndex = buildIndex;
+  std::vector<Problem> ignored;
+  if (!ContentLoader::ReadSceneView(text, file, view, ignored)) return problems;
+  for (const SceneIssue& issue : SceneChecks::Run(view))
+    problems.push_back(MakeProblem(ProblemId::SceneRule, file, issue.path, issue.message));
+  return problems;
+}
+
+// Build index of each scene of the build list under root (empty when it cannot be read).
+std::vector<std::string> BuildScenes(const std::string& root) {
+  std::vector<std::string> scenes;
+  std::string error;
+  if (auto text = json_util::ReadWholeFile((fs::path(root) / ContentLoader::kBuildListPath).string(), &error)) {
+    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    if (!doc.is_discarded() && doc.is_object() && doc.contains("scenes") && doc["scenes"].is_array())
+      for (const auto& s : doc["scenes"]) scenes.push_back(s.is_string() ? s.get<std::string>() : std::string());
+  }
+  return scenes;
+}
+
 }  // namespace
 
 ContentValidator::ContentValidator(std::string root) : root_(root.empty() ? "." : std::move(root)) {}
@@ -105,29 +132,24 @@ ValidationReport ContentValidator::ValidateAll() const {
     std::string buildList(ContentLoader::kBuildListPath);
     checkFile(buildList);
     // The scenes of the build list first, in build order, each as a scene (the game opens them
-    // so), then every other file.
-    std::string error;
-    if (auto text = json_util::ReadWholeFile((fs::path(root_) / buildList).string(), &error)) {
-      nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-      if (!doc.is_discarded() && doc.is_object() && doc.contains("scenes") && doc["scenes"].is_array()) {
-        for (std::size_t i = 0; i < doc["scenes"].size(); ++i) {
-          const auto& entry = doc["scenes"][i];
-          std::error_code ec;
-          if (!entry.is_string() || !fs::is_regular_file(fs::path(root_) / entry.get<std::string>(), ec)) continue;
-          const std::string rel = entry.get<std::string>();
-          if (!checked.insert(rel).second) continue;
-          ++report.filesChecked;
-          auto sceneText = read(rel);
-          if (!sceneText) continue;
-          if (!LooksLikeScene(*sceneText) && KindByFolder(rel) != Kind::Scene) {
-            Append(report, seen,
-                   {MakeProblem(ProblemId::MissingScene, buildList, JsonPointerJoin("/scenes", i), rel,
-                                "it is not a scene (no \"objects\" array; a template cannot be opened as a scene)")});
-            Append(report, seen, CheckText(*sceneText, rel));
-          } else {
-            Append(report, seen, ContentLoader::CheckSceneText(*sceneText, rel));
-          }
-        }
+    // so) with the scene rules, then every other file.
+    const std::vector<std::string> scenes = BuildScenes(root_);
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+      const std::string& scene = scenes[i];
+      std::error_code ec;
+      if (scene.empty() || !fs::is_regular_file(fs::path(root_) / scene, ec)) continue;
+      if (!checked.insert(scene).second) continue;
+      ++report.filesChecked;
+      auto sceneText = read(scene);
+      if (!sceneText) continue;
+      if (!LooksLikeScene(*sceneText) && KindByFolder(scene) != Kind::Scene) {
+        Append(report, seen,
+               {MakeProblem(ProblemId::MissingScene, buildList, JsonPointerJoin("/scenes", i), scene,
+                            "it is not a scene (no \"objects\" array; a template cannot be opened as a scene)")});
+        Append(report, seen, CheckText(*sceneText, scene));
+      } else {
+        Append(report, seen, ContentLoader::CheckSceneText(*sceneText, scene));
+        Append(report, seen, SceneRules(*sceneText, scene, static_cast<int>(i)));
       }
     }
     // Every other .json file under content/. Links are not followed into folders, and an entry
@@ -162,6 +184,7 @@ ValidationReport ContentValidator::ValidateFiles(const std::vector<std::string>&
   return WithRoot(root_, [&] {
     ValidationReport report;
     std::set<std::string> seen;
+    const std::vector<std::string> scenes = BuildScenes(root_);
     for (const auto& p : paths) {
       ++report.filesChecked;
       std::string error;
@@ -172,6 +195,12 @@ ValidationReport ContentValidator::ValidateFiles(const std::vector<std::string>&
         continue;
       }
       Append(report, seen, CheckText(*text, p));
+      // A scene of the build list (named as the list names it, or by its path under the root).
+      for (std::size_t i = 0; i < scenes.size(); ++i) {
+        std::error_code ec;
+        if (!scenes[i].empty() && (scenes[i] == p || fs::equivalent(fs::path(root_) / scenes[i], p, ec)))
+          Append(report, seen, SceneRules(*text, p, static_cast<int>(i)));
+      }
     }
     return report;
   });
