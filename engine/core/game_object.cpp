@@ -15,6 +15,7 @@ GameObject::GameObject(std::string name) { Object::SetName(std::move(name)); }
 
 GameObject::~GameObject() {
   MarkDead();
+  detail::IndexTag(*this, tag_, "Untagged");
   // Children first, then this object's components, last the transform.
   children_.clear();
   while (!components_.empty()) components_.pop_back();
@@ -32,6 +33,11 @@ GameObject* GameObject::Create(std::string name, Scene* scene) {
   SceneAccess::roots(*scene).push_back(std::move(owned));
   if (detail::ActivationBatch::Collecting()) detail::ActivationBatch::Record(*o->transform_);
   return o;
+}
+
+void GameObject::SetTag(std::string tag) {
+  detail::IndexTag(*this, tag_, tag);
+  tag_ = std::move(tag);
 }
 
 void GameObject::SetLayer(int layer) {
@@ -147,6 +153,7 @@ std::vector<std::unique_ptr<GameObject>> GameObjectAccess::DetachAll(const std::
 
 void GameObjectAccess::Attach(std::unique_ptr<GameObject> o, GameObject* parent, Scene* scene, int index) {
   GameObject& ref = *o;
+  detail::NoteHierarchyChanged();
   if (parent != nullptr) scene = parent->scene_;
   auto& siblings = parent ? parent->children_ : SceneAccess::roots(*scene);
   ref.parent_ = parent;

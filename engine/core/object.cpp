@@ -166,9 +166,13 @@ namespace {
 
 using RemapTable = std::unordered_map<const Object*, Object*>;
 
+// rootCopy is the copy of the original's root (nullptr when copying the root itself): a copy placed
+// inside its own original is a child of an original object, and must not be copied in turn.
 GameObject* CopyTree(const GameObject& src, GameObject* parent, Scene* scene, RemapTable& remap,
-                     std::vector<std::pair<const Component*, Component*>>& copies) {
+                     std::vector<std::pair<const Component*, Component*>>& copies,
+                     const GameObject* rootCopy = nullptr) {
   GameObject* dst = GameObject::Create(src.name(), scene);
+  if (rootCopy == nullptr) rootCopy = dst;
   if (parent != nullptr) {
     std::unique_ptr<GameObject> owned = GameObjectAccess::Detach(*dst);
     GameObjectAccess::Attach(std::move(owned), parent, nullptr);
@@ -195,7 +199,8 @@ GameObject* CopyTree(const GameObject& src, GameObject* parent, Scene* scene, Re
     remap[sc] = dc;
     copies.emplace_back(sc, dc);
   }
-  for (int i = 0; i < src.childCount(); ++i) CopyTree(*src.GetChild(i), dst, scene, remap, copies);
+  for (int i = 0; i < src.childCount(); ++i)
+    if (src.GetChild(i) != rootCopy) CopyTree(*src.GetChild(i), dst, scene, remap, copies, rootCopy);
   return dst;
 }
 

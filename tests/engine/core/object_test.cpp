@@ -94,6 +94,27 @@ TEST_F(InstantiateTest, DeepCopyRemapsReferencesInsideTheTree) {
   EXPECT_EQ(l->child.get(), muzzle->transform());
 }
 
+TEST_F(InstantiateTest, CopyPlacedInsideItsOwnOriginalCopiesTheOriginalOnce) {
+  // Under the original itself and under one of its descendants: the copy must not copy itself.
+  for (int depth : {0, 1}) {
+    GameObject* root = GameObject::Create("Root");
+    GameObject* child = GameObject::Create("Child");
+    child->transform()->SetParent(root->transform());
+    GameObject* leaf = GameObject::Create("Leaf");
+    leaf->transform()->SetParent(child->transform());
+    Transform* under = depth == 0 ? root->transform() : child->transform();
+    GameObject* copy = Instantiate(*root, under);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->parentObject(), under->gameObject());
+    ASSERT_EQ(copy->childCount(), 1) << depth;
+    EXPECT_EQ(copy->GetChild(0)->name(), "Child");
+    ASSERT_EQ(copy->GetChild(0)->childCount(), 1) << depth;
+    EXPECT_EQ(copy->GetChild(0)->GetChild(0)->name(), "Leaf");
+    EXPECT_EQ(copy->GetChild(0)->GetChild(0)->childCount(), 0) << depth;
+    DestroyImmediate(root);
+  }
+}
+
 TEST_F(InstantiateTest, CopyAwakesAfterFieldsAreCopiedAndStartsNextFrame) {
   GameObject* original = GameObject::Create("Orig");
   AddRecorder(original, "orig");
