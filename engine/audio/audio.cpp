@@ -40,11 +40,17 @@ struct DeviceStartupScope {
 
 struct Voice {
   ALuint source = 0;
-  AudioSource* owner = nullptr;  // null: free
+  bool inUse = false;
+  AudioSource* owner = nullptr;  // null for a one-shot whose source went away: it rings out
   bool oneShot = false;
   bool pending = false;  // reserved this frame; alSourcePlay at the frame's end
   float volumeScale = 1.0f;
   float pitchScale = 1.0f;
+  // The owner's settings as last applied, kept for a one-shot that outlives its owner.
+  AudioGroup group = AudioGroup::Sound;
+  bool duckMusic = false;
+  float volume = 1.0f;
+  float pitch = 1.0f;
 };
 
 struct State {
@@ -91,6 +97,7 @@ void ReleaseVoice(Voice& v) {
     alSourceStop(v.source);
     alSourcei(v.source, AL_BUFFER, 0);
   }
+  v.inUse = false;
   v.owner = nullptr;
   v.pending = false;
 }
@@ -208,7 +215,7 @@ void Audio::Close() {
   s.hook = -1;
   for (Voice& v : s.voices) {
     if (v.owner && !v.oneShot) v.owner->mainVoice_ = -1;
-    ReleaseVoice(v);
+    if (v.inUse) ReleaseVoice(v);
     alDeleteSources(1, &v.source);
   }
   s.voices.clear();
@@ -239,7 +246,7 @@ int Audio::sampleRate() { return S().rate; }
 int Audio::voiceCount() { return static_cast<int>(S().voices.size()); }
 int Audio::voicesInUse() {
   int n = 0;
-  for (const Voice& v : S().voices) n += v.owner != nullptr;
+  for (const Voice& v : S().voices) n += v.inUse;
   return n;
 }
 std::int64_t Audio::droppedCount() { return S().dropped; }
@@ -278,33 +285,39 @@ void Audio::Update(double seconds) {
   // Ducking: the music heads for duckLevel while a ducking sound is asked for or playing, back
   // to full otherwise, over about a quarter of a second.
   bool ducking = false;
-  for (const Voice& v : s.voices) ducking = ducking || (v.owner && v.owner->duckMusic);
+  for (const Voice& v : s.voices) ducking = ducking || (v.inUse && (v.owner ? v.owner->duckMusic : v.duckMusic));
   const float target = ducking ? s.duckLevel : 1.0f;
   const float step = seconds > 0 ? float(seconds) * 4.0f : 1.0f;
   s.duck = s.duck < target ? std::min(target, s.duck + step) : std::max(target, s.duck - step);
 
   for (Voice& v : s.voices) {
-    if (!v.owner) continue;
+    if (!v.inUse) continue;
     if (!v.pending) {
       ALint state = AL_STOPPED;
       alGetSourcei(v.source, AL_SOURCE_STATE, &state);
       if (state == AL_STOPPED) {
-        if (!v.oneShot && v.owner->mainVoice_ >= 0 && &s.voices[v.owner->mainVoice_] == &v) v.owner->mainVoice_ = -1;
+        if (v.owner && !v.oneShot && v.owner->mainVoice_ >= 0 && &s.voices[v.owner->mainVoice_] == &v)
+          v.owner->mainVoice_ = -1;
         ReleaseVoice(v);
         continue;
       }
     }
-    const AudioSource& o = *v.owner;
-    const bool music = o.group == AudioGroup::Music;
-    float gain = std::clamp(o.volume, 0.0f, 1.0f) * v.volumeScale * groupGain[music ? 1 : 0];
-    if (music && !o.duckMusic) gain *= s.duck;
-    alSourcef(v.source, AL_GAIN, gain);
-    alSourcef(v.source, AL_PITCH, std::clamp(o.pitch * v.pitchScale, 0.05f, 8.0f));
-    if (o.spatial) {
-      ALfloat pos[3];
-      ToAl(o.transform()->position(), pos);
-      alSourcefv(v.source, AL_POSITION, pos);
+    if (const AudioSource* o = v.owner) {
+      v.group = o->group;
+      v.duckMusic = o->duckMusic;
+      v.volume = std::clamp(o->volume, 0.0f, 1.0f);
+      v.pitch = o->pitch;
+      if (o->spatial) {
+        ALfloat pos[3];
+        ToAl(o->transform()->position(), pos);
+        alSourcefv(v.source, AL_POSITION, pos);
+      }
     }
+    const bool music = v.group == AudioGroup::Music;
+    float gain = v.volume * v.volumeScale * groupGain[music ? 1 : 0];
+    if (music && !v.duckMusic) gain *= s.duck;
+    alSourcef(v.source, AL_GAIN, gain);
+    alSourcef(v.source, AL_PITCH, std::clamp(v.pitch * v.pitchScale, 0.05f, 8.0f));
     if (v.pending) {
       alSourcePlay(v.source);
       v.pending = false;
@@ -331,12 +344,17 @@ int StartVoice(AudioSource& owner, bool oneShot, float volumeScale, float pitchS
   if (buffer == 0) return -1;
   for (std::size_t i = 0; i < s.voices.size(); ++i) {
     Voice& v = s.voices[i];
-    if (v.owner) continue;
+    if (v.inUse) continue;
+    v.inUse = true;
     v.owner = &owner;
     v.oneShot = oneShot;
     v.pending = true;
     v.volumeScale = volumeScale;
     v.pitchScale = pitchScale;
+    v.group = owner.group;
+    v.duckMusic = owner.duckMusic;
+    v.volume = std::clamp(owner.volume, 0.0f, 1.0f);
+    v.pitch = owner.pitch;
     alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
     alSourcei(v.source, AL_LOOPING, !oneShot && owner.loop ? AL_TRUE : AL_FALSE);
     alSourcef(v.source, AL_GAIN, 0.0f);
@@ -362,17 +380,29 @@ int StartVoice(AudioSource& owner, bool oneShot, float volumeScale, float pitchS
 void StopVoice(int voice) {
   State& s = S();
   if (voice < 0 || voice >= static_cast<int>(s.voices.size())) return;
-  if (s.voices[voice].owner) ReleaseVoice(s.voices[voice]);
+  if (s.voices[voice].inUse) ReleaseVoice(s.voices[voice]);
 }
 
 void StopOwner(const AudioSource& owner) {
   for (Voice& v : S().voices)
-    if (v.owner == &owner) ReleaseVoice(v);
+    if (v.inUse && v.owner == &owner) ReleaseVoice(v);
+}
+
+void ReleaseOwner(const AudioSource& owner) {
+  for (Voice& v : S().voices) {
+    if (!v.inUse || v.owner != &owner) continue;
+    if (v.oneShot) {
+      v.owner = nullptr;  // rings out with the settings it had
+    } else {
+      ReleaseVoice(v);
+    }
+  }
 }
 
 bool VoiceBelongsTo(int voice, const AudioSource& owner) {
   State& s = S();
-  return voice >= 0 && voice < static_cast<int>(s.voices.size()) && s.voices[voice].owner == &owner;
+  return voice >= 0 && voice < static_cast<int>(s.voices.size()) && s.voices[voice].inUse &&
+         s.voices[voice].owner == &owner;
 }
 
 void AddListener(AudioListener* listener) {

@@ -44,7 +44,7 @@ ENGINE_COMPONENT_CHECK(AudioSource, [](const content::ComponentFields& f) {
 
 ENGINE_REGISTER(AudioListener, Component);
 
-AudioSource::~AudioSource() { audio_detail::StopOwner(*this); }
+AudioSource::~AudioSource() { audio_detail::ReleaseOwner(*this); }
 
 const std::shared_ptr<AudioClip>& AudioSource::loadedClip() {
   if (loadedPath_ != clip) {
@@ -76,7 +76,10 @@ void AudioSource::OnEnable() {
   if (playOnAwake) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+  audio_detail::ReleaseOwner(*this);
+  mainVoice_ = -1;
+}
 
 void AudioListener::OnEnable() { audio_detail::AddListener(this); }
 

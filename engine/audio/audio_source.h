@@ -15,7 +15,8 @@ class AudioClip;
 /// sound; it starts when the frame ends (Audio's end-of-frame update), so a Play followed by Stop
 /// in the same frame is never heard. With `playOnAwake` it plays each time it becomes enabled and
 /// active. A 3D source follows its transform every frame. When no source is free the sound is
-/// dropped with one log line; disabling or destroying the component stops its sounds. A missing
+/// dropped with one log line. Disabling or destroying the component stops Play's sound; its
+/// one-shots ring out (a button's click is heard though the press loads another scene). A missing
 /// or damaged clip is reported once (by AudioClip) and the source stays silent.
 class AudioSource : public Component {
  public:

@@ -15,6 +15,8 @@ int StartVoice(AudioSource& owner, bool oneShot, float volumeScale, float pitchS
 void StopVoice(int voice);
 /// Stops and frees every voice `owner` holds.
 void StopOwner(const AudioSource& owner);
+/// The owner goes away (disabled or destroyed): its Play voice stops, its one-shots ring out.
+void ReleaseOwner(const AudioSource& owner);
 /// True while the voice is reserved or playing for `owner`.
 bool VoiceBelongsTo(int voice, const AudioSource& owner);
 
