@@ -255,6 +255,8 @@ void Audio::SetGroupSwitch(AudioGroup group, std::function<bool()> isOn) {
   S().switches[GroupIndex(group)] = std::move(isOn);
 }
 
+const std::function<bool()>& Audio::groupSwitch(AudioGroup group) { return S().switches[GroupIndex(group)]; }
+
 bool Audio::isGroupOn(AudioGroup group) {
   const auto& sw = S().switches[GroupIndex(group)];
   return !sw || sw();

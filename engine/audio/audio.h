@@ -50,6 +50,8 @@ class Audio {
   static void SetGroupSwitch(AudioGroup group, std::function<bool()> isOn);
   /// The switch's answer now.
   static bool isGroupOn(AudioGroup group);
+  /// The switch as set (empty: always on).
+  static const std::function<bool()>& groupSwitch(AudioGroup group);
 
   /// Music volume factor while a ducking sound plays (0..1, default 0.25).
   static void SetDuckLevel(float level);

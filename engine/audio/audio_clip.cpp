@@ -11,6 +11,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/content/content_loader.h"
+#include "engine/core/json_util.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -51,13 +52,24 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& fullPath, std::s
   std::error_code ec;
   if (!fs::exists(fullPath, ec)) return fail("no such file");
   if (!fs::is_regular_file(fullPath, ec)) return fail("not a regular file");
-  const std::uintmax_t bytes = fs::file_size(fullPath, ec);
+  const std::uintmax_t size = fs::file_size(fullPath, ec);
   if (ec) return fail("cannot read it (" + ec.message() + ")");
-  if (bytes > kMaxClipBytes) return fail("larger than 16 MB; clips are short sounds");
+  if (size > kMaxClipBytes) return fail("larger than 16 MB; clips are short sounds");
 
+  std::string readError;
+  const auto bytes = json_util::ReadWholeFile(fullPath, &readError);
+  if (!bytes) return fail("cannot read it (" + readError + ")");
   int code = 0;
-  stb_vorbis* v = stb_vorbis_open_filename(fullPath.c_str(), &code, nullptr);
+  stb_vorbis* v = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes->data()),
+                                         static_cast<int>(bytes->size()), &code, nullptr);
   if (!v) return fail(VorbisError(code));
+  // The decoder stops quietly where a cut-off file ends; the last Ogg page must say "end of
+  // stream" (header flag 4), else the file lost its tail.
+  const std::size_t lastPage = bytes->rfind("OggS");
+  if (lastPage == std::string::npos || lastPage + 5 >= bytes->size() || ((*bytes)[lastPage + 5] & 4) == 0) {
+    stb_vorbis_close(v);
+    return fail(VorbisError(VORBIS_unexpected_eof));
+  }
   const stb_vorbis_info info = stb_vorbis_get_info(v);
   if (info.channels < 1 || info.channels > 2) {
     stb_vorbis_close(v);

@@ -1,5 +1,6 @@
 #include "template/ui/finish_view.h"
 
+#include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/ui/text.h"
 #include "template/utils/string_utils.h"
@@ -9,6 +10,7 @@ void FinishView::OnSyncStart() {
 }
 
 void FinishView::Show(bool showEarn, int amountEarn) {
+  engine::Log::Infof("UI: \"{}\" shown", gameObject()->name());
   if (_view) _view->SetActive(true);
   if (_earn) _earn->SetActive(showEarn);
   if (_earnText) _earnText->SetText(StringUtils::ToKMB(amountEarn));
