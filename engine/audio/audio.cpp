@@ -44,6 +44,8 @@ struct Voice {
   AudioSource* owner = nullptr;  // null for a one-shot whose source went away: it rings out
   bool oneShot = false;
   bool pending = false;  // reserved this frame; alSourcePlay at the frame's end
+  bool fading = false;   // stopped while playing: heard going to silence, then freed
+  bool fadeRendered = false;
   float volumeScale = 1.0f;
   float pitchScale = 1.0f;
   // The owner's settings as last applied, kept for a one-shot that outlives its owner.
@@ -100,6 +102,20 @@ void ReleaseVoice(Voice& v) {
   v.inUse = false;
   v.owner = nullptr;
   v.pending = false;
+  v.fading = false;
+  v.fadeRendered = false;
+}
+
+// Stops a voice without a click: a voice that has been heard goes to zero gain (OpenAL ramps the
+// change over the next mix) and is freed at the next update; one never started is freed at once.
+void FadeOut(Voice& v) {
+  if (v.pending || v.source == 0) {
+    ReleaseVoice(v);
+    return;
+  }
+  alSourcef(v.source, AL_GAIN, 0.0f);
+  v.owner = nullptr;
+  v.fading = true;
 }
 
 // Renders `frames` sample frames into the file and the sink.
@@ -294,6 +310,14 @@ void Audio::Update(double seconds) {
 
   for (Voice& v : s.voices) {
     if (!v.inUse) continue;
+    if (v.fading) {
+      // Freed once the mix that follows the stop has rendered the fade.
+      if (v.fadeRendered)
+        ReleaseVoice(v);
+      else
+        v.fadeRendered = true;
+      continue;
+    }
     if (!v.pending) {
       ALint state = AL_STOPPED;
       alGetSourcei(v.source, AL_SOURCE_STATE, &state);
@@ -382,12 +406,12 @@ int StartVoice(AudioSource& owner, bool oneShot, float volumeScale, float pitchS
 void StopVoice(int voice) {
   State& s = S();
   if (voice < 0 || voice >= static_cast<int>(s.voices.size())) return;
-  if (s.voices[voice].inUse) ReleaseVoice(s.voices[voice]);
+  if (s.voices[voice].inUse && !s.voices[voice].fading) FadeOut(s.voices[voice]);
 }
 
 void StopOwner(const AudioSource& owner) {
   for (Voice& v : S().voices)
-    if (v.inUse && v.owner == &owner) ReleaseVoice(v);
+    if (v.inUse && v.owner == &owner) FadeOut(v);
 }
 
 void ReleaseOwner(const AudioSource& owner) {
@@ -396,7 +420,7 @@ void ReleaseOwner(const AudioSource& owner) {
     if (v.oneShot) {
       v.owner = nullptr;  // rings out with the settings it had
     } else {
-      ReleaseVoice(v);
+      FadeOut(v);
     }
   }
 }

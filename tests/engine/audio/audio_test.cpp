@@ -130,7 +130,8 @@ TEST_F(AudioTest, OneShotsRingOutAfterTheirObjectGoesButPlayStops) {
   Engine::RunFrames(2);
   Destroy(coin->gameObject());
   Destroy(loop->gameObject());
-  Engine::RunFrame();  // both objects go at the end of frame 3
+  Engine::RunFrame();  // both objects go at the end of frame 3; the loop fades out in that frame's mix
+  Engine::RunFrame();
   EXPECT_EQ(Audio::voicesInUse(), 1) << "the coin's one-shot still plays, the loop stopped";
   Engine::RunFrames(30);  // the coin clip (0.39 s) ends
   EXPECT_EQ(Audio::voicesInUse(), 0);
@@ -193,6 +194,33 @@ TEST_F(AudioTest, SpatialSourceIsHeardFromItsSideOfTheListener) {
   right->Play();
   Engine::RunFrames(10);
   EXPECT_GT(Rms(11, 20, 0), 2.0 * Rms(11, 20, 1)) << "left channel louder";
+}
+
+TEST_F(AudioTest, StoppingAPlayingSoundFadesWithoutAClick) {
+  // A loud low tone cut in the middle: the samples after the stop must fall to zero gradually.
+  AudioSource* shot = Source("tank_shell.ogg");
+  shot->Play();
+  Engine::RunFrames(5);
+  shot->Stop();
+  Engine::RunFrames(3);
+  ASSERT_GT(Peak(5), 5000);
+  int biggestStep = 0;
+  for (std::size_t i = 4 * kFrame * 2 + 2; i < 6 * kFrame * 2; ++i)
+    biggestStep = std::max(biggestStep, std::abs(int(samples_[i]) - int(samples_[i - 2])));
+  EXPECT_LT(biggestStep, 3000) << "no jump between neighbouring samples";
+  EXPECT_EQ(Peak(7), 0);
+  EXPECT_EQ(Audio::voicesInUse(), 0);
+  // Again on the same (reused) source slot, stopped from the end of a frame as a destroy is.
+  shot->Play();
+  Engine::RunFrames(5);
+  Destroy(shot->gameObject());
+  Engine::RunFrames(3);
+  ASSERT_GT(Peak(13), 5000);
+  biggestStep = 0;
+  for (std::size_t i = 12 * kFrame * 2 + 2; i < 15 * kFrame * 2; ++i)
+    biggestStep = std::max(biggestStep, std::abs(int(samples_[i]) - int(samples_[i - 2])));
+  EXPECT_LT(biggestStep, 3000) << "no jump between neighbouring samples";
+  EXPECT_EQ(Audio::voicesInUse(), 0);
 }
 
 TEST_F(AudioTest, ClosedAudioIsAQuietNoOp) {
