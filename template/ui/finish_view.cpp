@@ -1,6 +1,5 @@
 #include "template/ui/finish_view.h"
 
-#include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/ui/text.h"
 #include "template/utils/string_utils.h"
@@ -10,7 +9,6 @@ void FinishView::OnSyncStart() {
 }
 
 void FinishView::Show(bool showEarn, int amountEarn) {
-  engine::Log::Infof("UI: \"{}\" shown", gameObject()->name());
   if (_view) _view->SetActive(true);
   if (_earn) _earn->SetActive(showEarn);
   if (_earnText) _earnText->SetText(StringUtils::ToKMB(amountEarn));

@@ -108,7 +108,7 @@ TEST_F(AudioOut, EveryShotCatchLandingAndTheWinViewIsHeardWithinTwoFrames) {
     std::size_t atLeast;
   };
   for (Event e : {Event{"GAME: shot from", 3}, Event{"caught the projectile", 3}, Event{"FinishPlat", 1},
-                  Event{"UI: \"WinScreen\" shown", 1}}) {
+                  Event{"UI: the win view appears", 1}}) {
     const std::vector<int> frames = FramesOf(r.out, e.text);
     EXPECT_GE(frames.size(), e.atLeast) << e.text << "\n" << r.out;
     for (int f : frames) EXPECT_TRUE(SoundStartsAt(levels, f)) << e.text << " at frame " << f;
@@ -167,7 +167,7 @@ TEST_F(AudioOut, BrokenClipsAreOneClearErrorEachAndTheGameRunsOn) {
   Result r = PlayWin("", wav, "--root '" + root.string() + "'");
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_FALSE(FramesOf(r.out, "FinishPlat").empty()) << r.out;
-  EXPECT_FALSE(FramesOf(r.out, "UI: \"WinScreen\" shown").empty()) << r.out;
+  EXPECT_FALSE(FramesOf(r.out, "UI: the win view appears").empty()) << r.out;
   for (const char* name : {"shot.ogg", "catch.ogg", "land.ogg"}) {
     const std::string tag = std::string("[error] AUDIO: [content/audio/") + name + "] the clip cannot be played: ";
     std::size_t count = 0;
