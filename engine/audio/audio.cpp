@@ -4,8 +4,11 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -37,6 +40,20 @@ struct DeviceStartupScope {
     if (&__lsan_enable != nullptr) __lsan_enable();
   }
 };
+
+// Opening the output device on a machine without one makes OpenAL Soft's ALSA backend print a page
+// of ALSA's own complaints; the one info line below says it all. ALSA's messages go through a
+// process-wide handler that is set here when the library is present (OpenAL loads the same copy),
+// and OpenAL Soft's log level is lowered unless the user set it.
+extern "C" void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietSoundLibraries() {
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
+  static void* alsa = dlopen("libasound.so.2", RTLD_LAZY);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&QuietAlsaError);
+}
 
 struct Voice {
   ALuint source = 0;
@@ -177,6 +194,7 @@ bool Audio::Open(const AudioOptions& options, std::string* error) {
                               0};
       s.context = alcCreateContext(s.device, attrs);
     } else {
+      QuietSoundLibraries();
       s.device = alcOpenDevice(nullptr);
       if (!s.device) return fail("no audio output device can be opened");
       s.context = alcCreateContext(s.device, nullptr);
