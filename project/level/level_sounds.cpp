@@ -23,29 +23,32 @@ void LevelSounds::Play(Cue cue, float volumeScale, float pitchScale) {
     if (engine::AudioSource* source = (s->*cue).get()) source->PlayOneShot(volumeScale, pitchScale);
 }
 
-void LevelSounds::PlayCoin() {
+float LevelSounds::PlayCoin() {
   LevelSounds* s = current();
-  if (!s) return;
+  if (!s) return 1.0f;
   const double now = engine::Time::unscaledTimeAsDouble();
   s->_coinStep = now - s->_lastCoinTime <= s->_coinRun ? std::min(s->_coinStep + 1, 12) : 0;
   s->_lastCoinTime = now;
-  Play(&LevelSounds::_coin, 1.0f, std::exp2(s->_coinStep / 12.0f));
+  const float pitch = std::exp2(s->_coinStep / 12.0f);
+  Play(&LevelSounds::_coin, 1.0f, pitch);
+  return pitch;
 }
 
-void LevelSounds::Aim(engine::Vector3 direction) {
+bool LevelSounds::Aim(engine::Vector3 direction) {
   LevelSounds* s = current();
-  if (!s || direction.sqrMagnitude() < 1e-10f) return;
+  if (!s || direction.sqrMagnitude() < 1e-10f) return false;
   if (!s->_hasAim) {
     s->_lastAim = direction;
     s->_hasAim = true;
-    return;
+    return false;
   }
   const float cosine = std::clamp(engine::Vector3::Dot(engine::Vector3::Normalize(direction),
                                                        engine::Vector3::Normalize(s->_lastAim)),
                                   -1.0f, 1.0f);
-  if (std::acos(cosine) * 57.29578f < std::max(0.5f, s->_aimStep)) return;
+  if (std::acos(cosine) * 57.29578f < std::max(0.5f, s->_aimStep)) return false;
   s->_lastAim = direction;
   Play(&LevelSounds::_aim);
+  return true;
 }
 
 void LevelSounds::AimReleased() {

@@ -31,11 +31,12 @@ class LevelSounds : public engine::Component {
   /// Plays one event's sound as a one-shot (overlapping earlier ones).
   static void Play(Cue cue, float volumeScale = 1.0f, float pitchScale = 1.0f);
   /// A coin: each coin within _coinRun seconds of the previous one sounds a semitone higher (up to
-  /// an octave); a pause starts the run again.
-  static void PlayCoin();
+  /// an octave); a pause starts the run again. Returns the pitch factor used (1 without a
+  /// LevelSounds).
+  static float PlayCoin();
   /// The cannon now aims along `direction`: ticks once per _aimStep degrees turned since the last
-  /// tick. The first call after a release only takes the direction.
-  static void Aim(engine::Vector3 direction);
+  /// tick. The first call after a release only takes the direction. Returns whether it ticked.
+  static bool Aim(engine::Vector3 direction);
   /// The aim was released (a shot): the next Aim starts a fresh count.
   static void AimReleased();
 
