@@ -35,7 +35,8 @@ void DefenceSounds::Update() {
     PlayOnce(_lose);
     return;
   }
-  if ((hud.Creatures || hud.Tanks) && Complete(hud.Creatures.get()) && Complete(hud.Tanks.get()) &&
+  // Won only once a wave has begun: before the first spawn nothing is "cleared".
+  if ((_creaturesStarted || _tanksStarted) && Complete(hud.Creatures.get()) && Complete(hud.Tanks.get()) &&
       engine::FindObjectsByType<Enemy>().empty() && engine::FindObjectsByType<TankEnemy>().empty()) {
     _over = true;
     PlayOnce(_win);

@@ -8,8 +8,8 @@
 class DefenceHud;
 
 /// Watches the field through the HUD's references (it changes nothing): a wave's first spawn plays
-/// `_waveStart`; the base or the player's tank reaching 0 health plays `_lose` once; every wave
-/// spawned in full with no creature or enemy tank left plays `_win` once. Win and loss are final:
+/// `_waveStart`; the base or the player's tank reaching 0 health plays `_lose` once; once a wave has
+/// begun, every wave spawned in full with no creature or enemy tank left plays `_win` once. Win and loss are final:
 /// after one, neither plays again in the scene.
 class DefenceSounds : public engine::Component {
  public:
