@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "engine/audio/wav_file.h"
+#include "tests/support/run_cannon.h"
+#include "tests/support/test_scenes.h"
 
 namespace {
 
@@ -21,23 +23,8 @@ namespace fs = std::filesystem;
 constexpr int kFrameSamples = 735;  // one 1/60 s headless frame at 44.1 kHz
 constexpr int kFrames = 700;        // the winning run of level 1 shows its win view at about frame 586
 
-struct Result {
-  int code = -1;
-  std::string out;
-};
-
-Result RunCannon(const std::string& args) {
-  std::string cmd = std::string("cd '") + CANNON_SOURCE_DIR + "' && '" + CANNON_BINARY_DIR + "/bin/cannon' " + args + " 2>&1";
-  Result r;
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buf{};
-  std::size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-  int status = pclose(pipe);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using Result = test_support::CannonRun;
+using test_support::RunCannon;
 
 // Frame numbers of the log lines that contain `text`.
 std::vector<int> FramesOf(const std::string& log, const std::string& text) {
@@ -73,11 +60,6 @@ bool SoundStartsAt(const std::vector<double>& levels, int frame) {
 
 class AudioOut : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("cannon_audio_out_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
 
   // Plays level 1 to the win with the given stored settings; returns the log, reads the file.
   Result PlayWin(const std::string& prefsInts, engine::WavData& wav, const std::string& extra = "") {
@@ -92,7 +74,8 @@ class AudioOut : public ::testing::Test {
     if (read) wav = std::move(*read);
     return r;
   }
-  fs::path dir_;
+  test_support::TempDir temp_;
+  fs::path dir_ = temp_.path();
 };
 
 TEST_F(AudioOut, EveryShotCatchLandingAndTheWinViewIsHeardWithinTwoFrames) {

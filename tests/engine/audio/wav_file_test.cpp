@@ -6,6 +6,8 @@
 #include <fstream>
 #include <vector>
 
+#include "tests/support/test_scenes.h"
+
 namespace engine {
 namespace {
 
@@ -13,12 +15,8 @@ namespace fs = std::filesystem;
 
 class WavFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("cannon_wav_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  test_support::TempDir temp_;
+  fs::path dir_ = temp_.path();
 };
 
 std::vector<std::int16_t> Ramp(int frames) {
