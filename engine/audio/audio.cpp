@@ -48,11 +48,13 @@ struct DeviceStartupScope {
 extern "C" void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 void QuietSoundLibraries() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
   setenv("ALSOFT_LOGLEVEL", "0", 0);
   static void* alsa = dlopen("libasound.so.2", RTLD_LAZY);
   if (!alsa) return;
   using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
   if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&QuietAlsaError);
+#endif
 }
 
 struct Voice {
