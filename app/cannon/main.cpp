@@ -3,7 +3,9 @@
 // Without --headless the game opens a window (SDL2 + OpenGL); when no window can be opened it falls
 // back to the headless platform with a warning. Headless runs print every log line to standard
 // output as "[frame N] [level] text". --screenshot FILE writes the last drawn frame as a PNG; with
-// --headless it draws offscreen (EGL, no display server needed).
+// --headless it draws offscreen (EGL, no display server needed). A window run plays sound on the
+// output device; a headless one is silent unless --audio asks for the device or --audio-out FILE
+// renders the session's mix to a WAV file in game time.
 
 #include <unistd.h>
 
@@ -23,6 +25,7 @@
 #include "app/cannon/data_folder_start.h"
 #include "app/cannon/record.h"
 #include "app/cannon/soak.h"
+#include "engine/audio/audio.h"
 #include "engine/content/content_loader.h"
 #include "engine/content/content_validator.h"
 #include "engine/core/engine.h"
@@ -61,6 +64,8 @@ struct Options {
   bool autoplay = false;
   std::string levels;  // --levels all|N|A-B (with --autoplay)
   std::string record;  // --record FILE: the session's input timeline
+  std::string audioOut;  // WAV file of the session's mix
+  bool audio = false;    // the output device in a headless run
 };
 
 // "540x960" -> 540, 960; false for anything else or sizes outside 1..16384.
@@ -197,6 +202,10 @@ int main(int argc, char** argv) {
   app.add_option("--record", o.record,
                  "Write the session's input timeline (by hand or by --autoplay) to this file, in the format "
                  "--input reads, with each frame's time step when it is not 1/60 s");
+  app.add_option("--audio-out", o.audioOut,
+                 "Render the whole session's sound to this WAV file (16-bit stereo, 44.1 kHz) in game time, "
+                 "instead of playing it");
+  app.add_flag("--audio", o.audio, "Play sound on the output device in a headless run too (a window run always does)");
 
   try {
     app.parse(argc, argv);
@@ -312,6 +321,16 @@ int main(int argc, char** argv) {
     if (g_stopRequested.load()) engine::Application::Quit();
   });
 
+  if (!o.audioOut.empty() || !o.headless || o.audio) {
+    std::string error;
+    engine::AudioOptions audio;
+    audio.outputFile = o.audioOut;
+    if (!engine::Audio::Open(audio, &error) && !o.audioOut.empty()) {
+      fmt::print(stderr, "cannon: --audio-out {}: {}\n", o.audioOut, error);
+      return 1;
+    }
+  }
+
   std::optional<soak::Watch> soakWatch;
   if (o.soak > 0) soakWatch.emplace(soak::Options{o.soak, o.seed, 0});
 
@@ -343,6 +362,7 @@ int main(int argc, char** argv) {
     fmt::print(stderr, "cannon: {} save(s) to {} failed; progress was not kept\n", failed, engine::Prefs::FilePath());
     code = 1;
   }
+  engine::Audio::Close();
   engine::Engine::SetPlatform(nullptr);
   return code;
 }

@@ -16,27 +16,14 @@
 
 #include "engine/core/data_folder.h"
 
+#include "tests/support/run_cannon.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int code = -1;
-  std::string out;  // standard output and standard error
-};
-
-Result RunCannon(const std::string& args) {
-  std::string cmd = std::string("cd '") + CANNON_SOURCE_DIR + "' && '" + CANNON_BINARY_DIR + "/bin/cannon' " + args + " 2>&1";
-  Result r;
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buf{};
-  std::size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-  int status = pclose(pipe);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using Result = test_support::CannonRun;
+using test_support::RunCannon;
 
 class CannonCli : public ::testing::Test {
  protected:

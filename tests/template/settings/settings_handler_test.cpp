@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio.h"
 #include "engine/content/content_loader.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -97,6 +98,47 @@ TEST_F(SettingsPanel, SwitchTapShowsTheNewStateOnTheSameReleaseAndThePanelStaysO
   EXPECT_EQ(engine::Prefs::GetInt("Haptic", -1), 0);
   EXPECT_TRUE(ShowsOn());
   EXPECT_TRUE(settings->isOpen());
+}
+
+// The sound and music switches: stored at once under "Sound" and "Music" (1 = off), shown by their
+// pairs, and obeyed by the audio layer from the stored value (so also at start).
+TEST_F(SettingsPanel, SoundAndMusicSwitchesStoreTheChoiceAndTheAudioLayerFollows) {
+  Build();
+  engine::GameObject* pairs[4];
+  const char* names[4] = {"SoundOn", "SoundOff", "MusicOn", "MusicOff"};
+  for (int i = 0; i < 4; ++i) pairs[i] = engine::GameObject::Create(names[i]);
+  settings->_soundOn = pairs[0];
+  settings->_soundOff = pairs[1];
+  settings->_musicOn = pairs[2];
+  settings->_musicOff = pairs[3];
+  settings->UpdateView();
+  EXPECT_TRUE(pairs[0]->activeSelf() && !pairs[1]->activeSelf() && pairs[2]->activeSelf() && !pairs[3]->activeSelf());
+  EXPECT_TRUE(engine::Audio::isGroupOn(engine::AudioGroup::Sound));
+  EXPECT_TRUE(engine::Audio::isGroupOn(engine::AudioGroup::Music));
+
+  settings->OnDisableMusic();
+  EXPECT_EQ(engine::Prefs::GetInt("Music", -1), 1);
+  EXPECT_FALSE(engine::Audio::isGroupOn(engine::AudioGroup::Music));
+  EXPECT_TRUE(engine::Audio::isGroupOn(engine::AudioGroup::Sound)) << "the switches are independent";
+  settings->OnDisableSound();
+  EXPECT_EQ(engine::Prefs::GetInt("Sound", -1), 1);
+  EXPECT_FALSE(engine::Audio::isGroupOn(engine::AudioGroup::Sound));
+  settings->UpdateView();
+  EXPECT_TRUE(!pairs[0]->activeSelf() && pairs[1]->activeSelf() && !pairs[2]->activeSelf() && pairs[3]->activeSelf());
+
+  settings->OnEnableSound();
+  settings->OnEnableMusic();
+  EXPECT_EQ(engine::Prefs::GetInt("Sound", -1), 0);
+  EXPECT_EQ(engine::Prefs::GetInt("Music", -1), 0);
+  EXPECT_TRUE(engine::Audio::isGroupOn(engine::AudioGroup::Sound));
+  EXPECT_TRUE(engine::Audio::isGroupOn(engine::AudioGroup::Music));
+  // A value stored by anyone else (a previous run's file) is obeyed the same way.
+  engine::Prefs::SetInt("Sound", 1);
+  EXPECT_FALSE(engine::Audio::isGroupOn(engine::AudioGroup::Sound));
+  engine::Prefs::SetInt("Sound", 5);
+  EXPECT_TRUE(engine::Audio::isGroupOn(engine::AudioGroup::Sound));
+  engine::Prefs::DeleteKey("Sound");
+  engine::Prefs::DeleteKey("Music");
 }
 
 TEST_F(SettingsPanel, ReleaseOnThePanelKeepsItOpenAndOnTheGameFieldClosesIt) {
