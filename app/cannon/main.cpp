@@ -105,6 +105,7 @@ std::unique_ptr<engine::IPlatform> CreatePlatform(const Options& o, std::unique_
     engine::SdlPlatformOptions options;
     options.width = o.width;
     options.height = o.height;
+    options.title = "Cannon";  // the game's name in the window's title bar
     options.captureFrames = !o.screenshot.empty();
     options.frameLimit = o.frames;
     if (auto window = engine::SdlPlatform::Create(options, &error)) {
