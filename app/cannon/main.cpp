@@ -17,6 +17,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "app/cannon/autoplay_run.h"
 #include "app/cannon/soak.h"
 #include "engine/content/content_loader.h"
 #include "engine/content/content_validator.h"
@@ -52,6 +53,8 @@ struct Options {
   std::string screenshot;  // PNG written from the last drawn frame
   long long soak = 0;  // frames of a soak run (app/cannon/soak.h); 0: no soak
   std::uint64_t seed = 1;
+  bool autoplay = false;
+  std::string levels;  // --levels all|N|A-B (with --autoplay)
 };
 
 // "540x960" -> 540, 960; false for anything else or sizes outside 1..16384.
@@ -162,6 +165,16 @@ int main(int argc, char** argv) {
       ->excludes("--input")
       ->excludes("--frames");
   app.add_option("--seed", o.seed, "Seed of the soak run's random input (default 1)");
+  auto* autoplayOpt = app.add_flag("--autoplay", o.autoplay,
+                                   "Play the levels by themselves through the pointer input (docs/autoplay.md)")
+                          ->excludes("--input")
+                          ->excludes("--soak");
+  app.add_option("--levels", o.levels,
+                 "With --autoplay: win these levels in order from a fresh data folder (all, N or A-B), "
+                 "stop after the last, exit 1 if one is lost")
+      ->needs(autoplayOpt)
+      ->excludes(sceneOpt)
+      ->excludes("--level");
 
   try {
     app.parse(argc, argv);
@@ -183,6 +196,15 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
 
+  std::optional<autoplay_run::FreshDataFolder> freshData;
+  if (!o.levels.empty() && o.dataDir.empty()) {
+    freshData.emplace();
+    if (freshData->path().empty()) {
+      fmt::print(stderr, "cannon: --levels: cannot make a fresh data folder under {}\n", fs::temp_directory_path().string());
+      return 1;
+    }
+    o.dataDir = freshData->path();
+  }
   const std::string dataDir = o.dataDir.empty() ? engine::Prefs::DefaultDataDirectory() : o.dataDir;
   engine::Prefs::SetDataDirectory(dataDir);
 
@@ -213,6 +235,21 @@ int main(int argc, char** argv) {
   }
 
   int first = 0;
+  autoplay::Player* player = nullptr;
+  if (o.autoplay) {
+    int from = 1, to = -1;
+    if (!o.levels.empty()) {
+      std::string error;
+      if (!autoplay_run::ParseLevels(o.levels, engine::SceneManager::sceneCountInBuildSettings() - 1, from, to, error)) {
+        fmt::print(stderr, "cannon: --levels {}\n", error);
+        return 2;
+      }
+      first = from;
+    }
+    auto made = autoplay_run::MakePlayer(from, to, !o.levels.empty());
+    player = made.get();
+    input = std::move(made);
+  }
   if (!o.scene.empty()) {
     std::error_code ec;
     if (!fs::is_regular_file(fs::path(o.root) / o.scene, ec)) {
@@ -246,6 +283,7 @@ int main(int argc, char** argv) {
     engine::Engine::Run();
   }
   if (soakWatch && code == 0) code = soakWatch->Finish();
+  if (player != nullptr && code == 0) code = player->Finish();
   soakWatch.reset();
 
   engine::Engine::RemoveHook(stopHook);

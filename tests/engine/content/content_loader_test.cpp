@@ -237,6 +237,43 @@ TEST_F(ContentTest, TemplateCopiesTakeEntryValuesAndOverrides) {
   EXPECT_EQ(r2->GetChild(0)->GetChild(0)->GetComponent<Spinner>()->_target.get(), nullptr);
 }
 
+TEST_F(ContentTest, TemplateCopyAddsComponentsAfterTheTemplatesOwn) {
+  Write("content/templates/arm.json", R"({"name": "Arm", "components": [{"type": "Spinner", "_degreesPerSecond": 5}],
+    "children": [{"name": "Hand"}]})");
+  // A variant: a copy of the arm with one more component, whose reference names the copy itself.
+  Write("content/templates/zoo_arm.json", R"({"template": "content/templates/arm.json", "id": "self", "name": "ZooArm",
+    "components": [{"type": "FieldZoo", "id": "zoo", "_count": 3, "_spinner": {"ref": "self"}}]})");
+  Write("content/scenes/a.json", R"({"objects": [
+    {"template": "content/templates/zoo_arm.json", "id": "copy",
+     "components": [{"type": "FieldZoo", "_count": 9, "_object": {"ref": "other"}}],
+     "overrides": [{"component": "FieldZoo", "fields": {"_count": 4}},
+                   {"component": "Spinner", "fields": {"_degreesPerSecond": 7}}]},
+    {"id": "other", "name": "Other", "components": [{"type": "FieldZoo", "_spinner": {"ref": "copy"}}]}]})");
+  ASSERT_TRUE(Open({"content/scenes/a.json"}));
+  GameObject* copy = Root(0);
+  EXPECT_EQ(copy->name(), "ZooArm");
+  ASSERT_EQ(copy->componentCount(), 4);  // transform, the template's spinner, the variant's zoo, the entry's zoo
+  auto* spinner = dynamic_cast<Spinner*>(copy->GetComponentAt(1));
+  auto* variantZoo = dynamic_cast<FieldZoo*>(copy->GetComponentAt(2));
+  auto* entryZoo = dynamic_cast<FieldZoo*>(copy->GetComponentAt(3));
+  ASSERT_TRUE(spinner && variantZoo && entryZoo);
+  EXPECT_FLOAT_EQ(spinner->_degreesPerSecond, 7.0f);
+  // An override names the first component of the type: the variant's, whose reference stays its own.
+  EXPECT_EQ(variantZoo->_count, 4);
+  EXPECT_EQ(variantZoo->_spinner.get(), spinner);
+  EXPECT_EQ(entryZoo->_count, 9);
+  EXPECT_EQ(entryZoo->_object.get(), Root(1));
+  // A reference to the copy finds the added components too.
+  EXPECT_EQ(Root(1)->GetComponent<FieldZoo>()->_spinner.get(), spinner);
+  EXPECT_EQ(copy->childCount(), 1);
+
+  // Added components are checked like any other: a wrong value is reported at its own path.
+  auto problems = ContentLoader::CheckSceneText(R"({"objects": [{"template": "content/templates/arm.json",
+      "components": [{"type": "FieldZoo", "_count": "x"}]}]})", "content/scenes/b.json");
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].path, "/objects/0/components/0/_count");
+}
+
 TEST_F(ContentTest, TemplateLoadedOnceIntoTheTemplateStore) {
   Write("content/templates/coin.json", R"({"name": "Coin", "components": [{"type": "Spinner"}]})");
   std::vector<Problem> problems;
