@@ -18,6 +18,7 @@
 #include <fmt/format.h>
 
 #include "app/cannon/autoplay_run.h"
+#include "app/cannon/frame_times.h"
 #include "app/cannon/soak.h"
 #include "engine/content/content_loader.h"
 #include "engine/content/content_validator.h"
@@ -55,6 +56,7 @@ struct Options {
   std::uint64_t seed = 1;
   bool autoplay = false;
   std::string levels;  // --levels all|N|A-B (with --autoplay)
+  std::string frameTimes;  // --frame-times FILE (app/cannon/frame_times.h)
 };
 
 // "540x960" -> 540, 960; false for anything else or sizes outside 1..16384.
@@ -165,6 +167,8 @@ int main(int argc, char** argv) {
       ->excludes("--input")
       ->excludes("--frames");
   app.add_option("--seed", o.seed, "Seed of the soak run's random input (default 1)");
+  app.add_option("--frame-times", o.frameTimes,
+                 "Write each frame's work time in milliseconds to this file and log a summary (max, frames above 20 ms)");
   auto* autoplayOpt = app.add_flag("--autoplay", o.autoplay,
                                    "Play the levels by themselves through the pointer input (docs/autoplay.md)")
                           ->excludes("--input")
@@ -276,11 +280,21 @@ int main(int argc, char** argv) {
   std::optional<soak::Watch> soakWatch;
   if (o.soak > 0) soakWatch.emplace(soak::Options{o.soak, o.seed, 0});
 
+  std::optional<frame_times::Recorder> frameTimes;
+  if (!o.frameTimes.empty()) frameTimes.emplace(o.frameTimes);
+
   int code = 0;
   if (!engine::SceneManager::LoadSceneImmediate(first)) {
     code = 1;
   } else {
     engine::Engine::Run();
+  }
+  if (frameTimes) {
+    std::string error;
+    if (!frameTimes->Finish(&error)) {
+      fmt::print(stderr, "cannon: --frame-times: {}\n", error);
+      code = 1;
+    }
   }
   if (soakWatch && code == 0) code = soakWatch->Finish();
   if (player != nullptr && code == 0) code = player->Finish();
