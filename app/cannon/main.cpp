@@ -24,6 +24,7 @@
 #include "app/cannon/autoplay_run.h"
 #include "app/cannon/data_folder_start.h"
 #include "app/cannon/record.h"
+#include "app/cannon/frame_times.h"
 #include "app/cannon/soak.h"
 #include "engine/audio/audio.h"
 #include "engine/content/content_loader.h"
@@ -66,6 +67,7 @@ struct Options {
   std::string record;  // --record FILE: the session's input timeline
   std::string audioOut;  // WAV file of the session's mix
   bool audio = false;    // the output device in a headless run
+  std::string frameTimes;  // --frame-times FILE (app/cannon/frame_times.h)
 };
 
 // "540x960" -> 540, 960; false for anything else or sizes outside 1..16384.
@@ -127,6 +129,7 @@ std::unique_ptr<engine::IPlatform> CreatePlatform(const Options& o, std::unique_
     engine::SdlPlatformOptions options;
     options.width = o.width;
     options.height = o.height;
+    options.title = "Cannon";  // the game's name in the window's title bar
     options.captureFrames = !o.screenshot.empty();
     options.frameLimit = o.frames;
     if (auto window = engine::SdlPlatform::Create(options, &error)) {
@@ -188,6 +191,8 @@ int main(int argc, char** argv) {
       ->excludes("--input")
       ->excludes("--frames");
   app.add_option("--seed", o.seed, "Seed of the soak run's random input (default 1)");
+  app.add_option("--frame-times", o.frameTimes,
+                 "Write each frame's work time in milliseconds to this file and log a summary (max, frames above 20 ms)");
   auto* autoplayOpt = app.add_flag("--autoplay", o.autoplay,
                                    "Play the levels by themselves through the pointer input (docs/autoplay.md)")
                           ->excludes("--input")
@@ -334,11 +339,21 @@ int main(int argc, char** argv) {
   std::optional<soak::Watch> soakWatch;
   if (o.soak > 0) soakWatch.emplace(soak::Options{o.soak, o.seed, 0});
 
+  std::optional<frame_times::Recorder> frameTimes;
+  if (!o.frameTimes.empty()) frameTimes.emplace(o.frameTimes);
+
   int code = 0;
   if (!engine::SceneManager::LoadSceneImmediate(first)) {
     code = 1;
   } else {
     engine::Engine::Run();
+  }
+  if (frameTimes) {
+    std::string error;
+    if (!frameTimes->Finish(&error)) {
+      fmt::print(stderr, "cannon: --frame-times: {}\n", error);
+      code = 1;
+    }
   }
   if (soakWatch && code == 0) code = soakWatch->Finish();
   if (player != nullptr && code == 0) code = player->Finish();

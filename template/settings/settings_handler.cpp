@@ -39,6 +39,20 @@ void SettingsHandler::Awake() {
   UpdateView();
 }
 
+void SettingsHandler::Update() {
+  if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+  if (_isOpen) {
+    CloseView();
+  } else {
+    engine::Application::Quit();
+  }
+}
+
+void SettingsHandler::OnDestroy() {
+  if (_isOpen) engine::Time::SetTimeScale(_pausedTimeScale);
+  _isOpen = false;
+}
+
 void SettingsHandler::LateUpdate() {
   if (!_isOpen || !engine::Input::GetMouseButtonUp(0)) return;
   if (!UiHelper::IsOnUi()) CloseView();
@@ -53,6 +67,7 @@ void SettingsHandler::UpdateView() {
 
 void SettingsHandler::CloseView() {
   if (_view) _view->SetActive(false);
+  if (_isOpen) engine::Time::SetTimeScale(_pausedTimeScale);
   _isOpen = false;
 }
 
@@ -62,6 +77,8 @@ void SettingsHandler::OpenView() {
     return;
   }
   if (_view) _view->SetActive(true);
+  _pausedTimeScale = engine::Time::timeScale();
+  engine::Time::SetTimeScale(0.0f);
   _isOpen = true;
 }
 

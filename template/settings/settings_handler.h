@@ -15,8 +15,10 @@
 /// haptics choice lives in the preferences store under "Haptic" (1 = off; absent or any other
 /// value = on) and is read through the class-wide IsHaptic; the sound and music choices likewise
 /// under "Sound" and "Music" (IsSound, IsMusic). The audio layer asks IsSound and IsMusic every
-/// frame, so a switch is heard at once and a stored choice holds from the first frame. Main thread
-/// only.
+/// frame, so a switch is heard at once and a stored choice holds from the first frame. While the
+/// panel is open the game is paused (time scale 0); closing it, or the panel going away with its
+/// scene, puts back the scale it had. Esc closes the open panel, and quits the game when the panel
+/// is closed (desktop). Main thread only.
 class SettingsHandler : public engine::Component {
  public:
   /// The preference key of the haptics choice.
@@ -47,16 +49,20 @@ class SettingsHandler : public engine::Component {
 
   /// Closes the panel and shows the stored haptics state.
   void Awake() override;
+  /// Esc: closes the open panel, else quits.
+  void Update() override;
   /// The close-on-release rule (see the class comment).
   void LateUpdate() override;
+  /// An open panel unpauses when its scene unloads.
+  void OnDestroy() override;
 
   /// Shows _hapticOn while haptics are on and _hapticOff while they are off; the same for the
   /// sound and music pairs.
   void UpdateView();
-  /// Hides the panel.
+  /// Hides the panel and puts back the time scale it paused.
   void CloseView();
-  /// Opens the panel, or closes it when open (the settings button toggles). Does not refresh the
-  /// switch.
+  /// Opens the panel and pauses (time scale 0), or closes it when open (the settings button
+  /// toggles). Does not refresh the switch.
   void OpenView();
   /// Switches haptics on.
   void OnEnableHaptic();
@@ -86,4 +92,5 @@ class SettingsHandler : public engine::Component {
 
  private:
   bool _isOpen = false;
+  float _pausedTimeScale = 1.0f;  // the scale to put back on close
 };

@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/core/platform.h"
 #include "engine/core/prefs.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -168,6 +169,58 @@ TEST_F(SettingsPanel, WhileClosedReleasesDoNothing) {
   Click(270, 100);
   EXPECT_TRUE(ShowsOn());
   EXPECT_FALSE(settings->isOpen());
+}
+
+// ---- The pause ---------------------------------------------------------------------------------
+
+TEST_F(SettingsPanel, OpenPanelPausesAndClosingPutsBackTheScaleItFound) {
+  Build();
+  engine::Time::SetTimeScale(0.5f);
+  ClickSettingsButton();
+  ASSERT_TRUE(settings->isOpen());
+  EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+  const float before = engine::Time::time();
+  Click(120, 320);  // on the panel: stays open, and no scaled time passes
+  EXPECT_EQ(engine::Time::time(), before);
+  ClickSettingsButton();  // the button toggles it closed
+  EXPECT_EQ(engine::Time::timeScale(), 0.5f);
+  ClickSettingsButton();
+  Click(270, 100);  // a release on the game field closes it too
+  EXPECT_FALSE(settings->isOpen());
+  EXPECT_EQ(engine::Time::timeScale(), 0.5f);
+  settings->CloseView();  // closing a closed panel leaves the scale alone
+  EXPECT_EQ(engine::Time::timeScale(), 0.5f);
+}
+
+TEST_F(SettingsPanel, APanelOpenWhenItsSceneGoesAwayUnpauses) {
+  Build();
+  ClickSettingsButton();
+  ASSERT_EQ(engine::Time::timeScale(), 0.0f);
+  engine::DestroyImmediate(settings->gameObject());
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+TEST_F(SettingsPanel, EscClosesTheOpenPanelAndQuitsWhenNoneIsOpen) {
+  Build();
+  engine::Application::ClearQuitRequest();
+  ClickSettingsButton();
+  auto esc = [] {
+    engine::InputFeed::BeginSample();
+    engine::InputFeed::KeyDown(engine::KeyCode::Escape);
+    engine::InputFeed::EndSample(1.0f / 60);
+    engine::Engine::RunFrame();
+    engine::InputFeed::BeginSample();
+    engine::InputFeed::KeyUp(engine::KeyCode::Escape);
+    engine::InputFeed::EndSample(1.0f / 60);
+    engine::Engine::RunFrame();
+  };
+  esc();
+  EXPECT_FALSE(settings->isOpen());
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_FALSE(engine::Application::isQuitRequested());
+  esc();
+  EXPECT_TRUE(engine::Application::isQuitRequested());
+  engine::Application::ClearQuitRequest();
 }
 
 struct HapticCase {
