@@ -1,7 +1,7 @@
 // The game in a browser page (build-web/cannon.js + .wasm + .data, loaded by web/index.html).
 //
 // The same start as build/bin/cannon without arguments: the content under the packed /content
-// folder, the first scene of the build list, the preferences and saves in the browser's storage
+// folder, the fonts at their Debian paths (the default one and those the content names), the first scene of the build list, the preferences and saves in the browser's storage
 // (WebPlatform::kDataDirectory, mounted and loaded by web/pre.js before main runs). main returns
 // once the animation-frame loop is started; the page keeps the program alive.
 
@@ -21,7 +21,6 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/platform/web_platform.h"
-#include "engine/render/font.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
@@ -59,7 +58,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cannon_web_inspect(const char* name)
 int main() {
   engine::WebPlatform::RouteLogToConsole();
   engine::Prefs::SetDataDirectory(engine::WebPlatform::kDataDirectory);
-  engine::Font::SetDefaultPath("/fonts/DejaVuSans.ttf");
 
   std::vector<engine::Problem> problems;
   if (!engine::content::ContentLoader::Install("/", problems)) {
