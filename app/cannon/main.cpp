@@ -5,6 +5,8 @@
 // output as "[frame N] [level] text". --screenshot FILE writes the last drawn frame as a PNG; with
 // --headless it draws offscreen (EGL, no display server needed).
 
+#include <unistd.h>
+
 #include <atomic>
 #include <csignal>
 #include <cstdint>
@@ -17,6 +19,8 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "app/cannon/autoplay_run.h"
+#include "app/cannon/data_folder_start.h"
 #include "app/cannon/soak.h"
 #include "engine/content/content_loader.h"
 #include "engine/content/content_validator.h"
@@ -52,6 +56,8 @@ struct Options {
   std::string screenshot;  // PNG written from the last drawn frame
   long long soak = 0;  // frames of a soak run (app/cannon/soak.h); 0: no soak
   std::uint64_t seed = 1;
+  bool autoplay = false;
+  std::string levels;  // --levels all|N|A-B (with --autoplay)
 };
 
 // "540x960" -> 540, 960; false for anything else or sizes outside 1..16384.
@@ -67,8 +73,14 @@ bool ParseWindowSize(const std::string& text, int& w, int& h) {
 }
 
 std::atomic<bool> g_stopRequested{false};
+std::atomic<bool> g_frameLoopRunning{false};
 
-extern "C" void OnStopSignal(int) { g_stopRequested.store(true); }
+// In the frame loop a stop request ends the run at the next frame, which saves and cleans up.
+// Before the loop (loading), or on a second request, nothing would see the flag soon enough, so
+// the process ends at once: every save is atomic, so an exit at any moment loses nothing stored.
+extern "C" void OnStopSignal(int signal) {
+  if (!g_frameLoopRunning.load() || g_stopRequested.exchange(true)) ::_exit(128 + signal);
+}
 
 // The project root holds content/build.json. Default: the current directory when it has one, else
 // the folder two levels above the executable (build/bin/cannon -> the source tree).
@@ -134,6 +146,8 @@ std::unique_ptr<engine::IPlatform> CreatePlatform(const Options& o, std::unique_
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
   Options o;
   CLI::App app{"cannon: a casual 3D cannon game.\nWith --validate, checks the content files instead of playing."};
   app.add_flag("--headless", o.headless, "Run without a window (fixed 1/60 s frames, log on stdout)");
@@ -144,7 +158,9 @@ int main(int argc, char** argv) {
   app.add_option("--frames", o.frames, "Stop after this many frames (0 = run until the game quits)")
       ->check(CLI::Range(0LL, 1000000000000LL));
   app.add_option("--input", o.input, "Scripted input file (format in docs/input.md)")->check(CLI::ExistingFile);
-  app.add_option("--data-dir", o.dataDir, "Folder for the preferences file (default $XDG_DATA_HOME/cannon)");
+  app.add_option("--data-dir", o.dataDir, "Folder for the preferences file (default $XDG_DATA_HOME/cannon)")
+      ->check(CLI::Validator([](const std::string& v) { return v.empty() ? std::string("a folder is needed") : ""; },
+                             "DIR"));
   app.add_option("--root", o.root, "Project root holding content/ (default: found from the current folder or the executable)")
       ->check(CLI::ExistingDirectory);
   auto* windowOpt = app.add_option("--window", o.window, "Window (or offscreen frame) size in pixels, e.g. 540x960 (the default)");
@@ -161,6 +177,16 @@ int main(int argc, char** argv) {
       ->excludes("--input")
       ->excludes("--frames");
   app.add_option("--seed", o.seed, "Seed of the soak run's random input (default 1)");
+  auto* autoplayOpt = app.add_flag("--autoplay", o.autoplay,
+                                   "Play the levels by themselves through the pointer input (docs/autoplay.md)")
+                          ->excludes("--input")
+                          ->excludes("--soak");
+  app.add_option("--levels", o.levels,
+                 "With --autoplay: win these levels in order from a fresh data folder (all, N or A-B), "
+                 "stop after the last, exit 1 if one is lost")
+      ->needs(autoplayOpt)
+      ->excludes(sceneOpt)
+      ->excludes("--level");
 
   try {
     app.parse(argc, argv);
@@ -179,9 +205,15 @@ int main(int argc, char** argv) {
 
   if (o.validateRequested) return RunValidate(o);
 
-  std::signal(SIGINT, OnStopSignal);
-  std::signal(SIGTERM, OnStopSignal);
-
+  std::optional<autoplay_run::FreshDataFolder> freshData;
+  if (!o.levels.empty() && o.dataDir.empty()) {
+    freshData.emplace();
+    if (freshData->path().empty()) {
+      fmt::print(stderr, "cannon: --levels: cannot make a fresh data folder under {}\n", fs::temp_directory_path().string());
+      return 1;
+    }
+    o.dataDir = freshData->path();
+  }
   const std::string dataDir = o.dataDir.empty() ? engine::Prefs::DefaultDataDirectory() : o.dataDir;
   engine::Prefs::SetDataDirectory(dataDir);
 
@@ -212,6 +244,21 @@ int main(int argc, char** argv) {
   }
 
   int first = 0;
+  autoplay::Player* player = nullptr;
+  if (o.autoplay) {
+    int from = 1, to = -1;
+    if (!o.levels.empty()) {
+      std::string error;
+      if (!autoplay_run::ParseLevels(o.levels, engine::SceneManager::sceneCountInBuildSettings() - 1, from, to, error)) {
+        fmt::print(stderr, "cannon: --levels {}\n", error);
+        return 2;
+      }
+      first = from;
+    }
+    auto made = autoplay_run::MakePlayer(from, to, !o.levels.empty());
+    player = made.get();
+    input = std::move(made);
+  }
   if (!o.scene.empty()) {
     std::error_code ec;
     if (!fs::is_regular_file(fs::path(o.root) / o.scene, ec)) {
@@ -228,10 +275,15 @@ int main(int argc, char** argv) {
     first = *o.level;
   }
 
+  // Locked for the whole run: another copy on the same folder would undo this one's progress.
+  const auto dataFolder = data_folder_start::Open(dataDir, !o.headless);
+  if (!dataFolder) return 1;
+
   auto platform = CreatePlatform(o, std::move(input));
   if (!platform) return 1;
   engine::Engine::SetPlatform(platform.get());
   int stopHook = engine::Engine::AddFrameStartHook([] {
+    g_frameLoopRunning.store(true);
     if (g_stopRequested.load()) engine::Application::Quit();
   });
 
@@ -245,6 +297,7 @@ int main(int argc, char** argv) {
     engine::Engine::Run();
   }
   if (soakWatch && code == 0) code = soakWatch->Finish();
+  if (player != nullptr && code == 0) code = player->Finish();
   soakWatch.reset();
 
   engine::Engine::RemoveHook(stopHook);
@@ -259,6 +312,11 @@ int main(int argc, char** argv) {
   }
   engine::Prefs::Save();
   engine::SceneManager::UnloadAll();
+  // A run whose progress did not reach the disk did not do its job (the log has each failure).
+  if (const int failed = engine::Prefs::FailedSaves(); failed > 0 && o.headless && code == 0) {
+    fmt::print(stderr, "cannon: {} save(s) to {} failed; progress was not kept\n", failed, engine::Prefs::FilePath());
+    code = 1;
+  }
   engine::Engine::SetPlatform(nullptr);
   return code;
 }

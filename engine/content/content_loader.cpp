@@ -312,10 +312,11 @@ class Session {
     return NameHint(name, names, "fields");
   }
 
-  // Components an entry will have, looking through template copies to the template's root.
+  // Components an entry will have, looking through template copies to the template's root (a
+  // copy's own components come after the template's).
   static std::vector<const ComponentDoc*> ComponentsOf(const ObjectDoc& o) {
-    if (o.templateDoc && !o.templateDoc->objects.empty()) return ComponentsOf(o.templateDoc->objects[0]);
     std::vector<const ComponentDoc*> out;
+    if (o.templateDoc && !o.templateDoc->objects.empty()) out = ComponentsOf(o.templateDoc->objects[0]);
     for (const auto& c : o.components) out.push_back(&c);
     return out;
   }
@@ -680,24 +681,30 @@ class Builder {
         for (const auto& fd : ov.fields)
           if (const FieldInfo* field = info->FindField(fd.name)) pending_.push_back({comp, field, &fd, &scope});
       }
+      AddComponents(d, scope, *go);
     } else {
       go = GameObject::Create(d.name.value_or("GameObject"), &scene_);
       if (parent) go->transform()->SetParent(parent, false);
       ApplyCommon(d, *go);
-      for (const auto& cd : d.components) {
-        const ClassInfo* info = Registry::Find(cd.type);
-        if (!info || !info->addTo) continue;
-        Component* comp = info->addTo(*go);
-        if (!comp) continue;
-        if (!cd.enabled) comp->SetEnabled(false);
-        scope.components[&cd] = comp;
-        for (const auto& fd : cd.fields)
-          if (const FieldInfo* field = info->FindField(fd.name)) pending_.push_back({comp, field, &fd, &scope});
-      }
+      AddComponents(d, scope, *go);
       for (const auto& child : d.children) Object(child, scope, go->transform());
     }
     scope.objects[&d] = go;
     return go;
+  }
+
+  // The entry's own components, in order, after any the object already has (a template copy's).
+  void AddComponents(const ObjectDoc& d, BuildScope& scope, GameObject& go) {
+    for (const auto& cd : d.components) {
+      const ClassInfo* info = Registry::Find(cd.type);
+      if (!info || !info->addTo) continue;
+      Component* comp = info->addTo(go);
+      if (!comp) continue;
+      if (!cd.enabled) comp->SetEnabled(false);
+      scope.components[&cd] = comp;
+      for (const auto& fd : cd.fields)
+        if (const FieldInfo* field = info->FindField(fd.name)) pending_.push_back({comp, field, &fd, &scope});
+    }
   }
 
   BuildScope& NewScope(const CheckedFile* file) {

@@ -258,6 +258,10 @@ void SdlPlatform::Present() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_
 
 bool SdlPlatform::QuitRequested() const { return quit_ || (frameLimit_ > 0 && frames_ >= frameLimit_); }
 
+bool SdlPlatform::ShowErrorBox(const std::string& title, const std::string& text) {
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
+}
+
 bool SdlPlatform::OpenURL(const std::string& url) {
   std::string reason;
   if (!IsSafeUrl(url, &reason)) {

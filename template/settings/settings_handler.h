@@ -53,7 +53,8 @@ class SettingsHandler : public engine::Component {
   bool isOpen() const { return _isOpen; }
 
   /// True for an address that may be handed to the system's opener: the engine's one rule,
-  /// engine::IsSafeUrl (http:// or https:// with a host, no spaces, quotes or shell characters).
+  /// engine::IsSafeUrl (http:// or https:// with a host, no spaces, control characters, $, backquote,
+  /// double quote or backslash).
   /// `reason` gets why not.
   static bool IsAcceptedUrl(std::string_view url, std::string* reason = nullptr);
   /// What opens an accepted address; the default is the platform's opener (Application::OpenURL,

@@ -1,9 +1,11 @@
+#include "tests/support/engine_test.h"
 #include "engine/content/content_loader.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 #include "engine/content/spinner.h"
 #include "engine/core/engine.h"
@@ -81,9 +83,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // A throw-away project root with content files written by the test.
-class ContentTest : public ::testing::Test {
+class ContentTest : public test_support::EngineTest {
  protected:
   void SetUp() override {
+    test_support::EngineTest::SetUp();
     root_ = fs::temp_directory_path() /
             ("cannon_content_" + std::to_string(::getpid()) + "_" +
              ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -93,7 +96,7 @@ class ContentTest : public ::testing::Test {
     ContentLoader::SetRoot(root_.string());
   }
   void TearDown() override {
-    SceneManager::UnloadAll();
+    test_support::EngineTest::TearDown();
     ContentLoader::SetRoot(".");
     fs::remove_all(root_);
   }
@@ -237,6 +240,43 @@ TEST_F(ContentTest, TemplateCopiesTakeEntryValuesAndOverrides) {
   EXPECT_EQ(r2->GetChild(0)->GetChild(0)->GetComponent<Spinner>()->_target.get(), nullptr);
 }
 
+TEST_F(ContentTest, TemplateCopyAddsComponentsAfterTheTemplatesOwn) {
+  Write("content/templates/arm.json", R"({"name": "Arm", "components": [{"type": "Spinner", "_degreesPerSecond": 5}],
+    "children": [{"name": "Hand"}]})");
+  // A variant: a copy of the arm with one more component, whose reference names the copy itself.
+  Write("content/templates/zoo_arm.json", R"({"template": "content/templates/arm.json", "id": "self", "name": "ZooArm",
+    "components": [{"type": "FieldZoo", "id": "zoo", "_count": 3, "_spinner": {"ref": "self"}}]})");
+  Write("content/scenes/a.json", R"({"objects": [
+    {"template": "content/templates/zoo_arm.json", "id": "copy",
+     "components": [{"type": "FieldZoo", "_count": 9, "_object": {"ref": "other"}}],
+     "overrides": [{"component": "FieldZoo", "fields": {"_count": 4}},
+                   {"component": "Spinner", "fields": {"_degreesPerSecond": 7}}]},
+    {"id": "other", "name": "Other", "components": [{"type": "FieldZoo", "_spinner": {"ref": "copy"}}]}]})");
+  ASSERT_TRUE(Open({"content/scenes/a.json"}));
+  GameObject* copy = Root(0);
+  EXPECT_EQ(copy->name(), "ZooArm");
+  ASSERT_EQ(copy->componentCount(), 4);  // transform, the template's spinner, the variant's zoo, the entry's zoo
+  auto* spinner = dynamic_cast<Spinner*>(copy->GetComponentAt(1));
+  auto* variantZoo = dynamic_cast<FieldZoo*>(copy->GetComponentAt(2));
+  auto* entryZoo = dynamic_cast<FieldZoo*>(copy->GetComponentAt(3));
+  ASSERT_TRUE(spinner && variantZoo && entryZoo);
+  EXPECT_FLOAT_EQ(spinner->_degreesPerSecond, 7.0f);
+  // An override names the first component of the type: the variant's, whose reference stays its own.
+  EXPECT_EQ(variantZoo->_count, 4);
+  EXPECT_EQ(variantZoo->_spinner.get(), spinner);
+  EXPECT_EQ(entryZoo->_count, 9);
+  EXPECT_EQ(entryZoo->_object.get(), Root(1));
+  // A reference to the copy finds the added components too.
+  EXPECT_EQ(Root(1)->GetComponent<FieldZoo>()->_spinner.get(), spinner);
+  EXPECT_EQ(copy->childCount(), 1);
+
+  // Added components are checked like any other: a wrong value is reported at its own path.
+  auto problems = ContentLoader::CheckSceneText(R"({"objects": [{"template": "content/templates/arm.json",
+      "components": [{"type": "FieldZoo", "_count": "x"}]}]})", "content/scenes/b.json");
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].path, "/objects/0/components/0/_count");
+}
+
 TEST_F(ContentTest, TemplateLoadedOnceIntoTheTemplateStore) {
   Write("content/templates/coin.json", R"({"name": "Coin", "components": [{"type": "Spinner"}]})");
   std::vector<Problem> problems;
@@ -270,6 +310,7 @@ struct Bad {
   const char* file;  // the file the first problem names (empty: the scene)
   const char* path;
 };
+void PrintTo(const Bad& c, std::ostream* os) { *os << c.name; }
 
 class ContentErrors : public ContentTest, public ::testing::WithParamInterface<Bad> {};
 

@@ -1,6 +1,7 @@
 #include "engine/core/reflection.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include "engine/core/transform.h"
 #include "tests/engine/core/recorder.h"
@@ -111,6 +112,7 @@ struct KindCase {
   FieldKind kind;
   const char* display;
 };
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.field; }
 class FieldKinds : public RegistryTest, public ::testing::WithParamInterface<KindCase> {};
 TEST_P(FieldKinds, DescribeTheDeclaredType) {
   const FieldInfo* f = Registry::Get<Service>()->FindField(GetParam().field);

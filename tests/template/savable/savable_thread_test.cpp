@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstring>
+#include <ostream>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -190,6 +191,7 @@ struct TruncationCase {
   std::vector<std::int32_t> values;
   bool warns;
 };
+void PrintTo(const TruncationCase& c, std::ostream* os) { *os << c.name; }
 
 class SaveFileTruncation : public testing::TestWithParam<TruncationCase> {};
 
@@ -232,6 +234,7 @@ struct DamagedStringCase {
   std::vector<std::uint8_t> tail;  // after the six empty tables and the string count 01 00
   std::int64_t offset;
 };
+void PrintTo(const DamagedStringCase& c, std::ostream* os) { *os << c.name; }
 
 class SaveFileDamagedString : public testing::TestWithParam<DamagedStringCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,22 +20,17 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "tests/support/test_scenes.h"
+#include "tests/support/engine_test.h"
 
 namespace {
 
 // The panel at (100, 300) 340 x 400 with the haptics switch (two buttons in the same place) inside
 // it, and the settings button at the top right, outside it.
-class SettingsPanel : public ::testing::Test {
+class SettingsPanel : public test_support::EngineTest {
  protected:
   void SetUp() override {
-    engine::Engine::Reset();
-    engine::InputFeed::Reset();
+    test_support::EngineTest::SetUp();
     engine::InputFeed::SetScreenSize(540, 960);
-  }
-  void TearDown() override {
-    engine::Engine::SetPlatform(nullptr);
-    engine::Engine::Reset();
-    engine::InputFeed::Reset();
   }
 
   void Build() {
@@ -136,6 +132,7 @@ struct HapticCase {
   std::optional<int> stored;
   bool on;
 };
+void PrintTo(const HapticCase& c, std::ostream* os) { *os << c.name; }
 
 class HapticKey : public SettingsPanel, public ::testing::WithParamInterface<HapticCase> {};
 
@@ -157,6 +154,7 @@ struct UrlCase {
   const char* url;
   bool accepted;
 };
+void PrintTo(const UrlCase& c, std::ostream* os) { *os << c.name; }
 
 class PrivacyAddress : public SettingsPanel, public ::testing::WithParamInterface<UrlCase> {};
 
@@ -204,8 +202,12 @@ INSTANTIATE_TEST_SUITE_P(
         UrlCase{"CommandSubstitution", "https://example.com/$(touch /tmp/x)", false},
         UrlCase{"Backticks", "https://example.com/`id`", false},
         UrlCase{"Pipe", "https://example.com/|sh", false},
-        UrlCase{"Ampersand", "https://example.com/?a=1&reboot", false},
-        UrlCase{"Quote", "https://example.com/'x'", false},
+        UrlCase{"Ampersand", "https://example.com/p?a=1&b=2", true},
+        UrlCase{"Apostrophe", "https://example.com/'x'", true},
+        UrlCase{"PunycodeHost", "https://xn--caf-dma.example/privacy", true},
+        UrlCase{"PercentEncodedHost", "https://%C3%A9cole.example/privacy", true},
+        UrlCase{"DoubleQuote", "https://example.com/\"x\"", false},
+        UrlCase{"Backslash", "https://example.com/\\x", false},
         UrlCase{"Space", "https://example.com/a b", false},
         UrlCase{"Newline", "https://example.com/\nxdg-open file:///", false},
         UrlCase{"Redirect", "https://example.com/>out", false}),
