@@ -27,7 +27,7 @@ struct WinningRun {
   const char* script;
   int coins;  // the coin total the run collects
 };
-void PrintTo(const WinningRun& c, std::ostream* os) { *os << "Level" << c.buildIndex; }
+void PrintTo(const WinningRun& c, std::ostream* os) { *os << std::filesystem::path(c.level).stem().string(); }
 
 class EveryLevelIsWinnable : public testing::TestWithParam<WinningRun> {};
 
