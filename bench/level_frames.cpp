@@ -44,7 +44,9 @@ engine::SdlPlatform* Window(std::string* error) {
 
 // A fresh play of the level with its winning run as input, unpaced.
 bool StartRun(engine::SdlPlatform& window, const std::string& root, int level) {
-  engine::Engine::Reset();
+  engine::Engine::Reset();  // forgets the build list and the loader too
+  std::vector<engine::Problem> problems;
+  if (!engine::content::ContentLoader::Install(root, problems)) return false;
   window.SetInputSource(std::make_unique<engine::ScriptedInput>(
       engine::ScriptedInput::Load(root + "/tests/data/levels/level" + std::to_string(level) + "_win.json")));
   engine::Engine::SetPlatform(&window);
@@ -65,8 +67,7 @@ void LevelFrame(benchmark::State& state) {
     return;
   }
   const std::string root = ProjectRoot();
-  std::vector<engine::Problem> problems;
-  if (!engine::content::ContentLoader::Install(root, problems) || !StartRun(*window, root, level)) {
+  if (!StartRun(*window, root, level)) {
     state.SkipWithError("the level did not load");
     return;
   }

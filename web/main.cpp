@@ -32,7 +32,9 @@ std::unique_ptr<engine::WebPlatform> g_platform;
 
 // What the page shows, for the browser tests and the console: the active scene, the frame count
 // and, when `name` is not empty, whether an active object of that name exists, its text and its
-// screen rectangle in drawable pixels from the bottom-left. A JSON object; valid until the next call.
+// screen rectangle in drawable pixels from the bottom-left; the frame measurement's sums; whether
+// written files are still on their way to the browser's storage. A JSON
+// object; valid until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* cannon_web_inspect(const char* name) {
   static std::string out;
   nlohmann::json j;
@@ -40,6 +42,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cannon_web_inspect(const char* name)
   j["scene"] = scene ? scene->name() : "";
   j["frame"] = engine::Time::frameCount();
   j["screen"] = {engine::Screen::width(), engine::Screen::height()};
+  if (g_platform) {
+    j["measured"] = {g_platform->measuredFrames(), g_platform->measuredMilliseconds()};
+    j["storing"] = g_platform->persistPending();
+  }
   if (name && *name) {
     engine::GameObject* obj = engine::GameObject::Find(name);
     j["active"] = obj != nullptr;
@@ -53,6 +59,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cannon_web_inspect(const char* name)
   }
   out = j.dump();
   return out.c_str();
+}
+
+// Starts (1) or stops (0) the frame measurement of benchmarks (WebPlatform::SetMeasureFrames); the
+// sums appear in cannon_web_inspect's "measured": [frames, milliseconds].
+extern "C" EMSCRIPTEN_KEEPALIVE void cannon_web_measure(int on) {
+  if (g_platform) g_platform->SetMeasureFrames(on != 0);
 }
 
 int main() {

@@ -320,8 +320,20 @@ void WebPlatform::AnimationFrame(double nowMilliseconds) {
   double seconds = 0;
   if (!pacer_.Due(nowMilliseconds / 1000.0, Application::targetFrameRate(), seconds)) return;
   frameSeconds_ = seconds;
+  const double start = measure_ ? emscripten_get_now() : 0;
   Engine::RunFrame();
+  if (measure_) {
+    glFinish();
+    measuredMs_ += emscripten_get_now() - start;
+    ++measuredFrames_;
+  }
   if (++frames_ == 1) cannon_first_frame();
+}
+
+void WebPlatform::SetMeasureFrames(bool on) {
+  measure_ = on;
+  measuredFrames_ = 0;
+  measuredMs_ = 0;
 }
 
 void WebPlatform::Present() {

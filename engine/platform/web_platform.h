@@ -69,9 +69,17 @@ class WebPlatform : public IPlatform {
   /// every other address.
   bool OpenURL(const std::string& url) override;
 
+  /// Measuring (benchmarks): each game frame then waits for its drawing to finish (glFinish), and
+  /// the time of the frame's work, drawing included, is added up. Starting clears the sums.
+  void SetMeasureFrames(bool on);
+  std::int64_t measuredFrames() const { return measuredFrames_; }
+  double measuredMilliseconds() const { return measuredMs_; }
+
   /// Copies the data folder to the browser's storage now (unless a copy is running; then once it
   /// ends). Called on every completed write and when the page is hidden.
   void Persist();
+  /// True while written files have not all reached the browser's storage yet.
+  bool persistPending() const { return persisting_ || persistWanted_ || persistFailing_; }
 
   // Called from the page's event handlers (web_platform.cpp); not for game code.
   struct Event {
@@ -103,6 +111,9 @@ class WebPlatform : public IPlatform {
   bool persisting_ = false;
   bool persistFailing_ = false;
   std::int64_t retryFrame_ = 0;
+  bool measure_ = false;
+  std::int64_t measuredFrames_ = 0;
+  double measuredMs_ = 0;
 };
 
 }  // namespace engine

@@ -153,3 +153,28 @@ export async function centreOf(page, name) {
   const [sw, sh] = s.screen;
   return [((x + w / 2) * phone.width) / sw, ((sh - (y + h / 2)) * phone.height) / sh];
 }
+
+// Level 1 played to its win view by touch with the shots that win it natively
+// (tests/data/levels/level1_win.json): the tap that dismisses the start panel, then each drag once
+// the character sits in the next cannon. `onAim` runs once during the first drag.
+const winScript = JSON.parse(readFileSync(join(repoRoot, "tests/data/levels/level1_win.json"), "utf8"));
+const caught = (tab) => tab.lines.filter((l) => /GAME: .* caught the projectile/.test(l)).length;
+
+export async function startLevelOne(tab) {
+  await until(tab.page, "level 1", (s) => s.scene === "level1");
+  await waitForLine(tab, /caught the projectile/);
+  await frames(tab.page, 3);
+}
+
+export async function winLevelOne(tab, onAim = null) {
+  const { page } = tab;
+  const startTap = winScript.events.find((e) => e.pointer === "tap");
+  const drags = winScript.events.filter((e) => e.pointer === "drag");
+  await tap(page, css([startTap.x, startTap.y]));
+  for (let i = 0; i < drags.length; ++i) {
+    await until(page, `cannon ${i + 1} holding the character`, () => caught(tab) >= i + 1, 20000);
+    await frames(page, 10);
+    await drag(page, drags[i].from, drags[i].to, 10, i === 0 ? onAim : null);
+  }
+  return until(page, "the win view", (s) => s.active, 30000, "NextButton");
+}

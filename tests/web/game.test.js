@@ -3,15 +3,12 @@
 // reload that keeps the balance and the level, and a second tab that waits for the first.
 // Screenshots go to docs/screenshots/web/ (or CANNON_WEB_SCREENSHOTS).
 import assert from "node:assert/strict";
-import { mkdirSync, readFileSync } from "node:fs";
+import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { after, afterEach, before, test } from "node:test";
-import { centreOf, css, drag, firstFrame, frames, inspect, launch, openPage, repoRoot, startServer, tap, until, waitForLine } from "./browser.js";
+import { centreOf, firstFrame, frames, inspect, launch, openPage, repoRoot, startLevelOne, startServer, tap, until, winLevelOne } from "./browser.js";
 
 const shots = join(process.env.CANNON_WEB_SCREENSHOTS || join(repoRoot, "docs/screenshots/web"));
-const script = JSON.parse(readFileSync(join(repoRoot, "tests/data/levels/level1_win.json"), "utf8"));
-const startTap = script.events.find((e) => e.pointer === "tap");
-const drags = script.events.filter((e) => e.pointer === "drag");
 
 let server, url, chrome;
 before(async () => {
@@ -35,29 +32,18 @@ afterEach(async () => {
   for (const tab of tabs.splice(0)) if (!tab.page.isClosed()) await tab.page.close();
 });
 
-const caught = (tab) => tab.lines.filter((l) => /GAME: .* caught the projectile/.test(l)).length;
-
 test("level 1 won by touch, NEXT opens level 2, a reload keeps the balance and the level", async () => {
   const tab = await open(url);
   const { page } = tab;
   const firstMs = await firstFrame(page);
   console.log(`# first frame ${firstMs.toFixed(0)} ms after navigation`);
-  await until(page, "level 1", (s) => s.scene === "level1");
-  await waitForLine(tab, /caught the projectile/);
-  await frames(page, 3);
+  await startLevelOne(tab);
   const level = await inspect(page, "LevelText");
   assert.equal(level.text, "LEVEL 1");
   assert.equal((await inspect(page, "MoneyText")).text, "0");
   await page.screenshot({ path: join(shots, "start_panel.png") });
 
-  await tap(page, css([startTap.x, startTap.y]));
-  for (let i = 0; i < drags.length; ++i) {
-    await until(page, `cannon ${i + 1} holding the character`, () => caught(tab) >= i + 1, 20000);
-    await frames(page, 10);
-    const aim = i === 0 ? async () => page.screenshot({ path: join(shots, "aiming.png") }) : null;
-    await drag(page, drags[i].from, drags[i].to, 10, aim);
-  }
-  const win = await until(page, "the win view", (s) => s.active, 30000, "NextButton");
+  const win = await winLevelOne(tab, () => page.screenshot({ path: join(shots, "aiming.png") }));
   assert.ok(win.rect, "NEXT has a screen rectangle");
   await frames(page, 30);  // the view's counters settle
   assert.equal((await inspect(page, "EarnText")).text, "$200");
@@ -68,7 +54,7 @@ test("level 1 won by touch, NEXT opens level 2, a reload keeps the balance and t
   await frames(page, 3);
   assert.equal((await inspect(page, "LevelText")).text, "LEVEL 2");
   assert.equal((await inspect(page, "MoneyText")).text, "200");
-  await frames(page, 20);  // the storage copy of NEXT's progress has finished by then
+  await until(page, "the progress in the browser's storage", (s) => !s.storing, 10000);
 
   await page.reload();
   await firstFrame(page);
