@@ -48,7 +48,9 @@ engine::SdlPlatform* Window(std::string* error) {
 
 // A fresh play of the level with its winning run as input, paced at fps (0: unpaced).
 bool StartRun(engine::SdlPlatform& window, const std::string& root, int level, int fps) {
-  engine::Engine::Reset();
+  engine::Engine::Reset();  // forgets the build list and the loader too
+  std::vector<engine::Problem> problems;
+  if (!engine::content::ContentLoader::Install(root, problems)) return false;
   window.SetInputSource(std::make_unique<engine::ScriptedInput>(
       engine::ScriptedInput::Load(root + "/tests/data/levels/level" + std::to_string(level) + "_win.json")));
   engine::Engine::SetPlatform(&window);
@@ -70,8 +72,7 @@ void LevelFrame(benchmark::State& state) {
     return;
   }
   const std::string root = ProjectRoot();
-  std::vector<engine::Problem> problems;
-  if (!engine::content::ContentLoader::Install(root, problems) || !StartRun(*window, root, level, fps)) {
+  if (!StartRun(*window, root, level, fps)) {
     state.SkipWithError("the level did not load");
     return;
   }

@@ -21,6 +21,9 @@ FRAME_BUDGET_NS = 16.7e6  # one frame at 60 Hz
 # (program, benchmark name pattern, reference, clock): the reference is a replacement template
 # naming the reference benchmark (match groups allowed) or a number of nanoseconds; clock is "real"
 # or "cpu".
+# The audio layer's main-thread share of a frame with 16 playing sources.
+AUDIO_BUDGET_NS = 100_000
+
 RULES = [
     ("bench_physics", r"^Flight/ours/(\w+)/(\d+)$", r"Flight/bullet_compound/\1/\2", "real"),
     ("bench_physics", r"^Flight/ours/(\w+)/(\d+)$", r"Flight/bullet/\1/\2", "real"),
@@ -30,6 +33,10 @@ RULES = [
     ("bench_level_frames", r"^LevelFrame/level:(\d+)/fps:60$", r"LevelFrame/level:\1/fps:0", "cpu"),
     ("bench_savable", r"^BM_FullWriteThousandPerTable$", "BM_PlainWriteSameBytes", "real"),
     ("bench_savable", r"^BM_PlainWriteSameBytesWithFsync$", "BM_PlainWriteSameBytes", "real"),
+    ("bench_linear_inputs", r"^BM_SceneTeardown/(\d+)$", r"BM_SceneCreateReference/\1", "real"),
+    ("bench_linear_inputs", r"^BM_ReadInputScript/(\d+)$", r"BM_PlainJsonParseReference/\1", "real"),
+    ("bench_linear_inputs", r"^BM_SavableDumpReadTable/(\d+)$", r"BM_SavableDumpParseReference/\1", "real"),
+    ("bench_audio", r"^AudioUpdate/", AUDIO_BUDGET_NS, "real"),
 ]
 
 UNIT_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}

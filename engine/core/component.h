@@ -145,4 +145,8 @@ class Component : public Object {
 
 }  // namespace engine
 
+/// In the body of a class whose registered fields are private or protected: lets its
+/// registration (ENGINE_REGISTER / ENGINE_REGISTER_STRUCT in its .cpp) name them.
+#define ENGINE_FIELD_ACCESS(Type) friend struct Type##Fields
+
 #include "engine/core/game_object.h"

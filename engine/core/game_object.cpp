@@ -1,6 +1,8 @@
 #include "engine/core/game_object.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/detail/runtime.h"
 #include "engine/core/log.h"
@@ -119,6 +121,34 @@ std::unique_ptr<GameObject> GameObjectAccess::Detach(GameObject& o) {
   siblings.erase(it);
   o.parent_ = nullptr;
   return owned;
+}
+
+std::vector<std::unique_ptr<GameObject>> GameObjectAccess::DetachAll(const std::vector<GameObject*>& objects) {
+  std::unordered_map<const GameObject*, std::size_t> order;
+  std::vector<std::vector<std::unique_ptr<GameObject>>*> owners;
+  std::unordered_set<const void*> seenOwners;
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    GameObject* o = objects[i];
+    if (o == nullptr || !order.emplace(o, i).second) continue;
+    auto* siblings = o->parent_ ? &o->parent_->children_ : &SceneAccess::roots(*o->scene_);
+    if (seenOwners.insert(siblings).second) owners.push_back(siblings);
+  }
+  std::vector<std::unique_ptr<GameObject>> out(objects.size());
+  for (auto* siblings : owners) {
+    auto kept = siblings->begin();
+    for (auto it = siblings->begin(); it != siblings->end(); ++it) {
+      auto found = order.find(it->get());
+      if (found == order.end()) {
+        if (kept != it) *kept = std::move(*it);
+        ++kept;
+      } else {
+        (*it)->parent_ = nullptr;
+        out[found->second] = std::move(*it);
+      }
+    }
+    siblings->erase(kept, siblings->end());
+  }
+  return out;
 }
 
 void GameObjectAccess::Attach(std::unique_ptr<GameObject> o, GameObject* parent, Scene* scene, int index) {

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/callback_list.h"
 #include "engine/core/game_object.h"
 
 namespace engine {
@@ -146,18 +147,27 @@ class SceneManager {
   static Scene* TemplateScene();
 
   /// Called with each scene that became loaded (after the Awakes of a loaded scene). Returns an id.
-  static int AddSceneLoadedListener(std::function<void(Scene&)> fn);
+  /// The listeners are CallbackLists (engine/core/callback_list.h): that rule holds for changes and
+  /// failures during a pass; Process listeners (the modules' own) survive Engine::Reset.
+  static int AddSceneLoadedListener(std::function<void(Scene&)> fn,
+                                    CallbackLifetime lifetime = CallbackLifetime::UntilReset);
   /// Called with each scene being unloaded, after its objects are destroyed and before its
   /// extensions are.
-  static int AddSceneUnloadedListener(std::function<void(Scene&)> fn);
+  static int AddSceneUnloadedListener(std::function<void(Scene&)> fn,
+                                      CallbackLifetime lifetime = CallbackLifetime::UntilReset);
   /// Called with each object that MoveGameObjectToScene moved into another scene, after the move
   /// (its scene() is the new one). Physics uses it to move bodies and colliders between worlds.
-  static int AddObjectMovedListener(std::function<void(GameObject&)> fn);
+  /// Once a listener has destroyed the object, the later ones are not called.
+  static int AddObjectMovedListener(std::function<void(GameObject&)> fn,
+                                    CallbackLifetime lifetime = CallbackLifetime::UntilReset);
   static void RemoveListener(int id);
 
   /// Unloads every scene and the template store at once and forgets a pending load (tests, exit).
   /// Keeps the build list, the loader and the listeners.
   static void UnloadAll();
+  /// Forgets the listeners added UntilReset (they do not see this unload), then UnloadAll, then
+  /// forgets the build list and the loader (Engine::Reset).
+  static void ResetToStart();
 
   /// Runs the pending load, if any (frame step 8; called by the frame loop).
   static void ProcessPendingLoad();

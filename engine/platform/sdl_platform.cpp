@@ -272,6 +272,16 @@ void SdlPlatform::Present() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_
 
 bool SdlPlatform::QuitRequested() const { return quit_ || (frameLimit_ > 0 && frames_ >= frameLimit_); }
 
+bool SdlPlatform::ShowErrorBox(const std::string& title, const std::string& text) {
+  // With the video subsystem started SDL draws the box itself; without it, it needs a helper
+  // program that may not be installed.
+  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  const bool shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
+  if (!shown) Log::Warningf("PLATFORM: cannot show the message box ({})", SDL_GetError());
+  if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return shown;
+}
+
 bool SdlPlatform::OpenURL(const std::string& url) {
   std::string reason;
   if (!IsSafeUrl(url, &reason)) {

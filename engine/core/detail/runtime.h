@@ -61,6 +61,10 @@ struct GameObjectAccess {
   static GameObject* New(std::string name) { return new GameObject(std::move(name)); }
   /// Removes o from its owner (parent's children or scene roots) and returns ownership.
   static std::unique_ptr<GameObject> Detach(GameObject& o);
+  /// Detach for many objects at once, in one pass over each owner's list (a scene of many roots
+  /// would otherwise cost a search per object); returned in the order given, null where an
+  /// object had no owner.
+  static std::vector<std::unique_ptr<GameObject>> DetachAll(const std::vector<GameObject*>& objects);
   /// Inserts as last child of parent, or last root of scene when parent is null.
   static void Attach(std::unique_ptr<GameObject> o, GameObject* parent, Scene* scene, int index = -1);
   /// Awake/OnEnable for every component of the active part of this subtree.

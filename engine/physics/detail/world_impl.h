@@ -30,7 +30,7 @@ inline constexpr int kStaticMask = btBroadphaseProxy::AllFilter ^ btBroadphasePr
 /// Every shape the physics layer creates carries its Collider in the shape's user pointer.
 Collider* ColliderOf(const btCollisionObject* object, int childIndex);
 
-/// One overlapping or touching pair of colliders after a step (a < b by address).
+/// One overlapping or touching pair of colliders after a step (a has the smaller instance id).
 struct Touch {
   Collider* a = nullptr;
   Collider* b = nullptr;
@@ -79,7 +79,7 @@ struct PhysicsWorld::Impl {
   std::uint64_t syncedAt = 0;       // change clock tick after the last synchronisation (0: never)
   bool stepping = false;            // inside Simulate (events being delivered)
 
-  std::vector<detail::Touch> previous;  // pairs after the last step, sorted by (a, b)
+  std::vector<detail::Touch> previous;  // pairs after the last step, sorted by the ids of (a, b)
   std::vector<detail::Touch> current;   // scratch for the step being processed
   std::vector<detail::PendingEvent> pending;
 

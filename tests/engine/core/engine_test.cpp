@@ -1,8 +1,12 @@
 #include "engine/core/engine.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
+#include "engine/core/input.h"
 #include "engine/core/log.h"
+#include "engine/core/platform.h"
+#include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/tween.h"
 #include "tests/engine/core/recorder.h"
@@ -19,8 +23,6 @@ class FrameLoop : public ::engine::testing::EngineTest {
  protected:
   void TearDown() override {
     for (int id : hooks) Engine::RemoveHook(id);
-    Engine::SetPlatform(nullptr);
-    Engine::SetHeadlessFrameTime(1.0 / 60.0);
     EngineTest::TearDown();
   }
   std::vector<int> hooks;
@@ -89,6 +91,7 @@ struct FixedCase {
   int frames;
   int expectedSteps;
 };
+void PrintTo(const FixedCase& c, std::ostream* os) { *os << c.name; }
 class FixedSteps : public FrameLoop, public ::testing::WithParamInterface<FixedCase> {};
 TEST_P(FixedSteps, AccumulateScaledTime) {
   Engine::SetHeadlessFrameTime(GetParam().frameTime);
@@ -167,6 +170,55 @@ TEST_F(FrameLoop, RunStopsOnQuit) {
   Engine::Run();
   EXPECT_EQ(frames, 5);
   Application::ClearQuitRequest();
+}
+
+class NullPlatform : public IPlatform {
+ public:
+  double NextFrameTime(int) override { return 0.05; }
+  void PumpEvents() override {}
+  void Present() override {}
+  bool QuitRequested() const override { return false; }
+  bool IsHeadless() const override { return true; }
+};
+
+// Reset returns the engine to its start state: nothing a test added survives into the next one,
+// and the modules' own (Process) hooks keep working.
+TEST_F(FrameLoop, ResetReturnsTheEngineToItsStartState) {
+  int runs = 0, moduleRuns = 0, loads = 0;
+  Engine::AddFrameStartHook([&] { ++runs; });
+  Engine::AddFixedStepHook([&](float) { ++runs; });
+  Engine::AddDrawHook([&] { ++runs; });
+  Engine::AddEndOfFrameHook([&] { ++runs; });
+  const int module = Engine::AddEndOfFrameHook([&] { ++moduleRuns; }, CallbackLifetime::Process);
+  SceneManager::AddSceneLoadedListener([&](Scene&) { ++runs; });
+  SceneManager::AddSceneUnloadedListener([&](Scene&) { ++runs; });
+  NullPlatform platform;
+  Engine::SetPlatform(&platform);
+  Engine::SetHeadlessFrameTime(0.5);
+  SceneManager::SetBuildList({"a.json"});
+  SceneManager::SetLoader([&](Scene&, std::string&) { return ++loads, true; });
+  InputFeed::PointerMove(1, 2);
+  AddRecorder(GameObject::Create("Left"), "Left");
+  Engine::RunFrame();
+  ASSERT_GT(runs, 0);
+
+  Engine::Reset();
+  runs = 0;
+  moduleRuns = 0;
+  EXPECT_EQ(Engine::platform(), nullptr);
+  EXPECT_DOUBLE_EQ(Engine::headlessFrameTime(), 1.0 / 60.0);
+  EXPECT_TRUE(SceneManager::buildList().empty());
+  EXPECT_EQ(SceneManager::sceneCount(), 0);
+  EXPECT_EQ(Time::frameCount(), 0);
+  EXPECT_FLOAT_EQ(Input::mousePosition().x, Screen::width() / 2.0f);
+  SceneManager::SetBuildList({"a.json"});
+  EXPECT_FALSE(SceneManager::LoadSceneImmediate(0)) << "the loader of the earlier test is gone";
+  EXPECT_EQ(loads, 0);
+  Engine::RunFrames(3);
+  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(moduleRuns, 3);
+  EXPECT_NEAR(Time::unscaledDeltaTime(), 1.0f / 60, 1e-6);
+  Engine::RemoveHook(module);
 }
 
 }  // namespace

@@ -192,5 +192,32 @@ TEST_F(DestroyTest, DestroyFromOnDestroyRunsInTheSameFrame) {
   EXPECT_FALSE(bRef);
 }
 
+// One batch of destroys that mixes roots, a parent with its own child, and some of one parent's
+// children: each listed object goes once with its subtree, and what stays keeps its order.
+TEST_F(DestroyTest, BatchOfRootsParentsAndSomeSiblingsLeavesTheRestInOrder) {
+  GameObject* a = GameObject::Create("A");
+  GameObject* aChild = GameObject::Create("A1");
+  aChild->transform()->SetParent(a->transform());
+  GameObject* b = GameObject::Create("B");
+  std::vector<GameObject*> kids;
+  for (const char* name : {"B1", "B2", "B3", "B4"}) {
+    kids.push_back(GameObject::Create(name));
+    kids.back()->transform()->SetParent(b->transform());
+  }
+  GameObject* c = GameObject::Create("C");
+  GameObject* d = GameObject::Create("D");
+  Ref<GameObject> aChildRef = aChild;
+  Scene* scene = a->scene();
+  for (GameObject* o : {aChild, kids[2], a, kids[0], d}) Destroy(o);
+  Engine::RunFrame();
+  EXPECT_FALSE(aChildRef);
+  std::vector<std::string> roots, children;
+  for (GameObject* r : scene->GetRootGameObjects()) roots.push_back(r->name());
+  for (int i = 0; i < b->childCount(); ++i) children.push_back(b->GetChild(i)->name());
+  EXPECT_EQ(roots, (std::vector<std::string>{"B", "C"}));
+  EXPECT_EQ(children, (std::vector<std::string>{"B2", "B4"}));
+  EXPECT_TRUE(c->IsAlive());
+}
+
 }  // namespace
 }  // namespace engine

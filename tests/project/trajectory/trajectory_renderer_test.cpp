@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,7 @@ struct Launch {
   float gravity;
   int count;
 };
+void PrintTo(const Launch& c, std::ostream* os) { *os << c.name; }
 
 class DotArc : public Dots, public testing::WithParamInterface<Launch> {};
 
@@ -212,9 +214,12 @@ TEST(DotsInALevel, ACatchParksTheDots) {
   level_run::LevelRun run;
   run.SetInputFile("tests/data/levels/level1_win.json");
   ASSERT_TRUE(run.LoadEditedLevel("content/levels/level1.json", [](nlohmann::json& doc) {
-    auto& components = doc["objects"][0]["components"];
-    components.push_back({{"type", "TrajectoryRendererConfig"}, {"id", "dotConfig"}});
-    components.push_back({{"type", "TrajectoryRenderer"}, {"_trajectoryRendererConfig", {{"ref", "dotConfig"}}}});
+    // The system root is a template copy, so the dots get an object of their own beside it.
+    doc["objects"].push_back(
+        {{"name", "Dots"},
+         {"components",
+          {{{"type", "TrajectoryRendererConfig"}, {"id", "dotConfig"}},
+           {{"type", "TrajectoryRenderer"}, {"_trajectoryRendererConfig", {{"ref", "dotConfig"}}}}}}});
   }));
   run.RunFrames(2);
   auto* renderer = engine::FindObjectOfType<TrajectoryRenderer>();
