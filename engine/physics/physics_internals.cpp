@@ -459,32 +459,41 @@ void PhysicsInternals::WriteBack(Rigidbody& rb) {
   if (rb.isKinematic_ && !rb.targetMoved_) return;
   rb.targetMoved_ = false;
   const btTransform& pose = rb.body_->getWorldTransform();
-  Vector3 p = detail::FromBt(pose.getOrigin());
   // Turning the basis back into a quaternion is the costly part; a body whose basis kept its bits
   // keeps the rotation it had. (The rows are compared as bytes: three floats each, the fourth is
   // padding.)
   const btMatrix3x3& basis = pose.getBasis();
   constexpr std::size_t kRow = 3 * sizeof(float);
-  const bool turned = std::memcmp(&basis[0][0], &rb.lastBasis_[0], kRow) != 0 ||
-                      std::memcmp(&basis[1][0], &rb.lastBasis_[3], kRow) != 0 ||
-                      std::memcmp(&basis[2][0], &rb.lastBasis_[6], kRow) != 0;
-  Quaternion q = rb.lastRotation_;
-  if (turned) {
-    q = detail::FromBt(pose.getRotation());
-    for (int r = 0; r < 3; ++r) std::memcpy(&rb.lastBasis_[static_cast<std::size_t>(r) * 3], &basis[r][0], kRow);
-  } else if (SameVector(p, rb.lastPosition_)) {
-    return;  // at rest: leave the transform alone
+  if (std::memcmp(&basis[0][0], &rb.lastBasis_[0], kRow) != 0 ||
+      std::memcmp(&basis[1][0], &rb.lastBasis_[3], kRow) != 0 ||
+      std::memcmp(&basis[2][0], &rb.lastBasis_[6], kRow) != 0) {
+    WriteBackTurned(rb);
+    return;
   }
-  if (turned && SamePose(p, q, rb.lastPosition_, rb.lastRotation_)) return;
+  const Vector3 p = detail::FromBt(pose.getOrigin());
+  if (SameVector(p, rb.lastPosition_)) return;  // at rest: leave the transform alone
   Transform* t = rb.transform();
-  if (turned) {
-    t->SetPositionAndRotation(p, q);
-  } else {
-    t->SetPosition(p);
-  }
+  t->SetPosition(p);
+  rb.lastPosition_ = p;
+  WrittenBack(rb, *t);
+}
+
+void PhysicsInternals::WriteBackTurned(Rigidbody& rb) {
+  const btTransform& pose = rb.body_->getWorldTransform();
+  const btMatrix3x3& basis = pose.getBasis();
+  const Vector3 p = detail::FromBt(pose.getOrigin());
+  const Quaternion q = detail::FromBt(pose.getRotation());
+  for (int r = 0; r < 3; ++r) std::memcpy(&rb.lastBasis_[static_cast<std::size_t>(r) * 3], &basis[r][0], 3 * sizeof(float));
+  if (SamePose(p, q, rb.lastPosition_, rb.lastRotation_)) return;
+  Transform* t = rb.transform();
+  t->SetPositionAndRotation(p, q);
   rb.lastPosition_ = p;
   rb.lastRotation_ = q;
-  rb.seenVersion_ = t->version();
+  WrittenBack(rb, *t);
+}
+
+void PhysicsInternals::WrittenBack(Rigidbody& rb, const Transform& t) {
+  rb.seenVersion_ = t.version();
   if (rb.partsBelow_)
     for (Collider* c : rb.parts_)
       if (c->gameObject() != rb.gameObject()) c->seenVersion_ = c->transform()->version();

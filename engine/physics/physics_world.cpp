@@ -259,7 +259,8 @@ void PhysicsWorld::Simulate(float dt) {
     return;
   }
   if (!(dt > 0)) return;
-  w.SyncFromTransforms(*this);
+  // Inside a prediction loop nothing but this world's own write-backs moved since the last step.
+  if (w.syncedAt == 0 || Transform::LatestVersion() != w.syncedAt) w.SyncFromTransforms(*this);
   if (w.gravitySerial != PhysicsInternals::GravitySerial()) {
     for (Rigidbody* rb : w.bodies) PhysicsInternals::ApplyGravity(*rb);
     w.gravitySerial = PhysicsInternals::GravitySerial();

@@ -17,6 +17,7 @@ class GameObject;
 class PhysicsWorld;
 class Rigidbody;
 class Scene;
+class Transform;
 
 /// Joins and leaves worlds, keeps Bullet and the transforms in step. Every function expects the
 /// main thread.
@@ -55,6 +56,9 @@ struct PhysicsInternals {
   static void SyncBody(Rigidbody& rb, float dt);
   /// Writes a body's pose after a step to its transform.
   static void WriteBack(Rigidbody& rb);
+  /// WriteBack's path for a body whose rotation changed, and the bookkeeping after either path.
+  static void WriteBackTurned(Rigidbody& rb);
+  static void WrittenBack(Rigidbody& rb, const Transform& t);
   /// Brings a static collider up to date with its transform.
   static void SyncStatic(Collider& c);
   /// Brings the triggers riding on a body to the body's pose.
