@@ -391,6 +391,19 @@ void PhysicsInternals::MoveTriggers(Rigidbody& rb) {
 
 void PhysicsInternals::SyncBody(Rigidbody& rb, float dt) {
   btRigidBody& body = *rb.body_;
+  // The usual step of a flying body: nothing moved it, nothing rides on it.
+  if (rb.transform()->version() != rb.seenVersion_ || rb.partsBelow_ || !rb.triggers_.empty() || rb.hasTarget_)
+    SyncMovedBody(rb);
+  if (!rb.isKinematic_) {
+    if (rb.drag_ > 0) body.setLinearVelocity(body.getLinearVelocity() * std::max(0.0f, 1.0f - rb.drag_ * dt));
+    if (rb.angularDrag_ > 0)
+      body.setAngularVelocity(body.getAngularVelocity() * std::max(0.0f, 1.0f - rb.angularDrag_ * dt));
+  }
+  rb.stepStartVelocity_ = detail::FromBt(body.getLinearVelocity());
+}
+
+void PhysicsInternals::SyncMovedBody(Rigidbody& rb) {
+  btRigidBody& body = *rb.body_;
   Transform* t = rb.transform();
   bool moved = false;
   if (t->version() != rb.seenVersion_) {
@@ -446,13 +459,6 @@ void PhysicsInternals::SyncBody(Rigidbody& rb, float dt) {
     moved = true;
   }
   if (moved) ImplOf(*rb.world_).world.updateSingleAabb(&body);
-
-  if (!rb.isKinematic_) {
-    if (rb.drag_ > 0) body.setLinearVelocity(body.getLinearVelocity() * std::max(0.0f, 1.0f - rb.drag_ * dt));
-    if (rb.angularDrag_ > 0)
-      body.setAngularVelocity(body.getAngularVelocity() * std::max(0.0f, 1.0f - rb.angularDrag_ * dt));
-  }
-  rb.stepStartVelocity_ = detail::FromBt(body.getLinearVelocity());
 }
 
 void PhysicsInternals::WriteBack(Rigidbody& rb) {

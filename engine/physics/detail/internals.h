@@ -54,6 +54,9 @@ struct PhysicsInternals {
   static void RebuildCompound(Rigidbody& rb);
   /// Brings one body up to date with its transform before a step; applies drag for dt (> 0).
   static void SyncBody(Rigidbody& rb, float dt);
+  /// SyncBody's part for a body moved by code, with parts on child objects, riding triggers or a
+  /// kinematic target.
+  static void SyncMovedBody(Rigidbody& rb);
   /// Writes a body's pose after a step to its transform.
   static void WriteBack(Rigidbody& rb);
   /// WriteBack's path for a body whose rotation changed, and the bookkeeping after either path.
