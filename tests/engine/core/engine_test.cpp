@@ -123,9 +123,9 @@ struct FixedAndLate : Counts {
   void FixedUpdate() override { ++fixed; }
   void LateUpdate() override { ++late; }
 };
-static_assert(Component::FrameCallsOf<Counts>() == 0);
-static_assert(Component::FrameCallsOf<InheritsUpdate>() == Component::kUpdateCall);
-static_assert(Component::FrameCallsOf<FixedAndLate>() == (Component::kFixedUpdateCall | Component::kLateUpdateCall));
+static_assert(Component::CallsOf<Counts>() == 0);
+static_assert(Component::CallsOf<InheritsUpdate>() == Component::kUpdateCall);
+static_assert(Component::CallsOf<FixedAndLate>() == (Component::kFixedUpdateCall | Component::kLateUpdateCall));
 
 TEST_F(FrameLoop, EachComponentGetsThePerFrameCallsItsClassOverrides) {
   GameObject* o = GameObject::Create("O");
