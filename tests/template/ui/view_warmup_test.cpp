@@ -22,19 +22,19 @@ TEST(ViewWarmup, EveryHudLabelIsReadyBeforeAViewCanBeShown) {
   run.RunFrames(1);
   auto* warmup = engine::FindObjectOfType<ViewWarmup>();
   ASSERT_NE(warmup, nullptr);
-  const int labels = warmup->pending();
-  EXPECT_GT(labels, 20);
   run.RunFrames(60);
   EXPECT_EQ(warmup->pending(), 0);
   const float scale = warmup->GetComponent<engine::Canvas>()->scaleFactor();
-  int hidden = 0;
+  int hidden = 0, labels = 0;
   for (engine::Text* t : warmup->GetComponentsInChildren<engine::Text>(true)) {
     if (t->GetText().empty()) continue;
+    ++labels;
     hidden += t->gameObject()->activeInHierarchy() ? 0 : 1;
     const int px = static_cast<int>(std::lround(static_cast<float>(t->fontSize) * scale * t->transform()->lossyScale().y));
     EXPECT_EQ(t->font()->atlases().count(px), 1u) << "\"" << t->GetText() << "\" at " << px << " px";
     EXPECT_FALSE(t->Prepare(scale * t->transform()->lossyScale().y)) << "\"" << t->GetText() << "\" was not ready";
   }
+  EXPECT_GT(labels, 20);
   EXPECT_GT(hidden, 5) << "the hidden views' labels are part of the warm-up";
 }
 
