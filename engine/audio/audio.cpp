@@ -2,7 +2,22 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#else
+// OpenAL implementations without the extension header (the browser's): the names this file asks
+// for at run time, with the values the extensions define.
+#define ALC_FORMAT_CHANNELS_SOFT 0x1990
+#define ALC_FORMAT_TYPE_SOFT 0x1991
+#define ALC_STEREO_SOFT 0x1501
+#define ALC_SHORT_SOFT 0x1402
+#define ALC_FLOAT_SOFT 0x1406
+typedef ALCdevice*(*LPALCLOOPBACKOPENDEVICESOFT)(const ALCchar*);
+typedef ALCboolean(*LPALCISRENDERFORMATSUPPORTEDSOFT)(ALCdevice*, ALCsizei, ALCenum, ALCenum);
+typedef void(*LPALCRENDERSAMPLESSOFT)(ALCdevice*, ALCvoid*, ALCsizei);
+typedef void(*LPALDEFERUPDATESSOFT)(void);
+typedef void(*LPALPROCESSUPDATESSOFT)(void);
+#endif
 
 #include <dlfcn.h>
 
