@@ -20,6 +20,7 @@
 #include "app/cannon/autoplay_run.h"
 #include "app/cannon/record.h"
 #include "app/cannon/soak.h"
+#include "app/cannon/watch.h"
 #include "engine/content/content_loader.h"
 #include "engine/content/content_validator.h"
 #include "engine/core/engine.h"
@@ -57,6 +58,7 @@ struct Options {
   bool autoplay = false;
   std::string levels;  // --levels all|N|A-B (with --autoplay)
   std::string record;  // --record FILE: the session's input timeline
+  bool watch = false;  // --watch: reload the scene when its files change
 };
 
 // "540x960" -> 540, 960; false for anything else or sizes outside 1..16384.
@@ -181,6 +183,11 @@ int main(int argc, char** argv) {
                  "Write the session's input timeline (by hand or by --autoplay) to this file, in the format "
                  "--input reads, with each frame's time step when it is not 1/60 s");
 
+  app.add_flag("--watch", o.watch,
+               "Reload the running scene when its file or a template it uses changes; a file that does not "
+               "validate leaves the scene running and shows the problems on screen")
+      ->excludes("--soak");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -285,6 +292,8 @@ int main(int argc, char** argv) {
     if (g_stopRequested.load()) engine::Application::Quit();
   });
 
+  std::optional<watch::LiveReload> liveReload;
+  if (o.watch) liveReload.emplace(o.root);
   std::optional<soak::Watch> soakWatch;
   if (o.soak > 0) soakWatch.emplace(soak::Options{o.soak, o.seed, 0});
 
@@ -295,6 +304,7 @@ int main(int argc, char** argv) {
     engine::Engine::Run();
   }
   if (soakWatch && code == 0) code = soakWatch->Finish();
+  liveReload.reset();
   if (player != nullptr && code == 0) code = player->Finish();
   if (recorder != nullptr && !recorder->Write() && code == 0) code = 1;
   soakWatch.reset();

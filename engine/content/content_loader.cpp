@@ -13,6 +13,7 @@
 #include "engine/content/component_checks.h"
 #include "engine/content/content_document.h"
 #include "engine/content/name_hints.h"
+#include "engine/content/scene_checks.h"
 #include "engine/core/json_util.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
@@ -751,6 +752,145 @@ class Builder {
   std::map<const FileDoc*, std::shared_ptr<CheckedFile>> files_;
 };
 
+// Builds the read-only view of a checked scene that scene checks see: the object tree the Builder
+// would create (templates expanded, a copy's overrides on top, references resolved to objects), with
+// every part of a template copy reported at the copy's entry in the scene file.
+class Viewer {
+ public:
+  explicit Viewer(Session& session) : session_(session) {}
+
+  void Register(const std::shared_ptr<CheckedFile>& file) { files_[file->doc.get()] = file; }
+
+  struct Scope {
+    const CheckedFile* file = nullptr;
+    std::map<const ObjectDoc*, SceneObject*> objects;
+    std::map<const ComponentDoc*, std::pair<SceneObject*, std::string>> components;
+  };
+
+  Scope& NewScope(const CheckedFile* file) {
+    scopes_.emplace_back();
+    scopes_.back().file = file;
+    return scopes_.back();
+  }
+
+  // `at`: the copy's entry when inside a template copy, else empty (the entries' own paths).
+  void Object(const ObjectDoc& d, Scope& scope, SceneObject& out, const std::string& at) {
+    const std::string& here = at.empty() ? d.path : at;
+    if (d.templateDoc) {
+      Scope& inner = NewScope(FileOf(d.templateDoc));
+      Object(d.templateDoc->objects[0], inner, out, here);
+      if (d.name) out.name = *d.name;
+      Common(d, out);
+      for (const auto& ov : d.overrides) {
+        SceneObject* target = &out;
+        for (const auto& name : ov.objectPath) {
+          SceneObject* next = nullptr;
+          for (SceneObject& c : target->children)
+            if (c.name == name) {
+              next = &c;
+              break;
+            }
+          target = next;
+          if (!target) break;
+        }
+        if (!target) continue;
+        for (std::size_t i = 0; i < target->components.size(); ++i) {
+          if (target->components[i].type != ov.component) continue;
+          for (const auto& fd : ov.fields) {
+            target->components[i].fields[fd.name] = SceneField{fd.value, at.empty() ? fd.path : at, nullptr, {}};
+            pending_.push_back({target, i, fd.name, &scope});
+          }
+          break;
+        }
+      }
+      Components(d, scope, out, at);
+    } else {
+      out.name = d.name.value_or("GameObject");
+      out.path = here;
+      Common(d, out);
+      Components(d, scope, out, at);
+      for (const auto& child : d.children) {
+        out.children.emplace_back();
+        SceneObject& c = out.children.back();
+        c.parent = &out;
+        Object(child, scope, c, at);
+      }
+    }
+    scope.objects[&d] = &out;
+  }
+
+  void KeepDocuments(std::vector<std::shared_ptr<const void>>& out) const {
+    for (const auto& [doc, file] : files_) out.push_back(file);
+  }
+
+  // References name objects and components of their own file's scope.
+  void ResolveReferences() {
+    for (const Pending& p : pending_) {
+      SceneField& f = p.object->components[p.component].fields[p.field];
+      if (f.value == nullptr || !f.value->is_object() || !f.value->contains("ref")) continue;
+      const json& idValue = (*f.value)["ref"];
+      if (!idValue.is_string() && !idValue.is_number_integer()) continue;
+      const std::string id = idValue.is_string() ? idValue.get<std::string>() : idValue.dump();
+      auto it = p.scope->file->ids.find(id);
+      if (it == p.scope->file->ids.end()) continue;
+      if (it->second.object) {
+        auto o = p.scope->objects.find(it->second.object);
+        if (o != p.scope->objects.end()) f.target = o->second;
+      } else if (it->second.component) {
+        auto c = p.scope->components.find(it->second.component);
+        if (c != p.scope->components.end()) {
+          f.target = c->second.first;
+          f.targetComponent = c->second.second;
+        }
+      }
+    }
+  }
+
+ private:
+  struct Pending {
+    SceneObject* object;
+    std::size_t component;
+    std::string field;
+    Scope* scope;
+  };
+
+  void Components(const ObjectDoc& d, Scope& scope, SceneObject& out, const std::string& at) {
+    for (const auto& cd : d.components) {
+      SceneComponent sc;
+      sc.type = cd.type;
+      sc.enabled = cd.enabled;
+      sc.path = at.empty() ? cd.path : at;
+      for (const auto& fd : cd.fields) sc.fields[fd.name] = SceneField{fd.value, at.empty() ? fd.path : at, nullptr, {}};
+      out.components.push_back(std::move(sc));
+      const std::size_t index = out.components.size() - 1;
+      for (const auto& fd : cd.fields) pending_.push_back({&out, index, fd.name, &scope});
+      scope.components[&cd] = {&out, cd.type};
+    }
+  }
+
+  static void Common(const ObjectDoc& d, SceneObject& o) {
+    if (d.tag) o.tag = *d.tag;
+    if (d.layer) o.layer = *d.layer;
+    if (d.transform.position) o.position = *d.transform.position;
+    if (d.transform.rotation) o.rotation = *d.transform.rotation;
+    if (d.transform.scale) o.scale = *d.transform.scale;
+    if (d.active) o.active = *d.active;
+  }
+
+  const CheckedFile* FileOf(const std::shared_ptr<const FileDoc>& doc) {
+    auto it = files_.find(doc.get());
+    if (it != files_.end()) return it->second.get();
+    auto checked = session_.Template(doc->file);
+    files_[doc.get()] = checked;
+    return checked.get();
+  }
+
+  Session& session_;
+  std::deque<Scope> scopes_;
+  std::vector<Pending> pending_;
+  std::map<const FileDoc*, std::shared_ptr<CheckedFile>> files_;
+};
+
 std::map<std::string, Ref<GameObject>>& TemplateCache() {
   static std::map<std::string, Ref<GameObject>> cache;
   return cache;
@@ -828,6 +968,28 @@ std::vector<Problem> ContentLoader::CheckSceneText(std::string_view text, const 
   session.Scene(text, file);
   for (auto& p : session.ruleProblems) session.problems.push_back(std::move(p));
   return std::move(session.problems);
+}
+
+bool ContentLoader::ReadSceneView(std::string_view text, const std::string& file, SceneView& out,
+                                  std::vector<Problem>& problems) {
+  Session session;
+  auto checked = session.Scene(text, file);
+  if (!checked->ok) {
+    for (auto& p : session.problems) problems.push_back(std::move(p));
+    return false;
+  }
+  Viewer viewer(session);
+  viewer.Register(checked);
+  Viewer::Scope& scope = viewer.NewScope(checked.get());
+  out.file = file;
+  out.objects.clear();
+  for (const auto& o : checked->doc->objects) {
+    out.objects.emplace_back();
+    viewer.Object(o, scope, out.objects.back(), "");
+  }
+  viewer.ResolveReferences();
+  viewer.KeepDocuments(out.documents);
+  return true;
 }
 
 std::vector<Problem> ContentLoader::CheckTemplateText(std::string_view text, const std::string& file) {

@@ -16,6 +16,8 @@
 
 namespace engine::content {
 
+struct SceneView;
+
 /// Loads content files into scenes. Main thread only. Paths are relative to the project root
 /// (e.g. "content/scenes/level1.json"); problems name them that way.
 class ContentLoader {
@@ -39,6 +41,10 @@ class ContentLoader {
   static std::vector<Problem> LoadSceneText(std::string_view text, const std::string& file, Scene& scene);
   /// Checks a scene's text (and the templates it uses) without creating anything.
   static std::vector<Problem> CheckSceneText(std::string_view text, const std::string& file);
+  /// Reads a scene's text into the view scene checks see (scene_checks.h), creating nothing.
+  /// False, with the file's problems appended, when the scene does not check clean.
+  static bool ReadSceneView(std::string_view text, const std::string& file, SceneView& out,
+                            std::vector<Problem>& problems);
   /// Checks a template's text (and the templates it uses) without creating anything.
   static std::vector<Problem> CheckTemplateText(std::string_view text, const std::string& file);
 

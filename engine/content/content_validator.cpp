@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/content_loader.h"
+#include "engine/content/scene_checks.h"
 #include "engine/core/json_util.h"
 
 namespace engine::content {
@@ -39,6 +40,32 @@ auto WithRoot(const std::string& root, F fn) {
     ~Restore() { ContentLoader::SetRoot(r); }
   } restore{previous};
   return fn();
+}
+
+// The registered scene checks on one scene of the build list (nothing when it does not check clean:
+// its own problems are reported already).
+std::vector<Problem> SceneRules(std::string_view text, const std::string& file, int buildIndex) {
+  std::vector<Problem> problems;
+  if (!SceneChecks::Any()) return problems;
+  SceneView view;
+  view.buildIndex = buildIndex;
+  std::vector<Problem> ignored;
+  if (!ContentLoader::ReadSceneView(text, file, view, ignored)) return problems;
+  for (const SceneIssue& issue : SceneChecks::Run(view))
+    problems.push_back(MakeProblem(ProblemId::SceneRule, file, issue.path, issue.message));
+  return problems;
+}
+
+// Build index of each scene of the build list under root (empty when it cannot be read).
+std::vector<std::string> BuildScenes(const std::string& root) {
+  std::vector<std::string> scenes;
+  std::string error;
+  if (auto text = json_util::ReadWholeFile((fs::path(root) / ContentLoader::kBuildListPath).string(), &error)) {
+    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    if (!doc.is_discarded() && doc.is_object() && doc.contains("scenes") && doc["scenes"].is_array())
+      for (const auto& s : doc["scenes"]) scenes.push_back(s.is_string() ? s.get<std::string>() : std::string());
+  }
+  return scenes;
 }
 
 }  // namespace
@@ -75,16 +102,15 @@ ValidationReport ContentValidator::ValidateAll() const {
     };
     std::string buildList(ContentLoader::kBuildListPath);
     checkFile(buildList);
-    // The scenes of the build list first, in build order, then every other file.
-    std::string error;
-    if (auto text = json_util::ReadWholeFile((fs::path(root_) / buildList).string(), &error)) {
-      std::vector<std::string> scenes;
-      std::vector<Problem> ignored;
-      ContentLoader::ReadBuildList(*text, buildList, scenes, ignored);
-      nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-      if (!doc.is_discarded() && doc.is_object() && doc.contains("scenes") && doc["scenes"].is_array())
-        for (const auto& s : doc["scenes"])
-          if (s.is_string() && fs::is_regular_file(fs::path(root_) / s.get<std::string>())) checkFile(s.get<std::string>());
+    // The scenes of the build list first, in build order, with the scene rules; then every other file.
+    const std::vector<std::string> scenes = BuildScenes(root_);
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+      const std::string& scene = scenes[i];
+      if (scene.empty() || !fs::is_regular_file(fs::path(root_) / scene) || checked.count(scene) != 0) continue;
+      checkFile(scene);
+      std::string error;
+      if (auto text = json_util::ReadWholeFile((fs::path(root_) / scene).string(), &error))
+        Append(report, seen, SceneRules(*text, scene, static_cast<int>(i)));
     }
     std::vector<std::string> rest;
     std::error_code ec;
@@ -106,6 +132,7 @@ ValidationReport ContentValidator::ValidateFiles(const std::vector<std::string>&
   return WithRoot(root_, [&] {
     ValidationReport report;
     std::set<std::string> seen;
+    const std::vector<std::string> scenes = BuildScenes(root_);
     for (const auto& p : paths) {
       ++report.filesChecked;
       std::string error;
@@ -115,6 +142,12 @@ ValidationReport ContentValidator::ValidateFiles(const std::vector<std::string>&
         continue;
       }
       Append(report, seen, CheckText(*text, p));
+      // A scene of the build list (named as the list names it, or by its path under the root).
+      for (std::size_t i = 0; i < scenes.size(); ++i) {
+        std::error_code ec;
+        if (!scenes[i].empty() && (scenes[i] == p || fs::equivalent(fs::path(root_) / scenes[i], p, ec)))
+          Append(report, seen, SceneRules(*text, p, static_cast<int>(i)));
+      }
     }
     return report;
   });
