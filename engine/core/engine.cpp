@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/detail/runtime.h"
+#include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -13,21 +14,17 @@ namespace engine {
 
 namespace {
 
-enum class HookKind { FrameStart, FixedStep, Draw, EndOfFrame };
-
-struct HookEntry {
-  int id;
-  HookKind kind;
-  Engine::Hook hook;
-  Engine::FixedStepHook fixed;
-};
+constexpr double kDefaultHeadlessFrameTime = 1.0 / 60.0;
 
 struct EngineState {
   IPlatform* platform = nullptr;
-  double headlessFrameTime = 1.0 / 60.0;
+  double headlessFrameTime = kDefaultHeadlessFrameTime;
   double fixedAccumulator = 0;
-  std::vector<HookEntry> hooks;
-  int nextHook = 1;
+  CallbackList<> frameStart{"an engine hook"};
+  CallbackList<float> fixedStep{"an engine hook"};
+  CallbackList<> draw{"an engine hook"};
+  CallbackList<> endOfFrame{"an engine hook"};
+  CallbackList<> reset{"an engine reset hook"};
   bool inFrame = false;
   int step = 0;
 };
@@ -36,38 +33,18 @@ EngineState& S() {
   return s;
 }
 
-void RunHooks(HookKind kind, float fixedDt = 0) {
-  auto hooks = S().hooks;  // a hook may add or remove hooks
-  for (auto& h : hooks) {
-    if (h.kind != kind) continue;
-    if (std::none_of(S().hooks.begin(), S().hooks.end(), [&](const HookEntry& e) { return e.id == h.id; })) continue;
-    try {
-      if (kind == HookKind::FixedStep) {
-        h.fixed(fixedDt);
-      } else {
-        h.hook();
-      }
-    } catch (...) {
-      detail::LogFailure("an engine hook", "the frame loop", std::current_exception());
-    }
-  }
-}
-
-int AddHook(HookKind kind, Engine::Hook hook, Engine::FixedStepHook fixed) {
-  int id = S().nextHook++;
-  S().hooks.push_back({id, kind, std::move(hook), std::move(fixed)});
-  return id;
-}
+constexpr const char* kFrameLoop = "the frame loop";
 
 // Calls one lifecycle update on every component that is live and has started. Components added
 // during the pass are skipped: they have not started yet.
 template <class Call>
-void UpdatePass(const char* what, Call call) {
+void UpdatePass(const char* what, std::uint8_t pass, Call call) {
   auto& list = detail::Updatables().items;
   std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = list[i];
     if (c == nullptr || !ComponentAccess::live(*c) || !ComponentAccess::started(*c)) continue;
+    if ((ComponentAccess::frameCalls(*c) & pass) == 0) continue;
     try {
       call(*c);
     } catch (...) {
@@ -80,17 +57,21 @@ void UpdatePass(const char* what, Call call) {
 
 void Engine::SetPlatform(IPlatform* platform) { S().platform = platform; }
 IPlatform* Engine::platform() { return S().platform; }
-void Engine::SetHeadlessFrameTime(double seconds) { S().headlessFrameTime = seconds > 0 ? seconds : 1.0 / 60.0; }
+void Engine::SetHeadlessFrameTime(double seconds) {
+  S().headlessFrameTime = seconds > 0 ? seconds : kDefaultHeadlessFrameTime;
+}
 double Engine::headlessFrameTime() { return S().headlessFrameTime; }
 
-int Engine::AddFrameStartHook(Hook hook) { return AddHook(HookKind::FrameStart, std::move(hook), {}); }
-int Engine::AddFixedStepHook(FixedStepHook hook) { return AddHook(HookKind::FixedStep, {}, std::move(hook)); }
-int Engine::AddDrawHook(Hook hook) { return AddHook(HookKind::Draw, std::move(hook), {}); }
-int Engine::AddEndOfFrameHook(Hook hook) { return AddHook(HookKind::EndOfFrame, std::move(hook), {}); }
+int Engine::AddFrameStartHook(Hook hook, Lifetime lifetime) { return S().frameStart.Add(std::move(hook), lifetime); }
+int Engine::AddFixedStepHook(FixedStepHook hook, Lifetime lifetime) { return S().fixedStep.Add(std::move(hook), lifetime); }
+int Engine::AddDrawHook(Hook hook, Lifetime lifetime) { return S().draw.Add(std::move(hook), lifetime); }
+int Engine::AddEndOfFrameHook(Hook hook, Lifetime lifetime) { return S().endOfFrame.Add(std::move(hook), lifetime); }
+int Engine::AddResetHook(Hook hook) { return S().reset.Add(std::move(hook), Lifetime::Process); }
 
 void Engine::RemoveHook(int id) {
-  auto& h = S().hooks;
-  h.erase(std::remove_if(h.begin(), h.end(), [&](const HookEntry& e) { return e.id == id; }), h.end());
+  auto& st = S();
+  if (!st.frameStart.Remove(id) && !st.fixedStep.Remove(id) && !st.draw.Remove(id) && !st.endOfFrame.Remove(id))
+    st.reset.Remove(id);
 }
 
 bool Engine::isInFrame() { return S().inFrame; }
@@ -116,7 +97,7 @@ void Engine::RunFrame() {
   // ---- 1. Platform events -> input state ----
   st.step = 1;
   if (st.platform) st.platform->PumpEvents();
-  RunHooks(HookKind::FrameStart);
+  st.frameStart.Run(kFrameLoop);
 
   // ---- 2. Start of components that have not started ----
   st.step = 2;
@@ -130,8 +111,8 @@ void Engine::RunFrame() {
     st.fixedAccumulator -= fixed;
     t.inFixedStep = true;
     t.deltaTime = t.fixedDeltaTime;
-    UpdatePass("FixedUpdate", [](Component& c) { c.FixedUpdate(); });
-    RunHooks(HookKind::FixedStep, t.fixedDeltaTime);
+    UpdatePass("FixedUpdate", Component::kFixedUpdateCall, [](Component& c) { c.FixedUpdate(); });
+    st.fixedStep.Run(kFrameLoop, t.fixedDeltaTime);
     t.fixedTime += fixed;
     t.inFixedStep = false;
     t.deltaTime = t.frameDeltaTime;
@@ -139,7 +120,7 @@ void Engine::RunFrame() {
 
   // ---- 4. Update ----
   st.step = 4;
-  UpdatePass("Update", [](Component& c) { c.Update(); });
+  UpdatePass("Update", Component::kUpdateCall, [](Component& c) { c.Update(); });
 
   // ---- 5. Routines and timed calls resume, then tweens advance ----
   st.step = 5;
@@ -149,17 +130,17 @@ void Engine::RunFrame() {
 
   // ---- 6. LateUpdate ----
   st.step = 6;
-  UpdatePass("LateUpdate", [](Component& c) { c.LateUpdate(); });
+  UpdatePass("LateUpdate", Component::kLateUpdateCall, [](Component& c) { c.LateUpdate(); });
 
   // ---- 7. Drawing, then present ----
   st.step = 7;
-  RunHooks(HookKind::Draw);
+  st.draw.Run(kFrameLoop);
   if (st.platform) st.platform->Present();
 
   // ---- 8. End of frame: pending destroys, end-of-frame hooks, pending scene load ----
   st.step = 8;
   detail::ProcessPendingDestroys();
-  RunHooks(HookKind::EndOfFrame);
+  st.endOfFrame.Run(kFrameLoop);
   SceneManager::ProcessPendingLoad();
   detail::Updatables().Compact();
   detail::CompactRoutines();
@@ -178,16 +159,26 @@ int Engine::Run() {
 }
 
 void Engine::Reset() {
-  SceneManager::UnloadAll();
+  // Hooks and listeners added since start-up go first: they may hold state of whoever added them.
+  auto& st = S();
+  st.frameStart.Clear();
+  st.fixedStep.Clear();
+  st.draw.Clear();
+  st.endOfFrame.Clear();
+  SceneManager::ResetToStart();
   detail::ClearPendingDestroys();
   detail::ClearRoutinesAndTimedCalls();
   detail::ClearStartQueue();
   Tween::ClearAll();
   detail::Updatables().Compact();
-  S().fixedAccumulator = 0;
+  st.fixedAccumulator = 0;
+  st.platform = nullptr;
+  st.headlessFrameTime = kDefaultHeadlessFrameTime;
   Time::Reset();
+  InputFeed::Reset();
   Application::ClearQuitRequest();
   Log::SetFrame(0);
+  st.reset.Run("Engine::Reset");
 }
 
 }  // namespace engine

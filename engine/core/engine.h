@@ -12,17 +12,22 @@
 //   4. Update
 //   5. routines and timed calls resume, then tweens advance
 //   6. LateUpdate
-//   7. draw hooks (render, UI, overlays), then the platform presents
+//   7. draw hooks (the frame drawer: overlay drawers, cameras, canvases, overlays), then present
 //   8. end of frame: pending destroys, end-of-frame hooks, then a pending scene load
 
 #include <functional>
 
+#include "engine/core/callback_list.h"
 #include "engine/core/platform.h"
 
 namespace engine {
 
-/// Drives frames over the loaded scenes. Static, main thread only. Hooks run in the order they
-/// were added; a failure inside a hook is caught and logged and the frame goes on.
+/// Drives frames over the loaded scenes. Static, main thread only. Each kind of hook is a
+/// CallbackList (engine/core/callback_list.h): hooks run in the order they were added, one added
+/// during a pass waits for the next, one removed during a pass does not run, and a failure is
+/// logged ("CORE: an engine hook failed in the frame loop: ...") and the frame goes on. Hooks added
+/// with CallbackLifetime::Process (the engine modules' own: the physics step, the frame drawer)
+/// survive Reset; the others go with it.
 class Engine {
  public:
   using Hook = std::function<void()>;
@@ -36,15 +41,20 @@ class Engine {
   static void SetHeadlessFrameTime(double seconds);
   static double headlessFrameTime();
 
+  using Lifetime = CallbackLifetime;
+
   /// Runs after step 1 (e.g. a scripted input source).
-  static int AddFrameStartHook(Hook hook);
+  static int AddFrameStartHook(Hook hook, Lifetime lifetime = Lifetime::UntilReset);
   /// Runs once per fixed step, after every FixedUpdate of that step (physics steps there).
-  static int AddFixedStepHook(FixedStepHook hook);
-  /// Runs in step 7 (render, then UI, then overlays: add them in that order).
-  static int AddDrawHook(Hook hook);
+  static int AddFixedStepHook(FixedStepHook hook, Lifetime lifetime = Lifetime::UntilReset);
+  /// Runs in step 7, in the order added (the frame drawer draws cameras, canvases and overlays).
+  static int AddDrawHook(Hook hook, Lifetime lifetime = Lifetime::UntilReset);
   /// Runs in step 8 after the pending destroys, before a pending scene load.
-  static int AddEndOfFrameHook(Hook hook);
-  /// Removes a hook by the id its Add returned (safe inside a hook).
+  static int AddEndOfFrameHook(Hook hook, Lifetime lifetime = Lifetime::UntilReset);
+  /// Runs at the end of every Reset, for the whole process: a module puts its own per-process
+  /// state (overlay drawers, physics settings) back to its start there.
+  static int AddResetHook(Hook hook);
+  /// Removes a hook of any kind by the id its Add returned (safe inside a hook).
   static void RemoveHook(int id);
 
   /// Runs one frame (steps 1 to 8).
@@ -58,9 +68,12 @@ class Engine {
   /// The step running now (1..8), 0 outside a frame.
   static int currentStep();
 
-  /// Destroys every scene and object at once, drops routines, timed calls, tweens, pending
-  /// destroys and a pending load, and resets Time. Keeps hooks, the platform, the registry, the
-  /// build list and the loader. For tests and restarts.
+  /// Puts the engine back to its start state, for tests and restarts: destroys every scene and
+  /// object at once; drops routines, timed calls, tweens, pending destroys, the start queue and a
+  /// pending load; removes the hooks and scene listeners added since start-up (not the modules'
+  /// Process ones); forgets the platform, the headless frame time, the build list and the loader;
+  /// resets Time, the input state, a quit request and the log's frame; then runs the reset hooks.
+  /// The component registry, filled at start-up, stays.
   static void Reset();
 };
 

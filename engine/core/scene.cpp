@@ -12,17 +12,6 @@ namespace engine {
 
 namespace {
 
-struct Listener {
-  int id;
-  bool loaded;  // true: loaded listener, false: unloaded listener
-  std::function<void(Scene&)> fn;
-};
-
-struct MovedListener {
-  int id;
-  std::function<void(GameObject&)> fn;
-};
-
 struct SceneState {
   std::vector<std::unique_ptr<Scene>> loaded;
   Scene* active = nullptr;
@@ -30,9 +19,9 @@ struct SceneState {
   std::vector<std::string> buildList;
   SceneManager::SceneLoader loader;
   int pending = -1;
-  std::vector<Listener> listeners;
-  std::vector<MovedListener> movedListeners;
-  int nextListener = 1;
+  CallbackList<Scene&> loadedListeners{"a scene-loaded listener"};
+  CallbackList<Scene&> unloadedListeners{"a scene-unloaded listener"};
+  CallbackList<GameObject&> movedListeners{"an object-moved listener"};
 };
 SceneState& State() {
   static SceneState s;
@@ -42,16 +31,7 @@ SceneState& State() {
 std::string StemOf(const std::string& path) { return std::filesystem::path(path).stem().string(); }
 
 void Notify(Scene& scene, bool loaded) {
-  auto listeners = State().listeners;  // a listener may add or remove listeners
-  for (auto& l : listeners) {
-    if (l.loaded != loaded) continue;
-    try {
-      l.fn(scene);
-    } catch (...) {
-      detail::LogFailure(loaded ? "a scene-loaded listener" : "a scene-unloaded listener", "scene \"" + scene.name() + "\"",
-                         std::current_exception());
-    }
-  }
+  (loaded ? State().loadedListeners : State().unloadedListeners).Run("scene \"" + scene.name() + "\"", scene);
 }
 
 // Destroys the scene's objects with their lifecycle calls, tells the listeners, then drops the
@@ -238,12 +218,8 @@ bool SceneManager::MoveGameObjectToScene(GameObject* object, Scene* scene) {
   TransformAccess::Changed(*object->transform());
   if (!wasActive && object->activeInHierarchy() && !detail::ActivationBatch::Collecting())
     GameObjectAccess::ActivateTree(*object);
-  auto moved = State().movedListeners;  // a listener may add or remove listeners
   Ref<GameObject> alive = object;
-  for (auto& l : moved) {
-    if (!alive) break;
-    l.fn(*object);
-  }
+  State().movedListeners.RunWhile([&] { return static_cast<bool>(alive); }, "\"" + object->name() + "\"", *object);
   return true;
 }
 
@@ -271,29 +247,21 @@ Scene* SceneManager::TemplateScene() {
   return s.templates.get();
 }
 
-int SceneManager::AddSceneLoadedListener(std::function<void(Scene&)> fn) {
-  int id = State().nextListener++;
-  State().listeners.push_back({id, true, std::move(fn)});
-  return id;
+int SceneManager::AddSceneLoadedListener(std::function<void(Scene&)> fn, CallbackLifetime lifetime) {
+  return State().loadedListeners.Add(std::move(fn), lifetime);
 }
 
-int SceneManager::AddSceneUnloadedListener(std::function<void(Scene&)> fn) {
-  int id = State().nextListener++;
-  State().listeners.push_back({id, false, std::move(fn)});
-  return id;
+int SceneManager::AddSceneUnloadedListener(std::function<void(Scene&)> fn, CallbackLifetime lifetime) {
+  return State().unloadedListeners.Add(std::move(fn), lifetime);
 }
 
-int SceneManager::AddObjectMovedListener(std::function<void(GameObject&)> fn) {
-  int id = State().nextListener++;
-  State().movedListeners.push_back({id, std::move(fn)});
-  return id;
+int SceneManager::AddObjectMovedListener(std::function<void(GameObject&)> fn, CallbackLifetime lifetime) {
+  return State().movedListeners.Add(std::move(fn), lifetime);
 }
 
 void SceneManager::RemoveListener(int id) {
-  auto& l = State().listeners;
-  l.erase(std::remove_if(l.begin(), l.end(), [&](const Listener& x) { return x.id == id; }), l.end());
-  auto& m = State().movedListeners;
-  m.erase(std::remove_if(m.begin(), m.end(), [&](const MovedListener& x) { return x.id == id; }), m.end());
+  auto& s = State();
+  if (!s.loadedListeners.Remove(id) && !s.unloadedListeners.Remove(id)) s.movedListeners.Remove(id);
 }
 
 void SceneManager::UnloadAll() {
@@ -302,6 +270,17 @@ void SceneManager::UnloadAll() {
   while (!s.loaded.empty()) UnloadNow(s.loaded.back().get());
   s.active = nullptr;
   s.templates.reset();
+}
+
+void SceneManager::ResetToStart() {
+  // The listeners go first: they may hold state of whoever added them, which is gone by now.
+  auto& s = State();
+  s.loadedListeners.Clear();
+  s.unloadedListeners.Clear();
+  s.movedListeners.Clear();
+  UnloadAll();
+  s.buildList.clear();
+  s.loader = nullptr;
 }
 
 // ---- Finds -----------------------------------------------------------------------------------
@@ -317,23 +296,5 @@ void VisitLoadedObjects(bool includeInactive, const std::function<bool(GameObjec
   }
 }
 }  // namespace detail
-
-std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) {
-  std::vector<GameObject*> out;
-  detail::VisitLoadedObjects(false, [&](GameObject& o) {
-    if (o.CompareTag(tag)) out.push_back(&o);
-    return true;
-  });
-  return out;
-}
-
-GameObject* FindWithTag(std::string_view tag) {
-  GameObject* found = nullptr;
-  detail::VisitLoadedObjects(false, [&](GameObject& o) {
-    if (o.CompareTag(tag)) found = &o;
-    return found == nullptr;
-  });
-  return found;
-}
 
 }  // namespace engine

@@ -5,10 +5,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/callback_list.h"
 #include "engine/core/game_object.h"
 
 namespace engine {
@@ -144,29 +147,63 @@ class SceneManager {
   static Scene* TemplateScene();
 
   /// Called with each scene that became loaded (after the Awakes of a loaded scene). Returns an id.
-  static int AddSceneLoadedListener(std::function<void(Scene&)> fn);
+  /// The listeners are CallbackLists (engine/core/callback_list.h): that rule holds for changes and
+  /// failures during a pass; Process listeners (the modules' own) survive Engine::Reset.
+  static int AddSceneLoadedListener(std::function<void(Scene&)> fn,
+                                    CallbackLifetime lifetime = CallbackLifetime::UntilReset);
   /// Called with each scene being unloaded, after its objects are destroyed and before its
   /// extensions are.
-  static int AddSceneUnloadedListener(std::function<void(Scene&)> fn);
+  static int AddSceneUnloadedListener(std::function<void(Scene&)> fn,
+                                      CallbackLifetime lifetime = CallbackLifetime::UntilReset);
   /// Called with each object that MoveGameObjectToScene moved into another scene, after the move
   /// (its scene() is the new one). Physics uses it to move bodies and colliders between worlds.
-  static int AddObjectMovedListener(std::function<void(GameObject&)> fn);
+  /// Once a listener has destroyed the object, the later ones are not called.
+  static int AddObjectMovedListener(std::function<void(GameObject&)> fn,
+                                    CallbackLifetime lifetime = CallbackLifetime::UntilReset);
   static void RemoveListener(int id);
 
   /// Unloads every scene and the template store at once and forgets a pending load (tests, exit).
   /// Keeps the build list, the loader and the listeners.
   static void UnloadAll();
+  /// Forgets the listeners added UntilReset (they do not see this unload), then UnloadAll, then
+  /// forgets the build list and the loader (Engine::Reset).
+  static void ResetToStart();
 
   /// Runs the pending load, if any (frame step 8; called by the frame loop).
   static void ProcessPendingLoad();
 };
 
 // ---- Finds over the active objects of the loaded scenes ----------------------------------------
+//
+// The engine keeps every component in a list by its exact type and every tagged object in a list by
+// its tag (engine/core/find_index.cpp), so a find costs the size of what it finds, not the size of
+// the scenes: the frame's own finds (event system, cameras, canvases, lights, renderers) stay flat
+// however large a level grows. The scene order of a list is sorted once and kept until an object
+// is moved in the hierarchy, a scene is loaded or unloaded, or the list changes.
 
 namespace detail {
 /// Visits every object of the loaded scenes in load order, roots in order, depth first; inactive
 /// subtrees are skipped unless includeInactive. Stops when fn returns false.
 void VisitLoadedObjects(bool includeInactive, const std::function<bool(GameObject&)>& fn);
+using ComponentTest = bool (*)(const Component&);
+template <class T>
+bool IsA(const Component& c) {
+  return dynamic_cast<const T*>(&c) != nullptr;
+}
+/// Every component of the loaded scenes (not the template store) that passes test, active or not,
+/// enabled or not, in scene order. `type` names the test (the type asked for). The list is valid
+/// until the next change to components or the hierarchy.
+const std::vector<Component*>& ComponentsInSceneOrder(std::type_index type, ComponentTest test);
+/// What a find keeps of the ordered lists: active objects, or every one with includeInactive.
+bool Findable(const GameObject& o, bool includeInactive);
+template <class T>
+T* As(Component* c) {
+  if constexpr (std::is_base_of_v<Component, T>) {
+    return static_cast<T*>(c);
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
 }  // namespace detail
 
 /// Every component of type T on active objects of the loaded scenes, in scene order, depth first,
@@ -174,22 +211,16 @@ void VisitLoadedObjects(bool includeInactive, const std::function<bool(GameObjec
 template <class T>
 std::vector<T*> FindObjectsByType(bool includeInactive = false) {
   std::vector<T*> out;
-  detail::VisitLoadedObjects(includeInactive, [&](GameObject& o) {
-    for (int i = 0; i < o.componentCount(); ++i)
-      if (auto* t = dynamic_cast<T*>(o.GetComponentAt(i))) out.push_back(t);
-    return true;
-  });
+  for (Component* c : detail::ComponentsInSceneOrder(std::type_index(typeid(T)), &detail::IsA<T>))
+    if (detail::Findable(*c->gameObject(), includeInactive)) out.push_back(detail::As<T>(c));
   return out;
 }
 /// The first of FindObjectsByType<T>(), or nullptr.
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
-  T* found = nullptr;
-  detail::VisitLoadedObjects(includeInactive, [&](GameObject& o) {
-    found = o.GetComponent<T>();
-    return found == nullptr;
-  });
-  return found;
+  for (Component* c : detail::ComponentsInSceneOrder(std::type_index(typeid(T)), &detail::IsA<T>))
+    if (detail::Findable(*c->gameObject(), includeInactive)) return detail::As<T>(c);
+  return nullptr;
 }
 /// Every active object with that tag in the loaded scenes (same order as FindObjectsByType).
 std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);

@@ -25,6 +25,13 @@ PhysicsSettings& Settings() {
   return settings;
 }
 
+// Engine::Reset brings back the start settings (gravity and automatic stepping).
+[[maybe_unused]] const int resetHook = Engine::AddResetHook([] {
+  const PhysicsSettings start;
+  Physics::SetAutoSimulation(start.autoSimulation);
+  Physics::SetGravity(start.gravity);
+});
+
 }  // namespace
 
 bool Physics::autoSimulation() { return Settings().autoSimulation; }
@@ -42,12 +49,15 @@ PhysicsWorld& Physics::defaultWorld() {
   static PhysicsWorld* world = [] {
     auto* w = new PhysicsWorld();
     // The frame loop's fixed step (after every FixedUpdate of that step) steps the default world.
-    Engine::AddFixedStepHook([](float dt) {
-      if (Physics::autoSimulation()) Physics::defaultWorld().Simulate(dt);
-    });
+    Engine::AddFixedStepHook(
+        [](float dt) {
+          if (Physics::autoSimulation()) Physics::defaultWorld().Simulate(dt);
+        },
+        CallbackLifetime::Process);
     // An object moved into another scene takes its bodies and colliders to that scene's world at
     // once, so a ray cast or a step right after the move already sees it there.
-    SceneManager::AddObjectMovedListener([](GameObject& obj) { PhysicsInternals::Rehome(obj); });
+    SceneManager::AddObjectMovedListener([](GameObject& obj) { PhysicsInternals::Rehome(obj); },
+                                         CallbackLifetime::Process);
     return w;
   }();
   return *world;

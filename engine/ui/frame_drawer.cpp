@@ -26,7 +26,7 @@ State& S() {
 }  // namespace
 
 int FrameDrawer::Install() {
-  if (S().hook == 0) S().hook = Engine::AddDrawHook([] { DrawFrame(); });
+  if (S().hook == 0) S().hook = Engine::AddDrawHook([] { DrawFrame(); }, CallbackLifetime::Process);
   return S().hook;
 }
 

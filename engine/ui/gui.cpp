@@ -1,9 +1,8 @@
 #include "engine/ui/gui.h"
 
-#include <algorithm>
-#include <exception>
-
+#include "engine/core/callback_list.h"
 #include "engine/core/component.h"
+#include "engine/core/engine.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/render/render_device.h"
@@ -13,16 +12,9 @@ namespace engine {
 
 namespace {
 
-struct Drawer {
-  int id;
-  Ref<Component> owner;
-  std::function<void()> fn;
-};
-
 struct State {
-  std::vector<Drawer> drawers;
+  CallbackList<> drawers{"an overlay drawer"};
   std::vector<GuiCommand> commands;
-  int nextId = 1;
 };
 
 State& S() {
@@ -30,21 +22,17 @@ State& S() {
   return state;
 }
 
+[[maybe_unused]] const int resetHook = Engine::AddResetHook([] { Gui::Reset(); });
+
 Rect ToScreen(const Rect& gui) {
   return Rect(gui.x, static_cast<float>(Screen::height()) - gui.y - gui.height, gui.width, gui.height);
 }
 
 }  // namespace
 
-int Gui::AddDrawer(const Component& owner, std::function<void()> fn) {
-  S().drawers.push_back({S().nextId, Ref<Component>(const_cast<Component*>(&owner)), std::move(fn)});
-  return S().nextId++;
-}
+int Gui::AddDrawer(const Component& owner, std::function<void()> fn) { return S().drawers.Add(owner, std::move(fn)); }
 
-void Gui::RemoveDrawer(int id) {
-  auto& d = S().drawers;
-  d.erase(std::remove_if(d.begin(), d.end(), [id](const Drawer& x) { return x.id == id; }), d.end());
-}
+void Gui::RemoveDrawer(int id) { S().drawers.Remove(id); }
 
 void Gui::Label(const Rect& rect, std::string_view text, const GuiStyle& style) {
   GuiCommand c;
@@ -63,23 +51,8 @@ void Gui::Box(const Rect& rect, Color color) {
 }
 
 void Gui::RunDrawers() {
-  State& s = S();
-  s.commands.clear();
-  // Dead owners leave the list; a drawer may add or remove drawers, so run over a copy.
-  s.drawers.erase(std::remove_if(s.drawers.begin(), s.drawers.end(), [](const Drawer& d) { return !d.owner; }),
-                  s.drawers.end());
-  const std::vector<Drawer> drawers = s.drawers;
-  for (const Drawer& d : drawers) {
-    Component* owner = d.owner.get();
-    if (!owner || !owner->isActiveAndEnabled()) continue;
-    try {
-      d.fn();
-    } catch (const std::exception& e) {
-      Log::Errorf("UI: overlay drawer of \"{}\" failed: {}", owner->name(), e.what());
-    } catch (...) {
-      Log::Errorf("UI: overlay drawer of \"{}\" failed with an unknown exception", owner->name());
-    }
-  }
+  S().commands.clear();
+  S().drawers.Run("the overlay pass");
 }
 
 void Gui::DrawCommands() {
@@ -98,7 +71,7 @@ void Gui::DrawCommands() {
 const std::vector<GuiCommand>& Gui::commands() { return S().commands; }
 
 void Gui::Reset() {
-  S().drawers.clear();
+  S().drawers.Clear();
   S().commands.clear();
 }
 

@@ -60,31 +60,15 @@ void SetActiveOp(GameObject& o, const PersistentCall& c) { o.SetActive(c.boolArg
 ENGINE_UI_OPERATIONS(GameObject)
     .Custom("SetActive", UiArgumentMode::Bool, SetActiveOp);
 
-int UiEvent::AddListener(std::function<void()> fn) {
-  listeners_.push_back({nextId_, std::move(fn)});
-  return nextId_++;
-}
+int UiEvent::AddListener(std::function<void()> fn) { return listeners_.Add(std::move(fn)); }
 
-void UiEvent::RemoveListener(int id) {
-  listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [id](const Listener& l) { return l.id == id; }),
-                   listeners_.end());
-}
+void UiEvent::RemoveListener(int id) { listeners_.Remove(id); }
 
-void UiEvent::RemoveAllListeners() { listeners_.clear(); }
+void UiEvent::RemoveAllListeners() { listeners_.Clear(); }
 
 void UiEvent::Invoke(std::string_view context) const {
   for (const PersistentCall& call : calls) UiOperations::Call(call, context);
-  // A listener may remove listeners; run over a copy.
-  const std::vector<Listener> listeners = listeners_;
-  for (const Listener& l : listeners) {
-    try {
-      l.fn();
-    } catch (const std::exception& e) {
-      Log::Errorf("UI: [{}] a listener of the event failed: {}", context, e.what());
-    } catch (...) {
-      Log::Errorf("UI: [{}] a listener of the event failed with an unknown exception", context);
-    }
-  }
+  listeners_.Run(fmt::format("[{}]", context));
 }
 
 void UiOperations::Add(std::type_index type, std::string name, UiArgumentMode mode, Fn fn) {

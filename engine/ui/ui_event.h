@@ -21,6 +21,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/callback_list.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"
@@ -54,11 +55,13 @@ class UiEvent {
     return *this;
   }
 
-  /// Adds a code listener, run after the wired calls. Returns an id for RemoveListener.
+  /// Adds a code listener, run after the wired calls. Returns an id for RemoveListener. The code
+  /// listeners are a CallbackList (engine/core/callback_list.h), with its rule for changes and
+  /// failures during Invoke.
   int AddListener(std::function<void()> fn);
   void RemoveListener(int id);
   void RemoveAllListeners();
-  int listenerCount() const { return static_cast<int>(listeners_.size()); }
+  int listenerCount() const { return listeners_.size(); }
 
   /// Runs every call and listener; `context` (e.g. the button's object name) goes into log lines.
   void Invoke(std::string_view context = {}) const;
@@ -66,12 +69,7 @@ class UiEvent {
   friend bool operator==(const UiEvent& a, const UiEvent& b) { return a.calls == b.calls; }
 
  private:
-  struct Listener {
-    int id;
-    std::function<void()> fn;
-  };
-  std::vector<Listener> listeners_;
-  int nextId_ = 1;
+  mutable CallbackList<> listeners_{"a listener of the event"};
 };
 
 /// The table of operations that screen events can call, per component type.

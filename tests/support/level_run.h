@@ -42,16 +42,13 @@ class LevelRun {
     std::filesystem::remove_all(dataDir_);
     std::filesystem::create_directories(dataDir_);
     engine::Engine::Reset();
-    engine::InputFeed::Reset();
     engine::Prefs::SetDataDirectory(dataDir_.string());
     std::vector<engine::Problem> problems;
     installed_ = engine::content::ContentLoader::Install(CANNON_SOURCE_DIR, problems);
     for (const auto& p : problems) ADD_FAILURE() << p.ToString();
   }
   ~LevelRun() {
-    engine::Engine::SetPlatform(nullptr);
     engine::Engine::Reset();
-    engine::InputFeed::Reset();
     std::filesystem::remove_all(dataDir_);
   }
 

@@ -24,14 +24,14 @@
 #include "project/defence/tower_bullet.h"
 #include "project/defence/wave_spawn.h"
 #include "project/defence/wave_spawn_tanks.h"
+#include "tests/support/engine_test.h"
 
 namespace {
 
-class Field : public testing::Test {
+class Field : public test_support::EngineTest {
  protected:
   void SetUp() override {
-    engine::Engine::Reset();
-    engine::InputFeed::Reset();
+    test_support::EngineTest::SetUp();
     std::vector<engine::Problem> problems;
     ASSERT_TRUE(engine::content::ContentLoader::Install(CANNON_SOURCE_DIR, problems));
     platform.SetInputSource(std::make_unique<engine::ScriptedInput>(engine::ScriptedInput::Load(
@@ -40,11 +40,6 @@ class Field : public testing::Test {
     const int index = engine::content::ContentLoader::BuildIndexForScene("content/defence/field.json");
     ASSERT_GE(index, 0);
     ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate(index));
-  }
-  void TearDown() override {
-    engine::Engine::SetPlatform(nullptr);
-    engine::Engine::Reset();
-    engine::InputFeed::Reset();
   }
   engine::HeadlessPlatform platform;
   engine::LogCapture log;

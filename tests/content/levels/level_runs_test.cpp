@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include <unistd.h>
@@ -26,6 +27,7 @@ struct WinningRun {
   const char* script;
   int coins;  // the coin total the run collects
 };
+void PrintTo(const WinningRun& c, std::ostream* os) { *os << std::filesystem::path(c.level).stem().string(); }
 
 class EveryLevelIsWinnable : public testing::TestWithParam<WinningRun> {};
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 #include "engine/content/content_loader.h"
 #include "engine/content/content_validator.h"
@@ -29,6 +30,7 @@ struct RuleCase {
   const char* scene;     // content/scenes/a.json
   const char* expected;  // the one problem, "" for none
 };
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
 
 class ComponentRules : public ::testing::TestWithParam<RuleCase> {
  protected:

@@ -1,5 +1,6 @@
 // Built-in primitives made in code come with the collider that matches their mesh.
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -8,6 +9,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/renderer.h"
+#include "tests/support/engine_test.h"
 
 namespace engine {
 namespace {
@@ -17,12 +19,9 @@ struct PrimitiveCase {
   bool sphere;
   Vector3 boxSize;
 };
+void PrintTo(const PrimitiveCase& c, std::ostream* os) { *os << PrimitiveTypeName(c.type); }
 
-class PrimitiveColliders : public ::testing::TestWithParam<PrimitiveCase> {
- protected:
-  void SetUp() override { Engine::Reset(); }
-  void TearDown() override { Engine::Reset(); }
-};
+class PrimitiveColliders : public test_support::EngineTestWithParam<PrimitiveCase> {};
 
 TEST_P(PrimitiveColliders, MatchTheMesh) {
   GameObject* obj = CreatePrimitive(GetParam().type);
@@ -49,15 +48,15 @@ INSTANTIATE_TEST_SUITE_P(Shapes, PrimitiveColliders,
                                            PrimitiveCase{PrimitiveType::Quad, false, {1, 1, 0}}));
 
 // The collider takes part in the scene's physics: a ray down onto a primitive cube hits it.
-TEST(PrimitiveCollidersInTheWorld, ARayHitsAPrimitiveCube) {
-  Engine::Reset();
+class PrimitiveCollidersInTheWorldTest : public test_support::EngineTest {};
+
+TEST_F(PrimitiveCollidersInTheWorldTest, ARayHitsAPrimitiveCube) {
   GameObject* cube = CreatePrimitive(PrimitiveType::Cube);
   cube->transform()->SetPosition({0, 0, 0});
   RaycastHit hit;
   PhysicsWorld& world = Physics::GetWorld(*cube->scene());
   EXPECT_TRUE(world.Raycast(Ray({0, 5, 0}, {0, -1, 0}), hit, 10.0f, -1));
   EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f);
-  Engine::Reset();
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include "engine/core/engine.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
+#include "engine/core/input.h"
 #include "engine/core/log.h"
+#include "engine/core/platform.h"
+#include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/tween.h"
 #include "tests/engine/core/recorder.h"
@@ -19,8 +23,6 @@ class FrameLoop : public ::engine::testing::EngineTest {
  protected:
   void TearDown() override {
     for (int id : hooks) Engine::RemoveHook(id);
-    Engine::SetPlatform(nullptr);
-    Engine::SetHeadlessFrameTime(1.0 / 60.0);
     EngineTest::TearDown();
   }
   std::vector<int> hooks;
@@ -89,6 +91,7 @@ struct FixedCase {
   int frames;
   int expectedSteps;
 };
+void PrintTo(const FixedCase& c, std::ostream* os) { *os << c.name; }
 class FixedSteps : public FrameLoop, public ::testing::WithParamInterface<FixedCase> {};
 TEST_P(FixedSteps, AccumulateScaledTime) {
   Engine::SetHeadlessFrameTime(GetParam().frameTime);
@@ -106,6 +109,38 @@ INSTANTIATE_TEST_SUITE_P(
                       // A long frame is capped at a third of a second: 16 steps, not 50.
                       FixedCase{"LongFrameCapped", 1.0, 1.0f, 1, 16}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Components whose class overrides none of the per-frame calls stay out of the update passes; the
+// others must still get exactly the calls they override, however they came by the override.
+struct Counts : Component {
+  int fixed = 0, update = 0, late = 0;
+};
+struct UpdateOnly : Counts {
+  void Update() override { ++update; }
+};
+struct InheritsUpdate : UpdateOnly {};
+struct FixedAndLate : Counts {
+  void FixedUpdate() override { ++fixed; }
+  void LateUpdate() override { ++late; }
+};
+static_assert(Component::FrameCallsOf<Counts>() == 0);
+static_assert(Component::FrameCallsOf<InheritsUpdate>() == Component::kUpdateCall);
+static_assert(Component::FrameCallsOf<FixedAndLate>() == (Component::kFixedUpdateCall | Component::kLateUpdateCall));
+
+TEST_F(FrameLoop, EachComponentGetsThePerFrameCallsItsClassOverrides) {
+  GameObject* o = GameObject::Create("O");
+  auto* inherits = o->AddComponent<InheritsUpdate>();
+  auto* fixedLate = o->AddComponent<FixedAndLate>();
+  // Attached already built: its class is not known, so it takes part in every pass.
+  auto* prebuilt = static_cast<UpdateOnly*>(o->AttachComponent(std::make_unique<UpdateOnly>()));
+  Engine::SetHeadlessFrameTime(0.02);
+  Engine::RunFrames(4);  // each frame starts what has not started, then updates
+  EXPECT_EQ(inherits->update, 4);
+  EXPECT_EQ(prebuilt->update, 4);
+  EXPECT_EQ(fixedLate->late, 4);
+  EXPECT_GE(fixedLate->fixed, 4);
+  EXPECT_EQ(fixedLate->update + inherits->fixed + inherits->late, 0);
+}
 
 TEST_F(FrameLoop, HeadlessClockIsFixedAndScaled) {
   Engine::RunFrames(60);
@@ -135,6 +170,55 @@ TEST_F(FrameLoop, RunStopsOnQuit) {
   Engine::Run();
   EXPECT_EQ(frames, 5);
   Application::ClearQuitRequest();
+}
+
+class NullPlatform : public IPlatform {
+ public:
+  double NextFrameTime(int) override { return 0.05; }
+  void PumpEvents() override {}
+  void Present() override {}
+  bool QuitRequested() const override { return false; }
+  bool IsHeadless() const override { return true; }
+};
+
+// Reset returns the engine to its start state: nothing a test added survives into the next one,
+// and the modules' own (Process) hooks keep working.
+TEST_F(FrameLoop, ResetReturnsTheEngineToItsStartState) {
+  int runs = 0, moduleRuns = 0, loads = 0;
+  Engine::AddFrameStartHook([&] { ++runs; });
+  Engine::AddFixedStepHook([&](float) { ++runs; });
+  Engine::AddDrawHook([&] { ++runs; });
+  Engine::AddEndOfFrameHook([&] { ++runs; });
+  const int module = Engine::AddEndOfFrameHook([&] { ++moduleRuns; }, CallbackLifetime::Process);
+  SceneManager::AddSceneLoadedListener([&](Scene&) { ++runs; });
+  SceneManager::AddSceneUnloadedListener([&](Scene&) { ++runs; });
+  NullPlatform platform;
+  Engine::SetPlatform(&platform);
+  Engine::SetHeadlessFrameTime(0.5);
+  SceneManager::SetBuildList({"a.json"});
+  SceneManager::SetLoader([&](Scene&, std::string&) { return ++loads, true; });
+  InputFeed::PointerMove(1, 2);
+  AddRecorder(GameObject::Create("Left"), "Left");
+  Engine::RunFrame();
+  ASSERT_GT(runs, 0);
+
+  Engine::Reset();
+  runs = 0;
+  moduleRuns = 0;
+  EXPECT_EQ(Engine::platform(), nullptr);
+  EXPECT_DOUBLE_EQ(Engine::headlessFrameTime(), 1.0 / 60.0);
+  EXPECT_TRUE(SceneManager::buildList().empty());
+  EXPECT_EQ(SceneManager::sceneCount(), 0);
+  EXPECT_EQ(Time::frameCount(), 0);
+  EXPECT_FLOAT_EQ(Input::mousePosition().x, Screen::width() / 2.0f);
+  SceneManager::SetBuildList({"a.json"});
+  EXPECT_FALSE(SceneManager::LoadSceneImmediate(0)) << "the loader of the earlier test is gone";
+  EXPECT_EQ(loads, 0);
+  Engine::RunFrames(3);
+  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(moduleRuns, 3);
+  EXPECT_NEAR(Time::unscaledDeltaTime(), 1.0f / 60, 1e-6);
+  Engine::RemoveHook(module);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -34,6 +35,7 @@ struct NormalizeCase {
   Vector3 in;
   Vector3 expected;
 };
+void PrintTo(const NormalizeCase& c, std::ostream* os) { *os << c.name; }
 class NormalizeTest : public ::testing::TestWithParam<NormalizeCase> {};
 TEST_P(NormalizeTest, GivesUnitOrZero) {
   ExpectNear(Vector3::Normalize(GetParam().in), GetParam().expected, 1e-5f);
@@ -52,6 +54,7 @@ struct FromToCase {
   const char* name;
   Vector3 from, to;
 };
+void PrintTo(const FromToCase& c, std::ostream* os) { *os << c.name; }
 class FromToTest : public ::testing::TestWithParam<FromToCase> {};
 TEST_P(FromToTest, TurnsFromOntoToWithoutNaN) {
   const auto& c = GetParam();
@@ -102,6 +105,7 @@ struct EulerCase {
   Vector3 euler;
   Vector3 vin, vout;  // vin turned by Euler(euler)
 };
+void PrintTo(const EulerCase& c, std::ostream* os) { *os << c.name; }
 class EulerTest : public ::testing::TestWithParam<EulerCase> {};
 TEST_P(EulerTest, AppliesZThenXThenYAndRoundTrips) {
   const auto& c = GetParam();
@@ -163,6 +167,7 @@ struct RoundCase {
   float in;
   int out;
 };
+void PrintTo(const RoundCase& c, std::ostream* os) { *os << c.in << " -> " << c.out; }
 class RoundTest : public ::testing::TestWithParam<RoundCase> {};
 TEST_P(RoundTest, HalvesGoToEven) { EXPECT_EQ(Mathf::RoundToInt(GetParam().in), GetParam().out); }
 INSTANTIATE_TEST_SUITE_P(Math, RoundTest,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace engine {
@@ -12,6 +13,7 @@ struct UrlCase {
   const char* url;
   bool safe;
 };
+void PrintTo(const UrlCase& c, std::ostream* os) { *os << c.name; }
 
 class SafeUrl : public ::testing::TestWithParam<UrlCase> {};
 
@@ -35,6 +37,17 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase{"NewlineAndOption", "https://example.org/\n--flag", false},
                       UrlCase{"Delete", "https://example.org/\x7f", false},
                       UrlCase{"HighByte", "https://example.org/\xc3\xa9", false},
+                      UrlCase{"AmpersandInQuery", "https://example.com/p?a=1&b=2", true},
+                      UrlCase{"Apostrophe", "https://example.com/o'neill", true},
+                      UrlCase{"SubDelimiters", "https://example.com/a;b!c*(d)", true},
+                      UrlCase{"PunycodeHost", "https://xn--caf-dma.example/menu", true},
+                      UrlCase{"PercentEncodedHost", "https://%C3%A9cole.example/", true},
+                      UrlCase{"RawNonAsciiHost", "https://\xc3\xa9" "cole.example/", false},
+                      UrlCase{"Dollar", "https://example.com/$HOME", false},
+                      UrlCase{"Backquote", "https://example.com/`id`", false},
+                      UrlCase{"DoubleQuote", "https://example.com/\"x", false},
+                      UrlCase{"Backslash", "https://example.com/a\\b", false},
+                      UrlCase{"Tab", "https://example.com/\tx", false},
                       UrlCase{"OptionHost", "https://--help", false},
                       UrlCase{"Empty", "", false},
                       UrlCase{"NoScheme", "HTTPS-ish", false}),

@@ -12,6 +12,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "tests/support/engine_test.h"
 
 namespace engine::testing {
 
@@ -56,15 +57,15 @@ inline std::vector<std::string> CallsWith(std::initializer_list<const char*> par
 }
 
 /// Fresh engine state around every test.
-class EngineTest : public ::testing::Test {
+class EngineTest : public test_support::EngineTest {
  protected:
   void SetUp() override {
-    Engine::Reset();
+    test_support::EngineTest::SetUp();
     Calls().clear();
     Recorder::recordFixed = false;
   }
   void TearDown() override {
-    Engine::Reset();
+    test_support::EngineTest::TearDown();
     Calls().clear();
   }
 };

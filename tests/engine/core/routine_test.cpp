@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <memory>
+#include <ostream>
 
 #include "engine/core/log.h"
 #include "tests/engine/core/recorder.h"
@@ -50,6 +51,7 @@ struct WaitCase {
   float seconds;
   std::int64_t framesLater;  // at 60 fps
 };
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
 
 class RoutineWait : public EngineTest, public ::testing::WithParamInterface<WaitCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <filesystem>
+#include <ostream>
 
 namespace engine {
 namespace {
@@ -97,6 +98,7 @@ struct BadCase {
   ProblemId id;
   const char* path;
 };
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class ScriptedInputErrors : public ::testing::TestWithParam<BadCase> {};
 

@@ -13,6 +13,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
+#include "tests/support/engine_test.h"
 
 namespace engine::testing {
 
@@ -44,16 +45,15 @@ struct ContactRecorder : Component {
   }
 };
 
-class PhysicsTest : public ::testing::Test {
+class PhysicsTest : public test_support::EngineTest {
  protected:
   void SetUp() override {
-    Engine::Reset();
+    test_support::EngineTest::SetUp();
     Physics::SetGravity({0, -9.81f, 0});
     Physics::SetAutoSimulation(true);
     scene = SceneManager::CreateScene("PhysicsTestScene", true);
     world = &Physics::GetWorld(*scene);
   }
-  void TearDown() override { Engine::Reset(); }
 
   GameObject* Box(const std::string& name, Vector3 position, Vector3 size, Scene* in = nullptr,
                   bool trigger = false) {

@@ -28,5 +28,19 @@ TEST_F(PhysicsSwitchTest, FrameLoopStepsDefaultWorldOnlyWhileAutoSimulationIsOn)
   EXPECT_EQ(inDefault->transform()->position(), held);
 }
 
+// Reset puts back the start settings but keeps the module's own step hook.
+TEST_F(PhysicsSwitchTest, ResetRestoresGravityAndAutomaticSteppingOfTheDefaultWorld) {
+  Physics::SetAutoSimulation(false);
+  Physics::SetGravity({0, 0, 0});
+  Engine::Reset();
+  EXPECT_TRUE(Physics::autoSimulation());
+  EXPECT_EQ(Physics::gravity(), Vector3(0, -9.81f, 0));
+  GameObject* ball = Ball("DefaultBall", {0, 0, 0}, 0.25f, SceneManager::GetActiveScene());
+  const std::int64_t before = Physics::defaultWorld().stepCount();
+  Engine::RunFrames(6);
+  EXPECT_EQ(Physics::defaultWorld().stepCount() - before, 5);
+  EXPECT_LT(ball->transform()->position().y, 0.0f);
+}
+
 }  // namespace
 }  // namespace engine::testing

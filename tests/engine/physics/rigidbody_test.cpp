@@ -1,6 +1,7 @@
 #include "engine/physics/rigidbody.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include "tests/engine/physics/physics_fixture.h"
 
@@ -41,6 +42,7 @@ struct ForceCase {
   float mass;
   Vector3 velocityAfterOneStep;  // 0.02 s, no gravity
 };
+void PrintTo(const ForceCase& c, std::ostream* os) { *os << c.name; }
 
 class ForceModeTest : public PhysicsTest, public ::testing::WithParamInterface<ForceCase> {};
 

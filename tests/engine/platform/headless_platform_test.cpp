@@ -8,13 +8,14 @@
 #include "engine/core/input.h"
 #include "engine/core/scripted_input.h"
 #include "engine/core/time.h"
+#include "tests/support/engine_test.h"
 
 namespace engine {
 namespace {
 
-TEST(HeadlessPlatform, FeedsTheScriptByEngineFrameAndStopsAtTheFrameLimit) {
-  Engine::Reset();
-  InputFeed::Reset();
+class HeadlessPlatformTest : public test_support::EngineTest {};
+
+TEST_F(HeadlessPlatformTest, FeedsTheScriptByEngineFrameAndStopsAtTheFrameLimit) {
   HeadlessPlatform platform;
   platform.SetInputSource(std::make_unique<ScriptedInput>(ScriptedInput::Parse(
       R"({"events": [{"frame": 3, "pointer": "tap", "x": 10, "y": 20}]})", "t.json")));
@@ -34,9 +35,6 @@ TEST(HeadlessPlatform, FeedsTheScriptByEngineFrameAndStopsAtTheFrameLimit) {
   EXPECT_EQ(Input::mousePosition().x, 10.0f);
   EXPECT_NEAR(Time::unscaledDeltaTime(), 1.0f / 60, 1e-6);
   EXPECT_TRUE(platform.IsHeadless());
-  Engine::Reset();
-  InputFeed::Reset();
-  Application::ClearQuitRequest();
 }
 
 // A replayed windowed session: frames the timeline gives a step run with it, the others with 1/60 s.

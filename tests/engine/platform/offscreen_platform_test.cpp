@@ -9,6 +9,7 @@
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/ui/frame_drawer.h"
+#include "tests/support/engine_test.h"
 
 namespace engine {
 namespace {
@@ -19,8 +20,9 @@ TEST(OffscreenPlatform, RefusesSizesOutsideTheLimits) {
   EXPECT_NE(error.find("between 1x1 and 16384x16384"), std::string::npos);
 }
 
-TEST(OffscreenPlatform, FramesRunOnTheFixedStepAndAreCaptured) {
-  Engine::Reset();
+class OffscreenPlatformTest : public test_support::EngineTest {};
+
+TEST_F(OffscreenPlatformTest, FramesRunOnTheFixedStepAndAreCaptured) {
   std::string error;
   auto platform = OffscreenPlatform::Create(64, 32, &error);
   if (!platform) GTEST_SKIP() << "no offscreen OpenGL here (" << error << ")";
@@ -39,10 +41,7 @@ TEST(OffscreenPlatform, FramesRunOnTheFixedStepAndAreCaptured) {
   ASSERT_EQ(frame.height, 32);
   EXPECT_EQ(frame.At(10, 10), 0xff0000ffu);
   FrameDrawer::SetCaptureFrames(false);
-  Engine::Reset();
-  Application::ClearQuitRequest();
   platform.reset();
-  InputFeed::Reset();
 }
 
 }  // namespace

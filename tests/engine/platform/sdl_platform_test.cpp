@@ -8,18 +8,18 @@
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
 #include "engine/core/time.h"
+#include "tests/support/engine_test.h"
 
 namespace engine {
 namespace {
 
 // The window platform on SDL's offscreen video driver (no display server): events pushed into SDL
 // come out as this frame's input. Skipped where SDL cannot make a GL window at all.
-class SdlPlatformTest : public ::testing::Test {
+class SdlPlatformTest : public test_support::EngineTest {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Engine::Reset();
-    InputFeed::Reset();
+    test_support::EngineTest::SetUp();
     SdlPlatformOptions options;
     options.width = 200;
     options.height = 400;
@@ -29,8 +29,7 @@ class SdlPlatformTest : public ::testing::Test {
   }
   void TearDown() override {
     platform.reset();
-    InputFeed::Reset();
-    Engine::Reset();
+    test_support::EngineTest::TearDown();
   }
   static void Push(SDL_Event e) { SDL_PushEvent(&e); }
   std::unique_ptr<SdlPlatform> platform;

@@ -5,14 +5,15 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "tests/support/engine_test.h"
 
 namespace engine {
 namespace {
 
-class AnimatorTest : public ::testing::Test {
+class AnimatorTest : public test_support::EngineTest {
  protected:
   void SetUp() override {
-    Engine::Reset();
+    test_support::EngineTest::SetUp();
     anim = GameObject::Create("Projectile")->AddComponent<Animator>();
     AnimatorState fly;
     fly.name = "Fly";
@@ -30,7 +31,6 @@ class AnimatorTest : public ::testing::Test {
     idle.bobSpeed = 1;
     anim->states = {fly, finish, idle};
   }
-  void TearDown() override { Engine::Reset(); }
   Animator* anim = nullptr;
 };
 

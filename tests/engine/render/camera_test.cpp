@@ -6,21 +6,21 @@
 #include "engine/core/input.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "tests/support/engine_test.h"
 
 namespace engine {
 namespace {
 
-class CameraTest : public ::testing::Test {
+class CameraTest : public test_support::EngineTest {
  protected:
   void SetUp() override {
-    Engine::Reset();
+    test_support::EngineTest::SetUp();
     InputFeed::SetScreenSize(540, 960);
     GameObject* o = GameObject::Create("Main Camera");
     o->SetTag("MainCamera");
     o->transform()->SetPosition({0, 0, -10});
     cam = o->AddComponent<Camera>();
   }
-  void TearDown() override { Engine::Reset(); }
   Camera* cam = nullptr;
 };
 

@@ -6,17 +6,17 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "tests/support/engine_test.h"
 
 namespace engine {
 namespace {
 
-class LineRendererTest : public ::testing::Test {
+class LineRendererTest : public test_support::EngineTest {
  protected:
   void SetUp() override {
-    Engine::Reset();
+    test_support::EngineTest::SetUp();
     line = GameObject::Create("Line")->AddComponent<LineRenderer>();
   }
-  void TearDown() override { Engine::Reset(); }
   LineRenderer* line = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/render/renderer.h"
+#include "tests/support/engine_test.h"
 
 namespace engine {
 namespace {
@@ -33,8 +34,9 @@ TEST(Material, PropertyBlockOverridesWithoutTouchingTheMaterial) {
 }
 
 // The pick-up fade: read the renderer's overrides, change "_Alpha", write them back, frame after frame.
-TEST(Material, RendererFadeThroughReadModifyWriteOfItsBlock) {
-  Engine::Reset();
+class MaterialTest : public test_support::EngineTest {};
+
+TEST_F(MaterialTest, RendererFadeThroughReadModifyWriteOfItsBlock) {
   GameObject* coin = CreatePrimitive(PrimitiveType::Cylinder);
   auto* renderer = coin->GetComponent<MeshRenderer>();
   GameObject* other = CreatePrimitive(PrimitiveType::Cylinder);
@@ -51,7 +53,6 @@ TEST(Material, RendererFadeThroughReadModifyWriteOfItsBlock) {
   EXPECT_TRUE(renderer->resolvedMaterial().emission == Color::blue);  // earlier overrides survive
   EXPECT_TRUE(renderer->isTransparent());
   EXPECT_FLOAT_EQ(other->GetComponent<MeshRenderer>()->resolvedMaterial().alpha, 1.0f);
-  Engine::Reset();
 }
 
 TEST(Material, AlphaOverrideIsClampedToTheUnitRange) {

@@ -5,14 +5,15 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "tests/support/engine_test.h"
 
 namespace engine {
 namespace {
 
-class ParticleSystemTest : public ::testing::Test {
+class ParticleSystemTest : public test_support::EngineTest {
  protected:
   void SetUp() override {
-    Engine::Reset();
+    test_support::EngineTest::SetUp();
     GameObject* o = GameObject::Create("Effect");
     o->SetActive(false);  // configure before it wakes
     ps = o->AddComponent<ParticleSystem>();
@@ -23,7 +24,6 @@ class ParticleSystemTest : public ::testing::Test {
     ps->duration = 0.2f;
     o->SetActive(true);
   }
-  void TearDown() override { Engine::Reset(); }
   ParticleSystem* ps = nullptr;
 };
 

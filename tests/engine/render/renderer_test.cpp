@@ -11,6 +11,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/particle_system.h"
 #include "tests/support/test_scenes.h"
+#include "tests/support/engine_test.h"
 
 namespace engine {
 namespace {
@@ -34,8 +35,9 @@ constexpr const char* kScene = R"({"objects": [
       "colorOverLifetime": {"colorKeys": [{"color": [1, 1, 1], "time": 0}], "alphaKeys": [{"alpha": 1, "time": 0}, {"alpha": 0, "time": 1}]}}]}
 ]})";
 
-TEST(Renderer, SceneFileSetsEveryKindOfRenderField) {
-  Engine::Reset();
+class RendererTest : public test_support::EngineTest {};
+
+TEST_F(RendererTest, SceneFileSetsEveryKindOfRenderField) {
   ASSERT_TRUE(LoadTextAsScene(kScene, "render_fields.json"));
 
   Camera* cam = FindObjectOfType<Camera>();
@@ -69,17 +71,14 @@ TEST(Renderer, SceneFileSetsEveryKindOfRenderField) {
   EXPECT_EQ(ps->shape, ParticleShape::Sphere);
   ps->Play();
   EXPECT_EQ(ps->particleCount(), 30);
-  Engine::Reset();
 }
 
-TEST(Renderer, UnknownPrimitiveNameIsAnError) {
-  Engine::Reset();
+TEST_F(RendererTest, UnknownPrimitiveNameIsAnError) {
   Scene* scene = SceneManager::CreateScene("bad");
   const std::vector<Problem> problems = content::ContentLoader::LoadSceneText(
       R"({"objects": [{"components": [{"type": "MeshFilter", "mesh": "Torus"}]}]})", "bad.json", *scene);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_NE(problems[0].ToString().find("/objects/0/components/0/mesh"), std::string::npos) << problems[0].ToString();
-  Engine::Reset();
 }
 
 }  // namespace

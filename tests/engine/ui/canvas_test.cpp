@@ -12,6 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "tests/support/test_scenes.h"
+#include "tests/support/engine_test.h"
 
 namespace engine {
 namespace {
@@ -40,9 +41,9 @@ constexpr const char* kScene = R"({"objects": [
   {"name": "EventSystem", "components": [{"type": "EventSystem"}]}
 ]})";
 
-TEST(Canvas, SceneFileUiLaysOutAndItsButtonRunsTheWiredCall) {
-  Engine::Reset();
-  InputFeed::Reset();
+class CanvasTest : public test_support::EngineTest {};
+
+TEST_F(CanvasTest, SceneFileUiLaysOutAndItsButtonRunsTheWiredCall) {
   InputFeed::SetScreenSize(540, 960);
   ASSERT_TRUE(LoadTextAsScene(kScene, "ui.json"));
 
@@ -55,8 +56,6 @@ TEST(Canvas, SceneFileUiLaysOutAndItsButtonRunsTheWiredCall) {
 
   test_support::Click(270, 80);
   EXPECT_FALSE(GameObject::Find("Canvas")->GetChild(0)->activeSelf());
-  Engine::Reset();
-  InputFeed::Reset();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "tests/support/test_scenes.h"
+#include "tests/support/engine_test.h"
 
 namespace engine {
 
@@ -37,21 +38,16 @@ ENGINE_UI_OPERATIONS(PressRecorder)
 
 namespace {
 
-class EventSystemTest : public ::testing::Test {
+class EventSystemTest : public test_support::EngineTest {
  protected:
   void SetUp() override {
-    Engine::Reset();
-    InputFeed::Reset();
+    test_support::EngineTest::SetUp();
     InputFeed::SetScreenSize(540, 960);
     GameObject* c = GameObject::Create("Canvas");
     c->AddComponent<RectTransform>();
     canvas = c->AddComponent<Canvas>();
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
     recorder = GameObject::Create("Handler")->AddComponent<PressRecorder>();
-  }
-  void TearDown() override {
-    Engine::Reset();
-    InputFeed::Reset();
   }
   GameObject* Box(const char* name, Transform* parent, Rect r) {
     GameObject* o = GameObject::Create(name);

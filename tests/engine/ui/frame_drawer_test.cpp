@@ -24,11 +24,12 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "tests/support/engine_test.h"
 
 namespace engine {
 namespace {
 
-class FrameDrawerTest : public ::testing::Test {
+class FrameDrawerTest : public test_support::EngineTest {
  protected:
   void SetUp() override {
     std::string error;
@@ -38,11 +39,11 @@ class FrameDrawerTest : public ::testing::Test {
     ASSERT_TRUE(target->Resize(kW, kH));
     target->Bind();
     ASSERT_TRUE(RenderDevice::Initialize(&error)) << error;
-    Engine::Reset();
+    test_support::EngineTest::SetUp();
     InputFeed::SetScreenSize(kW, kH);
   }
   void TearDown() override {
-    Engine::Reset();
+    test_support::EngineTest::TearDown();
     FrameDrawer::SetCaptureFrames(false);
     RenderDevice::Shutdown();
     target.reset();

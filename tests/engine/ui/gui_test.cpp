@@ -4,21 +4,12 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
+#include "tests/support/engine_test.h"
 
 namespace engine {
 namespace {
 
-class GuiTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Engine::Reset();
-    Gui::Reset();
-  }
-  void TearDown() override {
-    Gui::Reset();
-    Engine::Reset();
-  }
-};
+class GuiTest : public test_support::EngineTest {};
 
 class Overlay : public Component {};
 
@@ -66,6 +57,19 @@ TEST_F(GuiTest, RemovedDrawerStopsAndAFailingDrawerDoesNotStopOthers) {
   Gui::RunDrawers();
   EXPECT_EQ(a, 1);
   EXPECT_EQ(b, 2);
+}
+
+TEST_F(GuiTest, ResetForgetsTheDrawersAndCommands) {
+  auto* owner = GameObject::Create("Fps")->AddComponent<Overlay>();
+  int runs = 0;
+  Gui::AddDrawer(*owner, [&] { ++runs; });
+  Gui::Box(Rect(0, 0, 1, 1), Color(1, 1, 1));
+  Engine::Reset();
+  EXPECT_TRUE(Gui::commands().empty());
+  auto* next = GameObject::Create("Fps")->AddComponent<Overlay>();
+  Gui::AddDrawer(*next, [] {});
+  Gui::RunDrawers();
+  EXPECT_EQ(runs, 0);
 }
 
 }  // namespace

@@ -1,26 +1,27 @@
 #include "engine/ui/rect_transform.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/ui/canvas.h"
+#include "tests/support/engine_test.h"
 
 namespace engine {
 namespace {
 
-class RectTransformTest : public ::testing::Test {
+class RectTransformTest : public test_support::EngineTest {
  protected:
   void SetUp() override {
-    Engine::Reset();
+    test_support::EngineTest::SetUp();
     InputFeed::SetScreenSize(540, 960);
     GameObject* c = GameObject::Create("Canvas");
     c->AddComponent<RectTransform>();
     canvas = c->AddComponent<Canvas>();
   }
-  void TearDown() override { Engine::Reset(); }
   RectTransform* Child(Transform* parent, Vector2 aMin, Vector2 aMax, Vector2 pivot, Vector2 pos, Vector2 size) {
     GameObject* o = GameObject::Create("Element");
     o->transform()->SetParent(parent);
@@ -40,6 +41,7 @@ struct LayoutCase {
   Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
   Rect expected;  // screen pixels inside a 540 x 960 canvas
 };
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 class RectLayout : public RectTransformTest, public ::testing::WithParamInterface<LayoutCase> {};
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -57,6 +58,10 @@ struct Turn {
   RotateStatus status;
   Vector3 expectedFiring;  // firing direction after the turn; zero = rotation unchanged
 };
+void PrintTo(const Turn& c, std::ostream* os) {
+  *os << "towards (" << c.direction.x << ", " << c.direction.y << ", " << c.direction.z << ")"
+      << (c.status == RotateStatus::CanRotate ? " while it can rotate" : " while it cannot rotate");
+}
 
 class CannonTurns : public CannonInLevel, public testing::WithParamInterface<Turn> {};
 

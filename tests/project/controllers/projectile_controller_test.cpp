@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -58,6 +59,7 @@ struct Snap {
   Vector3 from;
   Vector3 expected;
 };
+void PrintTo(const Snap& c, std::ostream* os) { *os << "from (" << c.from.x << ", " << c.from.y << ", " << c.from.z << ")"; }
 
 class FinishSnap : public ProjectileInLevel, public testing::WithParamInterface<Snap> {};
 

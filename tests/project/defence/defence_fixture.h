@@ -22,25 +22,20 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/platform/headless_platform.h"
+#include "tests/support/engine_test.h"
 
 namespace defence_test {
 
-class DefenceTest : public ::testing::Test {
+class DefenceTest : public test_support::EngineTest {
  protected:
   void SetUp() override {
-    engine::Engine::Reset();
-    engine::InputFeed::Reset();
+    test_support::EngineTest::SetUp();
     engine::Physics::SetAutoSimulation(true);
     std::vector<engine::Problem> problems;
     ASSERT_TRUE(engine::content::ContentLoader::Install(CANNON_SOURCE_DIR, problems));
     scene = engine::SceneManager::CreateScene("DefenceTest");
     engine::SceneManager::SetActiveScene(scene);
     SetInput(R"({"events": []})");
-  }
-  void TearDown() override {
-    engine::Engine::SetPlatform(nullptr);
-    engine::Engine::Reset();
-    engine::InputFeed::Reset();
   }
 
   /// Replaces the input timeline (frame numbers as in the log: the next frame run is frameCount + 1).

@@ -3,6 +3,7 @@
 
 #include "project/defence/enemy_hp.h"
 
+#include <ostream>
 #include <vector>
 
 #include "project/defence/tower_hp.h"
@@ -19,6 +20,7 @@ struct HealthCase {
   int expected;
   const char* tagAfterFrame;
 };
+void PrintTo(const HealthCase& c, std::ostream* os) { *os << c.name; }
 
 class Health : public DefenceTest, public ::testing::WithParamInterface<HealthCase> {};
 

@@ -4,6 +4,7 @@
 #include "project/defence/engine_tank.h"
 
 #include <fmt/format.h>
+#include <ostream>
 
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
@@ -82,6 +83,7 @@ struct Aim {
   engine::Vector3 ground;
   float heading;
 };
+void PrintTo(const Aim& c, std::ostream* os) { *os << c.name; }
 class TurretAim : public PlayerTank, public ::testing::WithParamInterface<Aim> {};
 
 TEST_P(TurretAim, FollowsThePointersPointOnTheGround) {

@@ -3,6 +3,8 @@
 
 #include "project/defence/tower_bullet.h"
 
+#include <ostream>
+
 #include "project/defence/enemy_hp.h"
 #include "project/defence/tower.h"
 #include "project/defence/tower_hp.h"
@@ -46,6 +48,7 @@ struct Prey {
   const char* tag;
   bool enemyLoses;  // EnemyHp rather than TowerHP takes the damage
 };
+void PrintTo(const Prey& c, std::ostream* os) { *os << c.tag; }
 class BulletPrey : public Bullets, public ::testing::WithParamInterface<Prey> {};
 
 TEST_P(BulletPrey, CatchesAMovingTargetAndStrikesItOnce) {

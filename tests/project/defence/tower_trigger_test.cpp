@@ -3,6 +3,8 @@
 
 #include "project/defence/tower_trigger.h"
 
+#include <ostream>
+
 #include "project/defence/enemy_hp.h"
 #include "project/defence/tower.h"
 #include "tests/project/defence/defence_fixture.h"
@@ -68,6 +70,7 @@ struct LetGo {
   const char* name;
   bool kill;  // tag it "Dead" rather than remove it
 };
+void PrintTo(const LetGo& c, std::ostream* os) { *os << c.name; }
 class RangeLetGo : public Range, public ::testing::WithParamInterface<LetGo> {};
 
 TEST_P(RangeLetGo, LetsGoOfADeadOrRemovedTargetAndTakesTheNextThatEnters) {

@@ -9,6 +9,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "template/di/mono_di.h"
+#include "tests/support/engine_test.h"
 
 namespace {
 
@@ -29,10 +30,10 @@ void ExpectNear(Vector3 a, Vector3 b) {
   EXPECT_NEAR(a.z, b.z, 1e-4f);
 }
 
-class DataHandlerTest : public ::testing::Test {
+class DataHandlerTest : public test_support::EngineTest {
  protected:
   void SetUp() override {
-    engine::Engine::Reset();
+    test_support::EngineTest::SetUp();
     engine::GameObject* root = engine::GameObject::Create("System");
     root->AddComponent<MonoDI>();
     handler = root->AddComponent<DataHandler>();
@@ -40,7 +41,6 @@ class DataHandlerTest : public ::testing::Test {
     wind->AddComponent<engine::ParticleSystem>();
     FieldOf<engine::PrefabRef>(*handler, "_windPs") = engine::PrefabRef{"content/templates/wind.json", wind};
   }
-  void TearDown() override { engine::Engine::Reset(); }
 
   engine::ParticleSystem* Effect(const char* field) {
     auto* ps = engine::GameObject::Create(field)->AddComponent<engine::ParticleSystem>();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -19,6 +20,7 @@ struct Drag {
   const char* script;
   Vector3 perSecond;  // motion per second of drag
 };
+void PrintTo(const Drag& c, std::ostream* os) { *os << c.name; }
 
 class CameraDrag : public testing::TestWithParam<Drag> {};
 

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include <nlohmann/json.hpp>
+#include <ostream>
 
 #include "engine/core/game_object.h"
 #include "engine/core/prefs.h"
@@ -27,6 +28,7 @@ struct Path {
   int distance;
   bool valid;
 };
+void PrintTo(const Path& c, std::ostream* os) { *os << "offset (" << c.offset.x << ", " << c.offset.y << ", " << c.offset.z << ") distance " << c.distance; }
 
 class PlatformPaths : public testing::TestWithParam<Path> {};
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,7 @@ struct Launch {
   float gravity;
   int count;
 };
+void PrintTo(const Launch& c, std::ostream* os) { *os << c.name; }
 
 class DotArc : public Dots, public testing::WithParamInterface<Launch> {};
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -56,6 +57,7 @@ struct Launch {
   float force;
   bool wind;
 };
+void PrintTo(const Launch& c, std::ostream* os) { *os << c.cannon << " at " << c.angleDeg << " deg, force " << c.force << (c.wind ? ", wind" : ""); }
 
 std::string Name(const testing::TestParamInfo<Launch>& info) {
   const Launch& l = info.param;

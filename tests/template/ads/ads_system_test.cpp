@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "template/ads/fake_ads_provider.h"
+#include "tests/support/engine_test.h"
 
 namespace {
 
@@ -34,14 +35,14 @@ class EmptyAdsSystem : public AdsSystem {
   }
 };
 
-class AdsSystemTest : public ::testing::Test {
+class AdsSystemTest : public test_support::EngineTest {
  protected:
   void SetUp() override {
-    engine::Engine::Reset();
+    test_support::EngineTest::SetUp();
     AdsSystem::ResetProvider();
   }
   void TearDown() override {
-    engine::Engine::Reset();
+    test_support::EngineTest::TearDown();
     AdsSystem::ResetProvider();
   }
 };

@@ -1,6 +1,7 @@
 #include "template/bonus/daily_reward_service.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include "template/savable/savable_api.h"
 #include "tests/template/savable/savable_test_support.h"
@@ -26,6 +27,7 @@ struct DayCase {
   std::int64_t hours;
   std::vector<std::int32_t> days;  // Day of each reward returned
 };
+void PrintTo(const DayCase& c, std::ostream* os) { *os << c.hours << " h after the claim"; }
 
 class DailyRewardAfterClaim : public DailyRewardServiceTest, public testing::WithParamInterface<DayCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ struct GainCase {
   std::uint64_t rate;
   std::uint64_t gain;
 };
+void PrintTo(const GainCase& c, std::ostream* os) { *os << c.name; }
 
 class OfflineBonusGain : public testing::TestWithParam<GainCase> {};
 

@@ -10,6 +10,7 @@
 #include "template/di/mono_di.h"
 #include "template/levels/scene_progression.h"
 #include "tests/support/test_scenes.h"
+#include "tests/support/engine_test.h"
 
 namespace {
 
@@ -46,11 +47,7 @@ namespace {
 
 using test_support::MakeObject;
 
-class GeneralInstallerTest : public ::testing::Test {
- protected:
-  void SetUp() override { engine::Engine::Reset(); }
-  void TearDown() override { engine::Engine::Reset(); }
-};
+class GeneralInstallerTest : public test_support::EngineTest {};
 
 TEST_F(GeneralInstallerTest, FillsFieldsByMarker) {
   Service* first = nullptr;

@@ -8,13 +8,15 @@
 #include "template/di/mono_di.h"
 #include "template/levels/scene_progression.h"
 #include "tests/support/test_scenes.h"
+#include "tests/support/engine_test.h"
 
 namespace {
 
 using test_support::MakeObject;
 
-TEST(InjectCameraInCanvas, GivesTheCanvasTheSceneCameraOfferedByTheSingleCameraHandler) {
-  engine::Engine::Reset();
+class InjectCameraInCanvasTest : public test_support::EngineTest {};
+
+TEST_F(InjectCameraInCanvasTest, GivesTheCanvasTheSceneCameraOfferedByTheSingleCameraHandler) {
   engine::Camera* camera = nullptr;
   engine::Canvas* canvas = nullptr;
   CameraHandler* handler = nullptr;
@@ -34,7 +36,6 @@ TEST(InjectCameraInCanvas, GivesTheCanvasTheSceneCameraOfferedByTheSingleCameraH
   EXPECT_EQ(canvas->worldCamera.get(), nullptr) << "set in OnSyncStart, on the container's first frame";
   engine::Engine::RunFrame();
   EXPECT_EQ(canvas->worldCamera.get(), camera);
-  engine::Engine::Reset();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "template/di/single_mono.h"
 #include "template/levels/scene_progression.h"
 #include "tests/support/test_scenes.h"
+#include "tests/support/engine_test.h"
 
 namespace {
 
@@ -61,13 +62,12 @@ namespace {
 
 using test_support::MakeObject;
 
-class MonoDITest : public ::testing::Test {
+class MonoDITest : public test_support::EngineTest {
  protected:
   void SetUp() override {
-    engine::Engine::Reset();
+    test_support::EngineTest::SetUp();
     calls.clear();
   }
-  void TearDown() override { engine::Engine::Reset(); }
 
   // Loads one scene built by `fill` after a system root with the container and a progression.
   void Load(const std::function<void(engine::Scene&, engine::GameObject* root)>& fill, bool withContainer = true) {

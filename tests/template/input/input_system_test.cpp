@@ -16,16 +16,16 @@
 #include "template/di/mono_di.h"
 #include "template/levels/scene_progression.h"
 #include "tests/support/test_scenes.h"
+#include "tests/support/engine_test.h"
 
 namespace {
 
 using test_support::MakeObject;
 
-class InputSystemTest : public ::testing::Test {
+class InputSystemTest : public test_support::EngineTest {
  protected:
   void SetUp() override {
-    engine::Engine::Reset();
-    engine::InputFeed::Reset();
+    test_support::EngineTest::SetUp();
     auto level = [](engine::Scene& s) {
       engine::GameObject* root = MakeObject(s, "System");
       root->AddComponent<MonoDI>();
@@ -36,10 +36,8 @@ class InputSystemTest : public ::testing::Test {
     test_support::UseScenes({level, level, level});
   }
   void TearDown() override {
-    engine::Engine::SetPlatform(nullptr);
     engine::SceneManager::RemoveListener(listener);
-    engine::Engine::Reset();
-    engine::InputFeed::Reset();
+    test_support::EngineTest::TearDown();
   }
 
   // Drives the frames from a scripted timeline.

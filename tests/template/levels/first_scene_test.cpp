@@ -10,13 +10,15 @@
 #include "template/di/mono_di.h"
 #include "template/levels/scene_progression.h"
 #include "tests/support/test_scenes.h"
+#include "tests/support/engine_test.h"
 
 namespace {
 
 using test_support::MakeObject;
 
-TEST(FirstScene, ForwardsToTheStoredLevelAfterTwoFramesAtSixtyFramesPerSecond) {
-  engine::Engine::Reset();
+class FirstSceneTest : public test_support::EngineTest {};
+
+TEST_F(FirstSceneTest, ForwardsToTheStoredLevelAfterTwoFramesAtSixtyFramesPerSecond) {
   test_support::ScopedDataDirectory dir;
   engine::Prefs::SetInt("CurrentScene", 2);
   engine::Application::SetTargetFrameRate(30);
@@ -36,7 +38,6 @@ TEST(FirstScene, ForwardsToTheStoredLevelAfterTwoFramesAtSixtyFramesPerSecond) {
   engine::Engine::RunFrame();  // the second waited frame: forwards
   EXPECT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), 2);
   EXPECT_EQ(engine::Application::targetFrameRate(), 60);
-  engine::Engine::Reset();
 }
 
 }  // namespace

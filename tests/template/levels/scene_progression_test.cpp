@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "template/levels/restart_ui.h"
 #include "template/ui/finish_level_handler.h"
 #include "tests/support/test_scenes.h"
+#include "tests/support/engine_test.h"
 
 namespace {
 
@@ -54,12 +56,8 @@ void UseBuild(int count) {
   test_support::UseScenes(std::move(builders));
 }
 
-class ProgressionFixture : public ::testing::Test {
+class ProgressionFixture : public test_support::EngineTest {
  protected:
-  void SetUp() override {
-    engine::Engine::Reset();
-  }
-  void TearDown() override { engine::Engine::Reset(); }
 
   // Opens build index `index` and runs its first frame (start calls, level start report).
   SceneProgression* Open(int index) {
@@ -93,6 +91,7 @@ struct ProgressionCase {
   int currentAfter;             // "CurrentScene" afterwards
   int totalAfter;               // "TotalFinishedScenes" afterwards
 };
+void PrintTo(const ProgressionCase& c, std::ostream* os) { *os << c.name; }
 
 class ProgressionTable : public ProgressionFixture, public ::testing::WithParamInterface<ProgressionCase> {};
 

@@ -3,23 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 #include <string>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/prefs.h"
 #include "tests/support/test_scenes.h"
+#include "tests/support/engine_test.h"
 
 namespace {
 
-class Wallet : public ::testing::Test {
+class Wallet : public test_support::EngineTest {
  protected:
-  void SetUp() override {
-    engine::Engine::Reset();
-  }
-  void TearDown() override {
-    engine::Engine::Reset();
-  }
   // A wallet as a scene creates it (Awake reads the store).
   static MoneySystem* NewWallet() { return engine::GameObject::Create("System")->AddComponent<MoneySystem>(); }
   static int Stored() { return engine::Prefs::GetInt("PlayerMoney", -999); }
@@ -58,6 +54,7 @@ struct WalletCase {
   bool result;
   int after;  // balance in memory and in "PlayerMoney"
 };
+void PrintTo(const WalletCase& c, std::ostream* os) { *os << c.name; }
 
 class WalletOps : public Wallet, public ::testing::WithParamInterface<WalletCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/core/transform.h"
@@ -19,6 +20,7 @@ struct Keys {
   const char* second;
   Vector3 moved;  // after the keys were held for one second
 };
+void PrintTo(const Keys& c, std::ostream* os) { *os << c.name; }
 
 class InjectionSample : public testing::TestWithParam<Keys> {};
 

@@ -1,6 +1,7 @@
 #include "template/savable/byte_reader.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include "template/savable/savable_api_utils.h"
 #include "template/savable/save_file_error.h"
@@ -23,6 +24,7 @@ struct FixedCase {
   std::function<std::int64_t(BinaryReader&)> readOnce;  // Read() widened for comparison
   std::function<bool(BinaryReader&)> able;
 };
+void PrintTo(const FixedCase& c, std::ostream* os) { *os << c.name; }
 
 class ByteReaderWidth : public testing::TestWithParam<FixedCase> {};
 

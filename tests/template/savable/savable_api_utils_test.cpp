@@ -1,6 +1,7 @@
 #include "template/savable/savable_api_utils.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include "engine/core/log.h"
 
@@ -67,6 +68,7 @@ struct DeleteCase {
   std::uint16_t id;
   Entries after;
 };
+void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }
 
 class SavableAPIUtilsDelete : public testing::TestWithParam<DeleteCase> {};
 

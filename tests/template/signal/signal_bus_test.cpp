@@ -5,6 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "tests/support/engine_test.h"
 
 #include <stdexcept>
 #include <string>
@@ -219,9 +220,8 @@ class PingListener : public engine::Component {
   std::vector<int> received;
 };
 
-class SignalBusComponentTest : public testing::Test {
+class SignalBusComponentTest : public test_support::EngineTest {
  protected:
-  void TearDown() override { engine::SceneManager::UnloadAll(); }
   PingListener* MakeListener(const char* name) {
     return engine::GameObject::Create(name)->AddComponent<PingListener>();
   }

@@ -1,6 +1,7 @@
 #include "template/time/daily_detector.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include "template/savable/savable_api.h"
 #include "tests/template/savable/savable_test_support.h"
@@ -19,6 +20,7 @@ struct DayCase {
   double hours;
   int day;
 };
+void PrintTo(const DayCase& c, std::ostream* os) { *os << c.hours << " h"; }
 
 class DailyDetectorRounding : public testing::TestWithParam<DayCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "template/savable/savable_api.h"
 #include "tests/template/savable/savable_test_support.h"
@@ -58,6 +59,7 @@ struct GapCase {
   double gap;
   bool fires;
 };
+void PrintTo(const GapCase& c, std::ostream* os) { *os << c.name; }
 
 class MissingDetectorGap : public MissingDetectorTest, public testing::WithParamInterface<GapCase> {};
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "tests/support/engine_test.h"
 
 namespace {
 
@@ -15,15 +16,11 @@ class FrameRecorder : public IUpdater {
   std::vector<float> deltas;
 };
 
-class TimeServiceMonoTest : public testing::Test {
+class TimeServiceMonoTest : public test_support::EngineTest {
  protected:
   void SetUp() override {
-    engine::Engine::Reset();
+    test_support::EngineTest::SetUp();
     engine::Engine::SetHeadlessFrameTime(0.025);
-  }
-  void TearDown() override {
-    engine::Engine::Reset();
-    engine::Engine::SetHeadlessFrameTime(1.0 / 60.0);
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/core/log.h"
@@ -21,6 +22,7 @@ struct FinishCase {
   bool earnShown;     // on the view that was shown
   const char* earnText;
 };
+void PrintTo(const FinishCase& c, std::ostream* os) { *os << c.name; }
 
 class FinishRules : public HudFixture, public ::testing::WithParamInterface<FinishCase> {};
 

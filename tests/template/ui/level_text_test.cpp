@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "template/ui/money_text.h"
@@ -19,6 +20,7 @@ struct LabelCase {
   const char* level;
   const char* money;
 };
+void PrintTo(const LabelCase& c, std::ostream* os) { *os << c.name; }
 
 class HudLabels : public HudFixture, public ::testing::WithParamInterface<LabelCase> {};
 

@@ -9,13 +9,14 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "template/ui/ui_progress_view_bar.h"
+#include "tests/support/engine_test.h"
 
 namespace {
 
-class ProgressBar : public ::testing::Test {
+class ProgressBar : public test_support::EngineTest {
  protected:
   void SetUp() override {
-    engine::Engine::Reset();
+    test_support::EngineTest::SetUp();
     engine::GameObject* canvas = engine::GameObject::Create("Canvas");
     canvas->AddComponent<engine::RectTransform>();
     canvas->AddComponent<engine::Canvas>();
@@ -42,7 +43,6 @@ class ProgressBar : public ::testing::Test {
     view->_panel = panel;
     view->_viewBar = viewBar;
   }
-  void TearDown() override { engine::Engine::Reset(); }
 
   engine::GameObject* panel = nullptr;
   engine::RectTransform* bar = nullptr;

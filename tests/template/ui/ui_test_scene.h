@@ -25,6 +25,7 @@
 #include "template/ui/finish_level_handler.h"
 #include "template/ui/finish_view.h"
 #include "tests/support/test_scenes.h"
+#include "tests/support/engine_test.h"
 
 namespace ui_test {
 
@@ -95,16 +96,11 @@ inline void UseHudScenes(int count, std::function<void(engine::Scene&, engine::G
 }
 
 /// Resets the engine and the store around each test.
-class HudFixture : public ::testing::Test {
+class HudFixture : public test_support::EngineTest {
  protected:
   void SetUp() override {
-    engine::Engine::Reset();
-    engine::InputFeed::Reset();
+    test_support::EngineTest::SetUp();
     engine::InputFeed::SetScreenSize(540, 960);
-  }
-  void TearDown() override {
-    engine::Engine::Reset();
-    engine::InputFeed::Reset();
   }
 
   /// Opens build index `index` and runs its first frame (the start calls).

@@ -7,9 +7,11 @@
 #include "engine/core/input.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
+#include "tests/support/engine_test.h"
 
-TEST(CameraExtensions, OrthographicBoundsFollowTheScreenAspect) {
-  engine::Engine::Reset();
+class CameraExtensionsTest : public test_support::EngineTest {};
+
+TEST_F(CameraExtensionsTest, OrthographicBoundsFollowTheScreenAspect) {
   engine::InputFeed::SetScreenSize(1080, 1920);
   engine::GameObject* o = engine::GameObject::Create("Camera");
   o->transform()->SetPosition(engine::Vector3(1, 2, -10));
@@ -23,6 +25,5 @@ TEST(CameraExtensions, OrthographicBoundsFollowTheScreenAspect) {
   EXPECT_FLOAT_EQ(b.center.x, 1);
   EXPECT_FLOAT_EQ(b.center.y, 2);
   EXPECT_FLOAT_EQ(b.center.z, -10);
-  engine::Engine::Reset();
   engine::InputFeed::SetScreenSize(540, 960);
 }

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
+#include "tests/support/engine_test.h"
 
 namespace {
 
@@ -17,12 +19,9 @@ struct CountCase {
   int start, end, step;
   std::vector<std::string> shown;  // the label after creation, then after each step
 };
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
 
-class Counter : public ::testing::TestWithParam<CountCase> {
- protected:
-  void SetUp() override { engine::Engine::Reset(); }
-  void TearDown() override { engine::Engine::Reset(); }
-};
+class Counter : public test_support::EngineTestWithParam<CountCase> {};
 
 TEST_P(Counter, CountsInStepsAndStopsExactlyAtTheEnd) {
   const CountCase& c = GetParam();
@@ -48,8 +47,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  "$" + std::to_string(INT_MAX)}}),
     [](const ::testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
 
-TEST(CounterLabel, DestroyedLabelIsSkipped) {
-  engine::Engine::Reset();
+class CounterLabelTest : public test_support::EngineTest {};
+
+TEST_F(CounterLabelTest, DestroyedLabelIsSkipped) {
   auto* label = engine::GameObject::Create("Label")->AddComponent<engine::Text>();
   CounterAnimationWithStep counter(0, 10, 5, nullptr, label);
   EXPECT_EQ(label->GetText(), "0");

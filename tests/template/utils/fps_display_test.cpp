@@ -7,12 +7,13 @@
 #include "engine/core/input.h"
 #include "engine/core/time.h"
 #include "engine/ui/gui.h"
+#include "tests/support/engine_test.h"
 
 namespace {
 
-TEST(FPSDisplay, SettlesOnSixtyAndDrawsTwoPercentOfTheScreenHeight) {
-  engine::Engine::Reset();
-  engine::Gui::Reset();
+class FPSDisplayTest : public test_support::EngineTest {};
+
+TEST_F(FPSDisplayTest, SettlesOnSixtyAndDrawsTwoPercentOfTheScreenHeight) {
   engine::InputFeed::SetScreenSize(1080, 1920);
   engine::Application::SetTargetFrameRate(30);
   auto* fps = engine::GameObject::Create("FPS")->AddComponent<FPSDisplay>();
@@ -30,8 +31,6 @@ TEST(FPSDisplay, SettlesOnSixtyAndDrawsTwoPercentOfTheScreenHeight) {
   fps->gameObject()->SetActive(false);
   engine::Gui::RunDrawers();
   EXPECT_TRUE(engine::Gui::commands().empty());
-  engine::Engine::Reset();
-  engine::Gui::Reset();
   engine::InputFeed::SetScreenSize(540, 960);
 }
 

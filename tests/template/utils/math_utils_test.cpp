@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -14,6 +15,7 @@ struct AngleCase {
   float angle;
   float expected;
 };
+void PrintTo(const AngleCase& c, std::ostream* os) { *os << c.name; }
 
 class MathUtilsAngle : public testing::TestWithParam<AngleCase> {};
 

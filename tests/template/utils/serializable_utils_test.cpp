@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <locale>
+#include <ostream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -36,6 +37,7 @@ struct TextCase {
   std::string text;
   std::string expected;
 };
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 
 class SerializableText : public testing::TestWithParam<TextCase> {};
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <locale>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -15,6 +16,7 @@ struct TextCase {
   std::function<std::string()> call;
   std::string expected;
 };
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 
 std::string CaseName(const testing::TestParamInfo<TextCase>& info) { return info.param.name; }
 

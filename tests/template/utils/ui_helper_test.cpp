@@ -9,24 +9,20 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "tests/support/engine_test.h"
 
 namespace {
 
-class UiHit : public ::testing::Test {
+class UiHit : public test_support::EngineTest {
  protected:
   void SetUp() override {
-    engine::Engine::Reset();
-    engine::InputFeed::Reset();
+    test_support::EngineTest::SetUp();
     engine::InputFeed::SetScreenSize(540, 960);
     engine::GameObject* c = engine::GameObject::Create("Canvas");
     c->AddComponent<engine::RectTransform>();
     c->AddComponent<engine::Canvas>();
     Box("Back", c, {0, 0, 300, 300});
     Box("Front", c, {100, 100, 100, 100});
-  }
-  void TearDown() override {
-    engine::Engine::Reset();
-    engine::InputFeed::Reset();
   }
   static void Box(const char* name, engine::GameObject* parent, engine::Rect r) {
     engine::GameObject* o = engine::GameObject::Create(name);

@@ -7,17 +7,17 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "tests/support/engine_test.h"
 
 namespace {
 
-class Waits : public ::testing::Test {
+class Waits : public test_support::EngineTest {
  protected:
   void SetUp() override {
-    engine::Engine::Reset();
+    test_support::EngineTest::SetUp();
     owner = engine::GameObject::Create("Owner");
     waits = owner->AddComponent<WaitSystem>();
   }
-  void TearDown() override { engine::Engine::Reset(); }
   WaitSystem::CallBack Count() {
     return {owner, [this] { ++calls; }};
   }

@@ -25,6 +25,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "template/monetization/money_system.h"
+#include "tests/support/engine_test.h"
 
 namespace {
 
@@ -46,18 +47,12 @@ class DrivenInput : public engine::IInputSource {
   std::map<std::int64_t, std::vector<std::function<void()>>> actions_;
 };
 
-class HudFlow : public ::testing::Test {
+class HudFlow : public test_support::EngineTest {
  protected:
   void SetUp() override {
-    engine::Engine::Reset();
-    engine::InputFeed::Reset();
+    test_support::EngineTest::SetUp();
     std::vector<engine::Problem> problems;
     ASSERT_TRUE(engine::content::ContentLoader::Install(CANNON_SOURCE_DIR, problems));
-  }
-  void TearDown() override {
-    engine::Engine::SetPlatform(nullptr);
-    engine::Engine::Reset();
-    engine::InputFeed::Reset();
   }
 
   void Play(std::optional<engine::ScriptedInput> script) {
