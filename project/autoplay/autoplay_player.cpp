@@ -32,6 +32,7 @@ constexpr int kPointerLayerMask = 1 << 8;
 constexpr int kDragFrames = 8;           // press, then this many frames moving to the aim point
 constexpr int kSettleFrames = 12;        // the camera and the projectile keep still this long before aiming
 constexpr std::int64_t kLevelFrameLimit = 60 * 180;  // a level not over after 3 minutes is lost
+constexpr int kBlindShots = 3;  // shots without a plan before the player gives the level up
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -87,6 +88,7 @@ void Player::BeginLevel(std::int64_t frame, int level) {
   levelStartFrame_ = frame;
   levelWallStart_ = std::chrono::steady_clock::now();
   visited_.clear();
+  blindShots_ = 0;
   current_ = LevelResult{};
   current_.level = level;
   if (auto* coins = engine::FindObjectOfType<CoinsSystem>()) coinsAtStart_ = coins->CoinsCount();
@@ -137,9 +139,15 @@ bool Player::ScheduleShot(std::int64_t frame) {
   shotFrom_ = canon.name();
   ++current_.shots;
   if (!shotPlan_.found) {
-    engine::Log::Infof("AUTOPLAY: shot level={} n={} from=\"{}\" finds no direction that reaches a cannon or the finish",
-                       level_, current_.shots, shotFrom_);
-    return false;
+    const bool tryAnyway = !options_.stopOnLoss && ++blindShots_ <= kBlindShots;
+    engine::Log::Infof("AUTOPLAY: shot level={} n={} from=\"{}\" finds no direction that reaches a cannon or the finish{}",
+                       level_, current_.shots, shotFrom_, tryAnyway ? "; shooting straight up" : "");
+    if (!tryAnyway) return false;
+    // As a player would: try anyway, and take the lose view's replay.
+    shotPlan_.direction = Vector3::up;
+    shotPlan_.degrees = 90.0f;
+    shotPlan_.delayFrames = kDragFrames + 2;
+    shotPlan_.target = "none";
   }
   current_.margins.push_back(shotPlan_.margin());
 
@@ -208,6 +216,7 @@ void Player::Apply(std::int64_t frame) {
     case Phase::Aim: {
       if (frame - levelStartFrame_ > kLevelFrameLimit) {
         EndLevel(false);
+        if (!finished_) Stop();  // no lose view comes for a level that simply never ends
         break;
       }
       engine::Camera* camera = engine::Camera::main();
@@ -224,6 +233,10 @@ void Player::Apply(std::int64_t frame) {
       if (stillFrames_ < kSettleFrames) break;
       if (!ScheduleShot(frame)) {
         EndLevel(false);
+        if (!finished_) {
+          engine::Log::Infof("AUTOPLAY: level {} cannot be played from here; the player gives up", level_);
+          Stop();
+        }
         break;
       }
       phase_ = Phase::Flying;
@@ -246,6 +259,7 @@ void Player::Apply(std::int64_t frame) {
       } else if (frame - levelStartFrame_ > kLevelFrameLimit) {
         ResolveShot("stuck");
         EndLevel(false);
+        if (!finished_) Stop();
       }
       break;
     }

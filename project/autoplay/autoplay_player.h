@@ -81,6 +81,7 @@ class Player : public engine::IInputSource {
   std::chrono::steady_clock::time_point runWallStart_;
   int coinsAtStart_ = 0;
   std::vector<std::string> visited_;
+  int blindShots_ = 0;  // shots of this level fired without a plan (plain autoplay tries a few)
   LevelResult current_;
   std::vector<LevelResult> results_;
   // The shot in flight.
