@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/content_validator.h"
+#include "tests/support/test_scenes.h"
 
 namespace {
 
@@ -47,8 +46,6 @@ std::string Pointer(const json& level, const std::string& path) {
 class LevelContract : public testing::TestWithParam<BrokenLevel> {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("cannon_contract_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
     fs::create_directories(root_ / "content" / "levels");
     fs::create_directories(root_ / "content" / "scenes");
     // Copies, not links: the loader reads nothing that leads outside its root.
@@ -62,14 +59,13 @@ class LevelContract : public testing::TestWithParam<BrokenLevel> {
     std::ifstream in(fs::path(CANNON_SOURCE_DIR) / "content" / "levels" / "level1.json");
     level_ = json::parse(in);
   }
-  void TearDown() override { fs::remove_all(root_); }
-
   std::vector<engine::Problem> Validate(const json& level) {
     std::ofstream(root_ / "content" / "levels" / "broken.json") << level.dump(1);
     return engine::content::ContentValidator(root_.string()).ValidateAll().problems;
   }
 
-  fs::path root_;
+  test_support::TempDir temp_;
+  fs::path root_ = temp_.path();
   json level_;
 };
 
