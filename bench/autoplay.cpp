@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -67,6 +68,8 @@ Run Play(std::unique_ptr<engine::IInputSource> input, std::int64_t frameLimit) {
   engine::Engine::Reset();
   engine::InputFeed::Reset();
   engine::Prefs::SetDataDirectory(data.string());
+  std::vector<engine::Problem> problems;  // a reset forgets the build list
+  if (!engine::content::ContentLoader::Install(ProjectRoot(), problems)) return Run{};
   engine::HeadlessPlatform platform;
   platform.SetInputSource(std::move(input));
   platform.SetFrameLimit(frameLimit);
@@ -94,7 +97,7 @@ struct Session {
 
 bool Install() {
   static bool ok = [] {
-    engine::Log::SetStdoutEnabled(false);
+    engine::Log::SetStdoutEnabled(std::getenv("BENCH_LOG") != nullptr);  // BENCH_LOG=1 shows the log
     std::vector<engine::Problem> problems;
     return engine::content::ContentLoader::Install(ProjectRoot(), problems);
   }();
