@@ -134,7 +134,7 @@ bool Player::ScheduleShot(std::int64_t frame) {
   PlanOptions planOptions = options_.plan;
   planOptions.minDelayFrames = std::max(planOptions.minDelayFrames, kDragFrames + 2);
   const LevelModel level =
-      ReadLevel(canon, visited_, planOptions.maxDelayFrames + planOptions.maxSteps + 2);
+      ReadLevel(canon, visited_, static_cast<float>(planOptions.maxDelayFrames) / 60.0f + planOptions.flightSeconds + 0.5f);
   shotPlan_ = PlanShot(canon, level, planOptions);
   shotFrom_ = canon.name();
   ++current_.shots;
@@ -171,8 +171,11 @@ bool Player::ScheduleShot(std::int64_t frame) {
     const float t = static_cast<float>(i) / kDragFrames;
     actions_.push_back({frame + i, Action::Move, press.x + (aim.x - press.x) * t, press.y + (aim.y - press.y) * t});
   }
+  // The release is timed in game time, so that a window's uneven frames still meet a moving target
+  // (headless, the frame and the time agree).
   releaseFrame_ = frame + shotPlan_.delayFrames;
-  actions_.push_back({releaseFrame_, Action::Up, aim.x, aim.y});
+  actions_.push_back({releaseFrame_, Action::Up, aim.x, aim.y,
+                      engine::Time::timeAsDouble() + shotPlan_.delayFrames / 60.0 - 1e-6});
   return true;
 }
 
@@ -180,7 +183,8 @@ void Player::Apply(std::int64_t frame) {
   // Scheduled pointer actions first: they are this frame's input.
   std::stable_sort(actions_.begin(), actions_.end(), [](const Action& a, const Action& b) { return a.frame < b.frame; });
   std::size_t done = 0;
-  for (; done < actions_.size() && actions_[done].frame <= frame; ++done) {
+  const double now = engine::Time::timeAsDouble();
+  for (; done < actions_.size() && actions_[done].frame <= frame && actions_[done].notBefore <= now; ++done) {
     const Action& a = actions_[done];
     engine::InputFeed::PointerMove(a.x, a.y);
     if (a.kind == Action::Down) engine::InputFeed::PointerDown(0);
@@ -243,7 +247,7 @@ void Player::Apply(std::int64_t frame) {
       break;
     }
     case Phase::Flying: {
-      if (frame <= releaseFrame_ + 1) break;
+      if (!actions_.empty() || frame <= releaseFrame_ + 1) break;
       CanonController* now = manager->_currectCanonController.get();
       if (projectile != nullptr && projectile->ProjectileStatus == ProjectileStatus::ISFINISH) {
         ResolveShot("finish");

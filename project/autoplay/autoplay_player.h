@@ -61,6 +61,7 @@ class Player : public engine::IInputSource {
     std::int64_t frame;
     enum Kind { Down, Move, Up } kind;
     float x, y;
+    double notBefore = 0;  // game time (Time::time) the action also waits for: a timed release
   };
   void BeginLevel(std::int64_t frame, int level);
   void EndLevel(bool won);
