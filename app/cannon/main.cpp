@@ -24,7 +24,6 @@
 #include "app/cannon/autoplay_run.h"
 #include "app/cannon/data_folder_start.h"
 #include "app/cannon/frame_times.h"
-#include "app/cannon/record.h"
 #include "app/cannon/soak.h"
 #include "app/cannon/watch.h"
 #include "engine/audio/audio.h"
@@ -39,6 +38,7 @@
 #include "engine/core/time.h"
 #include "engine/platform/headless_platform.h"
 #include "engine/platform/offscreen_platform.h"
+#include "engine/platform/recording_platform.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/ui/frame_drawer.h"
 
@@ -320,9 +320,9 @@ int main(int argc, char** argv) {
 
   auto platform = CreatePlatform(o, std::move(input));
   if (!platform) return 1;
-  record::RecordingPlatform* recorder = nullptr;
+  engine::RecordingPlatform* recorder = nullptr;
   if (!o.record.empty()) {
-    auto wrapped = std::make_unique<record::RecordingPlatform>(std::move(platform), o.record);
+    auto wrapped = std::make_unique<engine::RecordingPlatform>(std::move(platform), o.record);
     recorder = wrapped.get();
     recorder->SetFirstScene(first);
     platform = std::move(wrapped);
