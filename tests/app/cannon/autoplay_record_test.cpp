@@ -66,6 +66,18 @@ TEST_F(AutoplayRun, LevelRangesAreCheckedBeforeTheRun) {
   }
 }
 
+TEST_F(AutoplayRun, ARangeStartsAtItsFirstLevelStoredAsReachedAndStopsAfterItsLastWin) {
+  const CannonRun r = Cannon("--headless --autoplay --levels 2-2 --data-dir " + (dir_ / "d").string());
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("(build index 2,"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("(build index 1,"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("(build index 3,"), std::string::npos) << r.out;  // no NEXT after the last win
+  EXPECT_NE(r.out.find("AUTOPLAY: level level=2 outcome=won"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("AUTOPLAY: summary levels=1 won=1 lost=0"), std::string::npos) << r.out;
+  EXPECT_NE(Read(dir_ / "d" / "prefs.json").find(R"("CurrentScene": 2)"), std::string::npos)
+      << Read(dir_ / "d" / "prefs.json");
+}
+
 TEST_F(AutoplayRun, RecordedAutoplayReplaysToTheSameLogAndAnalytics) {
   const fs::path timeline = dir_ / "run.json";
   const CannonRun played = Cannon("--headless --autoplay --levels 1-3 --data-dir " + (dir_ / "a").string() +
