@@ -366,7 +366,9 @@ int main(int argc, char** argv) {
   }
   if (soakWatch && code == 0) code = soakWatch->Finish();
   liveReload.reset();
-  if (player != nullptr && code == 0) code = player->Finish();
+  // A proving run (--levels) must reach its last win; a plain one fails only on a lost level. The
+  // screenshot of a run cut short by --frames is still written.
+  const int autoplayCode = player != nullptr ? player->Finish(!o.levels.empty()) : 0;
   if (recorder != nullptr && !recorder->Write() && code == 0) code = 1;
   soakWatch.reset();
 
@@ -380,6 +382,7 @@ int main(int argc, char** argv) {
       code = 1;
     }
   }
+  if (code == 0) code = autoplayCode;
   engine::Prefs::Save();
   engine::SceneManager::UnloadAll();
   // A run whose progress did not reach the disk did not do its job (the log has each failure).

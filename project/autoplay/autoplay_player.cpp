@@ -279,7 +279,7 @@ void Player::Apply(std::int64_t frame) {
   }
 }
 
-int Player::Finish() {
+int Player::Finish(bool mustFinish) {
   int won = 0, lost = 0, shots = 0;
   double game = 0, wall = 0;
   for (const LevelResult& r : results_) {
@@ -293,7 +293,8 @@ int Player::Finish() {
   engine::Log::Infof("AUTOPLAY: summary levels={} won={} lost={} shots={} time={:.2f}s wall={:.3f}s speed={:.1f}x",
                      results_.size(), won, lost, shots, game, total, total > 0 ? game / total : 0.0);
   (void)wall;
-  return results_.empty() || failed_ || !finished_ ? 1 : 0;
+  if (failed_) return 1;
+  return mustFinish && (results_.empty() || !finished_) ? 1 : 0;
 }
 
 }  // namespace autoplay

@@ -51,9 +51,9 @@ class Player : public engine::IInputSource {
   /// True when a level was lost (or could not be played).
   bool failed() const { return failed_; }
   const std::vector<LevelResult>& results() const { return results_; }
-  /// Logs the summary line; returns the process exit code (0 when every level played was won and at
-  /// least one was).
-  int Finish();
+  /// Logs the summary line; returns the process exit code: 1 when a level was lost, or, with
+  /// `mustFinish`, when the run ended before its last win (or won nothing); else 0.
+  int Finish(bool mustFinish);
 
  private:
   enum class Phase { Idle, Start, Aim, Flying, Won, Lost };
