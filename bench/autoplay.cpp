@@ -8,12 +8,14 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "bench/support/project_root.h"
 #include "engine/content/content_loader.h"
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
@@ -30,13 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ProjectRoot() {
-  std::error_code ec;
-  for (fs::path p = fs::read_symlink("/proc/self/exe", ec).parent_path(); !p.empty() && p != p.root_path();
-       p = p.parent_path())
-    if (fs::exists(p / "content" / "build.json", ec)) return p.string();
-  return ".";
-}
+using bench_support::ProjectRoot;
 
 // Writes down the pointer input the player gives each frame, as a scripted timeline.
 class Taping : public engine::IInputSource {
@@ -72,6 +68,8 @@ Run Play(std::unique_ptr<engine::IInputSource> input, std::int64_t frameLimit) {
   engine::Engine::Reset();
   engine::InputFeed::Reset();
   engine::Prefs::SetDataDirectory(data.string());
+  std::vector<engine::Problem> problems;  // a reset forgets the build list
+  if (!engine::content::ContentLoader::Install(ProjectRoot(), problems)) return Run{};
   engine::HeadlessPlatform platform;
   platform.SetInputSource(std::move(input));
   platform.SetFrameLimit(frameLimit);
@@ -99,7 +97,7 @@ struct Session {
 
 bool Install() {
   static bool ok = [] {
-    engine::Log::SetStdoutEnabled(false);
+    engine::Log::SetStdoutEnabled(std::getenv("BENCH_LOG") != nullptr);  // BENCH_LOG=1 shows the log
     std::vector<engine::Problem> problems;
     return engine::content::ContentLoader::Install(ProjectRoot(), problems);
   }();

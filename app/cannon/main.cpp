@@ -23,7 +23,6 @@
 
 #include "app/cannon/autoplay_run.h"
 #include "app/cannon/data_folder_start.h"
-#include "app/cannon/record.h"
 #include "app/cannon/frame_times.h"
 #include "app/cannon/soak.h"
 #include "app/cannon/watch.h"
@@ -39,6 +38,7 @@
 #include "engine/core/time.h"
 #include "engine/platform/headless_platform.h"
 #include "engine/platform/offscreen_platform.h"
+#include "engine/platform/recording_platform.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/ui/frame_drawer.h"
 
@@ -320,9 +320,9 @@ int main(int argc, char** argv) {
 
   auto platform = CreatePlatform(o, std::move(input));
   if (!platform) return 1;
-  record::RecordingPlatform* recorder = nullptr;
+  engine::RecordingPlatform* recorder = nullptr;
   if (!o.record.empty()) {
-    auto wrapped = std::make_unique<record::RecordingPlatform>(std::move(platform), o.record);
+    auto wrapped = std::make_unique<engine::RecordingPlatform>(std::move(platform), o.record);
     recorder = wrapped.get();
     recorder->SetFirstScene(first);
     platform = std::move(wrapped);
@@ -366,7 +366,9 @@ int main(int argc, char** argv) {
   }
   if (soakWatch && code == 0) code = soakWatch->Finish();
   liveReload.reset();
-  if (player != nullptr && code == 0) code = player->Finish();
+  // A proving run (--levels) must reach its last win; a plain one fails only on a lost level. The
+  // screenshot of a run cut short by --frames is still written.
+  const int autoplayCode = player != nullptr ? player->Finish(!o.levels.empty()) : 0;
   if (recorder != nullptr && !recorder->Write() && code == 0) code = 1;
   soakWatch.reset();
 
@@ -380,6 +382,7 @@ int main(int argc, char** argv) {
       code = 1;
     }
   }
+  if (code == 0) code = autoplayCode;
   engine::Prefs::Save();
   engine::SceneManager::UnloadAll();
   // A run whose progress did not reach the disk did not do its job (the log has each failure).

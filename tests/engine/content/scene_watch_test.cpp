@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "tests/support/test_scenes.h"
 
 namespace engine::content {
 namespace {
@@ -22,8 +22,6 @@ using Outcome = SceneWatch::Outcome;
 class SceneWatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("cannon_scene_watch_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
     fs::create_directories(root_ / "content" / "scenes");
     fs::create_directories(root_ / "content" / "templates");
     Write("content/templates/inner.json", R"({"name": "Inner"})");
@@ -32,15 +30,14 @@ class SceneWatchTest : public ::testing::Test {
     Write("content/scenes/a.json", R"({"objects": [{"template": "content/templates/outer.json"}]})");
     Write("content/build.json", R"({"scenes": ["content/scenes/a.json"]})");
   }
-  void TearDown() override { fs::remove_all(root_); }
-
   // Writes a file and moves its time on, so that every write is a change however fast the test runs.
   void Write(const std::string& rel, const std::string& text) {
     std::ofstream(root_ / rel, std::ios::trunc) << text;
     fs::last_write_time(root_ / rel, fs::file_time_type::clock::now() + std::chrono::seconds(++tick_));
   }
 
-  fs::path root_;
+  test_support::TempDir temp_;
+  fs::path root_ = temp_.path();
   int tick_ = 0;
 };
 
