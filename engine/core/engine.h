@@ -12,7 +12,7 @@
 //   4. Update
 //   5. routines and timed calls resume, then tweens advance
 //   6. LateUpdate
-//   7. draw hooks (render, UI, overlays), then the platform presents
+//   7. draw hooks (the frame drawer: overlay drawers, cameras, canvases, overlays), then present
 //   8. end of frame: pending destroys, end-of-frame hooks, then a pending scene load
 
 #include <functional>
@@ -47,7 +47,7 @@ class Engine {
   static int AddFrameStartHook(Hook hook, Lifetime lifetime = Lifetime::UntilReset);
   /// Runs once per fixed step, after every FixedUpdate of that step (physics steps there).
   static int AddFixedStepHook(FixedStepHook hook, Lifetime lifetime = Lifetime::UntilReset);
-  /// Runs in step 7 (render, then UI, then overlays: add them in that order).
+  /// Runs in step 7, in the order added (the frame drawer draws cameras, canvases and overlays).
   static int AddDrawHook(Hook hook, Lifetime lifetime = Lifetime::UntilReset);
   /// Runs in step 8 after the pending destroys, before a pending scene load.
   static int AddEndOfFrameHook(Hook hook, Lifetime lifetime = Lifetime::UntilReset);

@@ -21,9 +21,8 @@
 // Field types the descriptors understand: bool, int, float, double, std::string, Vector2/3/4,
 // Quaternion, Color, Gradient, registered enums (by name), references to game objects, components
 // and transforms written as Ref<T> fields (raw pointer fields are not registrable), references to
-// templates (PrefabRef), std::vector of any of these (not of bool), registered structs, and types
-// that specialise engine::FieldTraits (kind Custom). A class's table holds its own fields; the
-// bases' fields come from the bases' registrations.
+// templates (PrefabRef), std::vector of any of these (not of bool) and registered structs. A
+// class's table holds its own fields; the bases' fields come from the bases' registrations.
 
 #include <cstddef>
 #include <cstdint>
@@ -66,7 +65,6 @@ enum class FieldKind : std::uint8_t {
   Prefab,    ///< PrefabRef: path of a template file and its loaded object
   List,      ///< std::vector<element>
   Struct,    ///< registered plain struct with its own field table
-  Custom,    ///< FieldTraits specialisation; handled by whoever declared it
 };
 
 struct ClassInfo;
@@ -79,7 +77,7 @@ struct TypeDesc {
   /// or struct's registered name (resolved lazily; see displayName()).
   std::string name;
   std::type_index type = typeid(void);    ///< the C++ type of the value
-  std::type_index target = typeid(void);  ///< Enum/Struct/Custom: the type itself; ObjectRef: T of Ref<T>
+  std::type_index target = typeid(void);  ///< Enum/Struct: the type itself; ObjectRef: T of Ref<T>
   const TypeDesc* element = nullptr;      ///< List: the element type
 
   /// *to = *from for two values of this type.
@@ -116,11 +114,6 @@ struct TypeDesc {
   /// name, with enum/struct names taken from their registrations.
   std::string displayName() const;
 };
-
-/// Specialise for a field type of your own: `static TypeDesc Make();` returning kind Custom (or any
-/// kind whose operations you fill in). The content loader must know the type by its name.
-template <class T>
-struct FieldTraits {};
 
 template <class T>
 const TypeDesc& TypeOf();
@@ -259,9 +252,7 @@ TypeDesc MakeTypeDesc() {
   d.target = typeid(T);
   d.copy = &CopyValue<T>;
   d.equals = &EqualValues<T>;
-  if constexpr (requires { FieldTraits<T>::Make(); }) {
-    d = FieldTraits<T>::Make();
-  } else if constexpr (std::is_same_v<T, bool>) {
+  if constexpr (std::is_same_v<T, bool>) {
     d.kind = FieldKind::Bool, d.name = "bool";
   } else if constexpr (std::is_same_v<T, int>) {
     d.kind = FieldKind::Int, d.name = "int";
@@ -427,18 +418,28 @@ EnumBuilder<E> Registry::RegisterEnum(std::string name) {
 #define ENGINE_REGISTRATION_CAT(a, b) ENGINE_REGISTRATION_CAT2(a, b)
 #define ENGINE_REGISTRATION_NAME ENGINE_REGISTRATION_CAT(engine_registration_, __COUNTER__)
 
+// The registration is the initialiser of a static member of `<Type>Fields`, a struct declared by
+// the macro in the current namespace. A class whose registered fields are private or protected
+// grants that struct access with ENGINE_FIELD_ACCESS(Type) in its body (engine/core/component.h);
+// public fields need nothing. Use the macros in the namespace that declares Type, with its plain
+// (unqualified) name.
+
 /// Registers a component class Type derived from Base (use `void` for a root). Follow with
 /// .Field(...) lines and a semicolon.
-#define ENGINE_REGISTER(Type, Base)                                                        \
-  [[maybe_unused]] static const ::engine::detail::Registration ENGINE_REGISTRATION_NAME = \
-      ::engine::Registry::Register<Type, Base>(#Type)
-/// As ENGINE_REGISTER with an explicit registered name (for types inside a namespace).
-#define ENGINE_REGISTER_NAMED(Type, Base, Name)                                            \
-  [[maybe_unused]] static const ::engine::detail::Registration ENGINE_REGISTRATION_NAME = \
+#define ENGINE_REGISTER(Type, Base) ENGINE_REGISTER_NAMED(Type, Base, #Type)
+/// As ENGINE_REGISTER with an explicit registered name.
+#define ENGINE_REGISTER_NAMED(Type, Base, Name)                        \
+  struct Type##Fields {                                                \
+    static const ::engine::detail::Registration registration;         \
+  };                                                                   \
+  const ::engine::detail::Registration Type##Fields::registration =    \
       ::engine::Registry::Register<Type, Base>(Name)
 /// Registers a plain struct used as a field value. Follow with .Field(...) lines.
-#define ENGINE_REGISTER_STRUCT(Type)                                                       \
-  [[maybe_unused]] static const ::engine::detail::Registration ENGINE_REGISTRATION_NAME = \
+#define ENGINE_REGISTER_STRUCT(Type)                                   \
+  struct Type##Fields {                                                \
+    static const ::engine::detail::Registration registration;         \
+  };                                                                   \
+  const ::engine::detail::Registration Type##Fields::registration =    \
       ::engine::Registry::RegisterStruct<Type>(#Type)
 /// Registers an enum's value names. Follow with .Value("Name", Enum::Name) lines.
 #define ENGINE_REGISTER_ENUM(Type)                                                         \

@@ -249,6 +249,7 @@ PhysicsWorld::~PhysicsWorld() {
   // so normally nothing is left).
   while (!impl_->bodies.empty()) PhysicsInternals::Detach(*impl_->bodies.back(), false);
   while (!impl_->statics.empty()) PhysicsInternals::Detach(*impl_->statics.back());
+  while (!impl_->fixed.empty()) PhysicsInternals::Detach(*impl_->fixed.back());
 }
 
 void PhysicsWorld::Simulate(float dt) {
@@ -373,7 +374,9 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
 }
 
 int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
-int PhysicsWorld::staticColliderCount() const { return static_cast<int>(impl_->statics.size()); }
+int PhysicsWorld::staticColliderCount() const {
+  return static_cast<int>(impl_->statics.size() + impl_->fixed.size());
+}
 std::int64_t PhysicsWorld::stepCount() const { return impl_->steps; }
 int PhysicsWorld::contactPairCount() const { return static_cast<int>(impl_->previous.size()); }
 

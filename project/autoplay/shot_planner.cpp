@@ -12,6 +12,8 @@
 #include "project/controllers/canon_controller.h"
 #include "project/controllers/projectile_detector.h"
 #include "project/level/moving_platform_controller.h"
+#include "project/level/moving_target_canon.h"
+#include "project/level/rotating_obstacle.h"
 #include "project/trajectory/ball_actor.h"
 #include "project/trajectory/trajectory_simulation.h"
 
@@ -125,6 +127,36 @@ LevelModel ReadLevel(const CanonController& current, const std::vector<std::stri
     if (!mover.shapes.empty()) level.movers.push_back(std::move(mover));
     moving.push_back(m->gameObject());
   }
+  for (RotatingObstacle* r : engine::FindObjectsByType<RotatingObstacle>()) {
+    if (!InActiveScene(r->gameObject())) continue;
+    Mover mover;
+    mover.name = r->name();
+    mover.shapes = ShapesBelow(*r->gameObject(), false);
+    mover.pivot = r->Pivot();
+    const float now = r->AngleAt(0.0f);
+    for (int j = 0; j <= frames; ++j)
+      mover.turn.push_back(Quaternion::Euler(0, 0, r->AngleAt(static_cast<float>(j) * kFrameSeconds) - now));
+    if (!mover.shapes.empty()) level.movers.push_back(std::move(mover));
+    moving.push_back(r->gameObject());
+  }
+  std::vector<const CanonController*> movingTargets;
+  for (MovingTargetCanon* m : engine::FindObjectsByType<MovingTargetCanon>()) {
+    if (!InActiveScene(m->gameObject()) || !m->moving() || !m->_canon) continue;
+    auto* sphere = m->GetComponent<engine::SphereCollider>();
+    if (sphere == nullptr || !sphere->isTrigger()) continue;
+    auto suction = ShapeOf(*sphere);
+    if (!suction) continue;
+    Mover mover;
+    mover.name = m->_canon->name();
+    mover.target = true;
+    mover.shapes.push_back(*suction);
+    const Vector3 now = m->PositionAt(0.0f);
+    for (int j = 0; j <= frames; ++j) mover.shift.push_back(m->PositionAt(static_cast<float>(j) * kFrameSeconds) - now);
+    // A visited cannon has held the projectile and stopped for good; one still moving is a target.
+    if (std::find(visited.begin(), visited.end(), mover.name) == visited.end()) level.movers.push_back(std::move(mover));
+    movingTargets.push_back(m->_canon.get());
+    moving.push_back(m->gameObject());
+  }
   auto insideMoving = [&](const engine::GameObject* go) {
     for (const engine::Transform* t = go->transform(); t != nullptr; t = t->parent())
       for (const engine::GameObject* m : moving)
@@ -150,7 +182,9 @@ LevelModel ReadLevel(const CanonController& current, const std::vector<std::stri
   level.lowestY = lowest < 1e8f ? lowest - 5.0f : -50.0f;
 
   for (CanonController* canon : engine::FindObjectsByType<CanonController>()) {
-    if (!InActiveScene(canon->gameObject())) continue;
+    if (!InActiveScene(canon->gameObject()) ||
+        std::find(movingTargets.begin(), movingTargets.end(), canon) != movingTargets.end())
+      continue;
     CannonVolume v;
     v.name = canon->name();
     v.current = canon == &current;
@@ -315,9 +349,31 @@ ShotPlan PlanShot(const CanonController& current, const LevelModel& level, const
     }
   }
   plan.swept = count;
-  int bestRun = 0;
+
+  // Targets in the order a player takes them: the finish first, then the cannons not yet visited,
+  // nearest first (the next cannon of the chain rather than one further on or behind).
+  std::vector<std::pair<float, std::string>> ranked{{-1.0f, "finish"}};
+  const Vector3 from = current.transform()->position();
+  for (const CannonVolume& c : level.cannons)
+    if (!c.current && !c.visited) ranked.push_back({Vector3::Distance(c.suction.center, from), c.name});
+  for (const Mover& m : level.movers)
+    if (m.target) ranked.push_back({Vector3::Distance(m.ShapeAt(0, 0).center, from), m.name});
+  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+  struct Choice {
+    std::size_t rank = 0;
+    int run = 0, start = 0, reaching = 0, delay = 0;
+  };
+  std::optional<Choice> best;
+  auto better = [&](const Choice& c) {
+    if (!best) return true;
+    const bool wideC = c.run >= options.minWindow, wideB = best->run >= options.minWindow;
+    if (wideC != wideB) return wideC;
+    if (wideC && c.rank != best->rank) return c.rank < best->rank;
+    return c.run > best->run;
+  };
   for (int w : delays) {
-    int reaching = 0;
+    bool any = false;
     for (int i = 0; i < count; ++i) {
       const PathResult& path = paths[static_cast<std::size_t>(i)];
       Outcome o{path.end, path.endStep, &path.target};
@@ -343,44 +399,49 @@ ShotPlan PlanShot(const CanonController& current, const LevelModel& level, const
         if (hit) break;
       }
       outcome[static_cast<std::size_t>(i)] = o;
-      if (o.end == PathEnd::Cannon || o.end == PathEnd::Finish) ++reaching;
+      any = any || o.end == PathEnd::Cannon || o.end == PathEnd::Finish;
     }
-    if (reaching == 0) continue;
-    // The longest run of reaching directions, round the circle; its middle is the safest aim.
-    auto good = [&](int i) {
-      const PathEnd e = outcome[static_cast<std::size_t>(((i % count) + count) % count)].end;
-      return e == PathEnd::Cannon || e == PathEnd::Finish;
-    };
-    int runStart = 0, runLength = 0;
-    if (reaching == count) {
-      runLength = count;
-    } else {
-      int first = 0;
-      while (good(first)) ++first;  // a direction that misses: runs start after it
-      for (int i = first + 1, len = 0; i <= first + count; ++i) {
-        if (good(i)) {
-          if (++len > runLength) {
-            runLength = len;
-            runStart = i - len + 1;
+    if (!any) continue;
+    for (std::size_t r = 0; r < ranked.size(); ++r) {
+      const std::string& name = ranked[r].second;
+      // The longest run of directions reaching this target, round the circle; its middle is the
+      // safest aim.
+      auto good = [&](int i) {
+        const Outcome& o = outcome[static_cast<std::size_t>(((i % count) + count) % count)];
+        return (o.end == PathEnd::Cannon || o.end == PathEnd::Finish) && *o.target == name;
+      };
+      Choice c{r, 0, 0, 0, w};
+      for (int i = 0; i < count; ++i) c.reaching += good(i) ? 1 : 0;
+      if (c.reaching == 0) continue;
+      if (c.reaching == count) {
+        c.run = count;
+      } else {
+        int first = 0;
+        while (good(first)) ++first;  // a direction that misses: runs start after it
+        for (int i = first + 1, len = 0; i <= first + count; ++i) {
+          if (good(i)) {
+            if (++len > c.run) {
+              c.run = len;
+              c.start = i - len + 1;
+            }
+          } else {
+            len = 0;
           }
-        } else {
-          len = 0;
         }
       }
+      if (!better(c)) continue;
+      best = c;
+      const int middle = ((c.start + c.run / 2) % count + count) % count;
+      const float a = static_cast<float>(middle) * options.stepDegrees;
+      plan.found = true;
+      plan.degrees = a;
+      plan.direction = Vector3(std::cos(a * kPi / 180.0f), std::sin(a * kPi / 180.0f), 0.0f);
+      plan.delayFrames = w;
+      plan.reaching = c.reaching;
+      plan.windowDirections = c.run;
+      plan.target = name;
+      plan.arrivalStep = outcome[static_cast<std::size_t>(middle)].step;
     }
-    if (runLength <= bestRun) continue;
-    bestRun = runLength;
-    const int middle = ((runStart + runLength / 2) % count + count) % count;
-    const float a = static_cast<float>(middle) * options.stepDegrees;
-    plan.found = true;
-    plan.degrees = a;
-    plan.direction = Vector3(std::cos(a * kPi / 180.0f), std::sin(a * kPi / 180.0f), 0.0f);
-    plan.delayFrames = w;
-    plan.reaching = reaching;
-    plan.windowDirections = runLength;
-    const Outcome& chosen = outcome[static_cast<std::size_t>(middle)];
-    plan.target = *chosen.target;
-    plan.arrivalStep = chosen.step;
   }
   return plan;
 }

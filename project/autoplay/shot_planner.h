@@ -75,6 +75,7 @@ struct PlanOptions {
   int maxDelayFrames = 250;    ///< latest release considered when something moves
   int delayStepFrames = 2;
   float moverPad = 0.25f;      ///< safety distance kept from moving obstacles
+  int minWindow = 6;           ///< a target whose widest run of reaching directions is narrower is a last resort
 };
 
 /// What the search chose.
@@ -83,7 +84,7 @@ struct ShotPlan {
   engine::Vector3 direction;   ///< unit drag direction (x, y, 0)
   float degrees = 0.0f;        ///< its angle from +x, counter-clockwise
   int delayFrames = 0;         ///< frames from the press to the release
-  int reaching = 0;            ///< directions of the sweep that reach a target at that delay
+  int reaching = 0;            ///< directions of the sweep that reach the chosen target at that delay
   int swept = 0;               ///< directions swept
   int windowDirections = 0;    ///< width of the chosen run of reaching directions
   std::string target;          ///< cannon name or "finish"

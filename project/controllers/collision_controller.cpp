@@ -6,6 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/physics/physics.h"
 #include "project/controllers/projectile_controller.h"
+#include "project/level/level_sounds.h"
 #include "project/managers/canon_manager.h"
 #include "template/levels/scene_progression.h"
 
@@ -17,7 +18,10 @@ void CollisionController::Start() {
 
 void CollisionController::OnCollisionEnter(engine::Collision& collision) {
   engine::GameObject* other = collision.gameObject();
-  if (other != nullptr && _touching.Enter(other)) OnContact(other->tag());
+  if (other == nullptr || !_touching.Enter(other)) return;
+  // Solids without a rule of their own (platforms, obstacles) are bounced off.
+  if (!other->CompareTag("FinishPlatform") && !other->CompareTag("Lava")) LevelSounds::Play(&LevelSounds::_bounce);
+  OnContact(other->tag());
 }
 
 void CollisionController::OnTriggerEnter(engine::Collider& other) {
@@ -43,8 +47,10 @@ void CollisionController::OnContact(std::string_view tag) {
     if (_rigidbody) _rigidbody->SetVelocity(v);
   } else if (tag == "Finish") {
     if (body != nullptr) body->SetVelocity(body->velocity() * 0.4f);
+    LevelSounds::Play(&LevelSounds::_finishSlow);
   } else if (tag == "FinishPlatform") {
     engine::Log::Info("FinishPlat");
+    LevelSounds::Play(&LevelSounds::_land);
     if (_rigidbody) {
       _rigidbody->SetUseGravity(false);
       _rigidbody->SetVelocity(Vector3::zero);

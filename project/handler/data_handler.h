@@ -39,7 +39,7 @@ class DataHandler : public InjectedMono {
   int PointsCount() const { return _pointsCount; }
 
  private:
-  friend struct DataHandlerFields;
+  ENGINE_FIELD_ACCESS(DataHandler);
 
   // Moves (and, when given, turns) one effect and plays it; false when the field is empty.
   bool Play(engine::Ref<engine::ParticleSystem>& effect, std::string_view field, engine::Vector3 position,

@@ -12,13 +12,6 @@ void InjectCameraInCanvas::OnSyncStart() {
   _canvas->SetWorldCamera(_cameraHandler->Camera.get());
 }
 
-struct InjectCameraInCanvasFields {
-  static engine::detail::Registration Register() {
-    return engine::Registry::Register<InjectCameraInCanvas, InjectedMono>("InjectCameraInCanvas")
-        .Field("_cameraHandler", &InjectCameraInCanvas::_cameraHandler, engine::In)   // the scene camera service
-        .Field("_canvas",        &InjectCameraInCanvas::_canvas,        engine::Get); // the canvas on this object
-  }
-};
-
-[[maybe_unused]] static const engine::detail::Registration injectCameraInCanvasRegistration =
-    InjectCameraInCanvasFields::Register();
+ENGINE_REGISTER(InjectCameraInCanvas, InjectedMono)
+    .Field("_cameraHandler", &InjectCameraInCanvas::_cameraHandler, engine::In)   // the scene camera service
+    .Field("_canvas",        &InjectCameraInCanvas::_canvas,        engine::Get); // the canvas on this object

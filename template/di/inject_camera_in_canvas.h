@@ -12,7 +12,7 @@ class InjectCameraInCanvas : public InjectedMono {
   void OnSyncStart() override;
 
  private:
-  friend struct InjectCameraInCanvasFields;
+  ENGINE_FIELD_ACCESS(InjectCameraInCanvas);
   engine::Ref<CameraHandler> _cameraHandler;
   engine::Ref<engine::Canvas> _canvas;
 };

@@ -40,13 +40,7 @@ void InjectedMono::Awake() {
   OnAwake();
 }
 
-// The inherited service is protected, so its registration needs this friend. The bus is set by the
+// The inherited service is protected (ENGINE_FIELD_ACCESS in the header). The bus is set by the
 // container directly (see MonoDI::FixDependencies).
-struct InjectedMonoFields {
-  static engine::detail::Registration Register() {
-    return engine::Registry::Register<InjectedMono, engine::Component>("InjectedMono")
-        .Field("_sceneProgression", &InjectedMono::_sceneProgression, engine::In);  // level progression
-  }
-};
-
-[[maybe_unused]] static const engine::detail::Registration injectedMonoRegistration = InjectedMonoFields::Register();
+ENGINE_REGISTER(InjectedMono, engine::Component)
+    .Field("_sceneProgression", &InjectedMono::_sceneProgression, engine::In);  // level progression

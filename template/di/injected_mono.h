@@ -46,6 +46,6 @@ class InjectedMono : public engine::Component {
   engine::Ref<SceneProgression> _sceneProgression;
 
  private:
-  friend struct InjectedMonoFields;
+  ENGINE_FIELD_ACCESS(InjectedMono);
   friend class MonoDI;
 };

@@ -105,16 +105,9 @@ engine::Routine SceneProgression::ReloadSceneAfterSomeTime(float time) {
   return Announce(_signalBus, time, FinishLevelHandler::FinishSignal{false, 50, true});
 }
 
-struct SceneProgressionFields {
-  static engine::detail::Registration Register() {
-    return engine::Registry::Register<SceneProgression, InjectedMono>("SceneProgression")
-        .Field("_analytics",   &SceneProgression::_analytics,   engine::In)   // level start/finish reports
-        .Field("_dataHandler", &SceneProgression::_dataHandler, engine::In);  // level effects holder
-  }
-};
-
-[[maybe_unused]] static const engine::detail::Registration sceneProgressionRegistration =
-    SceneProgressionFields::Register();
+ENGINE_REGISTER(SceneProgression, InjectedMono)
+    .Field("_analytics",   &SceneProgression::_analytics,   engine::In)   // level start/finish reports
+    .Field("_dataHandler", &SceneProgression::_dataHandler, engine::In);  // level effects holder
 
 ENGINE_UI_OPERATIONS(SceneProgression)
     .Op("LoadNextScene", &SceneProgression::LoadNextScene)  // bool isFinalRandom

@@ -50,7 +50,7 @@ class SceneProgression : public InjectedMono {
   engine::Routine ReloadSceneAfterSomeTime(float time);
 
  private:
-  friend struct SceneProgressionFields;
+  ENGINE_FIELD_ACCESS(SceneProgression);
 
   // Clamps CurrentScene into 1..count-1, stores the clamped value and loads it; false (logged)
   // when the build list holds no level.

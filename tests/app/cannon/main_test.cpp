@@ -16,27 +16,14 @@
 
 #include "engine/core/data_folder.h"
 
+#include "tests/support/run_cannon.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int code = -1;
-  std::string out;  // standard output and standard error
-};
-
-Result RunCannon(const std::string& args) {
-  std::string cmd = std::string("cd '") + CANNON_SOURCE_DIR + "' && '" + CANNON_BINARY_DIR + "/bin/cannon' " + args + " 2>&1";
-  Result r;
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buf{};
-  std::size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-  int status = pclose(pipe);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using Result = test_support::CannonRun;
+using test_support::RunCannon;
 
 class CannonCli : public ::testing::Test {
  protected:
@@ -195,6 +182,42 @@ TEST_F(CannonCli, SigtermEndsTheGamePromptlyAtAnyMomentAndAFifoIsRefused) {
                 (WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM))
         << "SIGTERM after " << delayMs << " ms: status " << status;
   }
+}
+
+// A scene path is under the project root: absolute paths, paths that leave it and links under
+// content/ that lead out of it are refused before anything runs; --validate with --root reads a
+// relative file under the root too.
+TEST_F(CannonCli, ScenePathsStayUnderTheRootAndValidateReadsRelativeFilesThere) {
+  const fs::path root = dir_ / "root";
+  fs::create_directories(root / "content" / "scenes");
+  std::ofstream(root / "content" / "build.json")
+      << R"({"scenes": ["content/scenes/a.json", "content/scenes/b.json"]})";
+  std::ofstream(root / "content" / "scenes" / "a.json") << R"({"objects": []})";
+  std::ofstream(root / "content" / "scenes" / "b.json") << R"({"objects": [{"layer": 40}]})";
+  std::ofstream(dir_ / "outside.json") << R"({"objects": []})";
+  fs::create_symlink(dir_ / "outside.json", root / "content" / "scenes" / "link.json");
+  const std::string common = "--headless --frames 2 --data-dir '" + dir_.string() + "' --root '" + root.string() + "' ";
+  for (const std::string& scene : {(dir_ / "outside.json").string(), std::string("../outside.json"),
+                                   std::string("content/../../outside.json"), std::string("content/scenes/link.json")}) {
+    Result r = RunCannon(common + "--scene '" + scene + "'");
+    EXPECT_EQ(r.code, 2) << scene << "\n" << r.out;
+    EXPECT_NE(r.out.find("cannon: --scene " + scene + ": "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("a scene path is under the project root"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("[frame"), std::string::npos) << r.out;
+  }
+  EXPECT_EQ(RunCannon(common + "--scene content/scenes/a.json").code, 0);
+
+  Result v = RunCannon("--root '" + root.string() + "' --validate content/scenes/b.json");
+  EXPECT_EQ(v.code, 1) << v.out;
+  EXPECT_NE(v.out.find("content/scenes/b.json: /objects/0/layer:"), std::string::npos) << v.out;
+}
+
+// A screenshot that cannot be written fails the run instead of logging "screenshot written".
+TEST_F(CannonCli, ScreenshotThatCannotBeWrittenFailsTheRun) {
+  Result r = RunCannon("--headless --frames 2 --screenshot /dev/full --data-dir '" + dir_.string() + "'");
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_EQ(r.out.find("screenshot written"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("cannon: --screenshot"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <fmt/format.h>
 #include <string>
 
-#include "tests/support/engine_test.h"
 #include "engine/content/content_loader.h"
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
@@ -25,6 +24,7 @@
 #include "project/defence/tower_bullet.h"
 #include "project/defence/wave_spawn.h"
 #include "project/defence/wave_spawn_tanks.h"
+#include "tests/support/engine_test.h"
 
 namespace {
 

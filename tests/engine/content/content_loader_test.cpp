@@ -1,18 +1,20 @@
-#include "tests/support/engine_test.h"
 #include "engine/content/content_loader.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <ostream>
 
-#include "engine/content/spinner.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "template/samples/spinner.h"
+#include "tests/support/engine_test.h"
 
 // A component with one field of every kind content files can set.
 enum class Mood { Calm, Angry };
@@ -42,7 +44,7 @@ class FieldZoo : public engine::Component {
   std::vector<engine::Ref<engine::GameObject>> _objects;
   engine::Ref<engine::GameObject> _object;
   engine::Ref<engine::Transform> _transform;
-  engine::Ref<engine::Spinner> _spinner;
+  engine::Ref<::Spinner> _spinner;
   engine::PrefabRef _prefab;
 };
 
@@ -72,7 +74,7 @@ ENGINE_REGISTER(FieldZoo, engine::Component)
 // A component with a field the dependency container fills.
 class NeedsService : public engine::Component {
  public:
-  engine::Ref<engine::Spinner> _service;
+  engine::Ref<::Spinner> _service;
 };
 ENGINE_REGISTER(NeedsService, engine::Component)
     .Field("_service", &NeedsService::_service, engine::In);
@@ -483,6 +485,66 @@ TEST_F(ContentTest, BuildListErrors) {
     EXPECT_EQ(problems[0].path, c.path) << c.text;
     EXPECT_TRUE(scenes.empty());
   }
+}
+
+// Templates that use templates are bounded across files, in the check and the load alike: a long
+// chain (which overflowed the stack), templates that each use the one before twice (which made
+// 2^30 objects from 31 small files), and deep children in every template of a chain. Each fails
+// with a problem naming the file, the JSON path of the entry that goes over, and the bound.
+TEST_F(ContentTest, TemplateExpansionIsBoundedAcrossFilesInCheckAndLoad) {
+  auto tpl = [](const std::string& name, int i) { return "content/templates/" + name + std::to_string(i) + ".json"; };
+  auto use = [](const std::string& path) { return R"({"template": ")" + path + R"("})"; };
+  struct Case {
+    const char* name;
+    int files;
+    std::function<std::string(int)> text;  // of template i; i - 1 is the one before
+    std::string file;                      // where the problem is reported
+    std::string path;
+    std::string bound;
+  };
+  std::string deepPath;
+  for (int d = 0; d < 60; ++d) deepPath += "/children/0";
+  const std::vector<Case> cases = {
+      {"chain", 200,
+       [&](int i) {
+         return i == 0 ? std::string(R"({"name": "c"})")
+                       : R"({"name": "c", "children": [)" + use(tpl("chain", i - 1)) + "]}";
+       },
+       tpl("chain", 199 - 31), "/children/0/template", "templates inside templates at most 32 deep"},
+      {"double", 25,
+       [&](int i) {
+         return i == 0 ? std::string(R"({"name": "d"})")
+                       : R"({"name": "d", "children": [)" + use(tpl("double", i - 1)) + ", " +
+                             use(tpl("double", i - 1)) + "]}";
+       },
+       tpl("double", 19), "/children/1/template", "at most 1000000 objects in a scene or template"},
+      {"deep", 8,
+       [&](int i) {
+         std::string node = i == 0 ? std::string(R"({"name": "leaf"})") : use(tpl("deep", i - 1));
+         for (int d = 0; d < 60; ++d) node = R"({"name": "n", "children": [)" + node + "]}";
+         return node;
+       },
+       tpl("deep", 4), deepPath + "/template", "at most 256 levels of objects"},
+  };
+  for (const auto& c : cases) {
+    for (int i = 0; i < c.files; ++i) Write(tpl(c.name, i), c.text(i));
+    const std::string scene = R"({"objects": [)" + use(tpl(c.name, c.files - 1)) + "]}";
+    for (bool load : {false, true}) {
+      SceneManager::UnloadAll();
+      Scene& target = *SceneManager::CreateScene("bounded");
+      const auto problems = load ? ContentLoader::LoadSceneText(scene, "content/scenes/s.json", target)
+                                 : ContentLoader::CheckSceneText(scene, "content/scenes/s.json");
+      const auto bound = std::find_if(problems.begin(), problems.end(),
+                                      [](const Problem& p) { return p.id == ProblemId::OutOfRange; });
+      ASSERT_NE(bound, problems.end()) << c.name << (load ? " load" : " check");
+      EXPECT_EQ(bound->file, c.file) << c.name;
+      EXPECT_EQ(bound->path, c.path) << c.name;
+      EXPECT_NE(bound->message.find(c.bound), std::string::npos) << c.name << ": " << bound->message;
+      EXPECT_EQ(target.rootCount(), 0) << c.name;
+    }
+  }
+  // Just under the object bound is fine: 2^19 - 1 objects from one copy.
+  EXPECT_TRUE(ContentLoader::CheckSceneText(R"({"objects": [)" + use(tpl("double", 18)) + "]}", "s.json").empty());
 }
 
 TEST_F(ContentTest, ArbitraryBytesNeverCrashTheReaders) {

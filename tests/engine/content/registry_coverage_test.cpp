@@ -18,7 +18,6 @@ std::string Unsupported(const TypeDesc& t) {
     case FieldKind::Enum: return t.enumInfo() ? "" : "enum without registered value names";
     case FieldKind::Struct: return t.structInfo() ? "" : "struct that is not registered";
     case FieldKind::List: return t.element ? Unsupported(*t.element) : "list without an element type";
-    case FieldKind::Custom: return "custom field type the loader does not know";
     default: return "";
   }
 }

@@ -48,6 +48,20 @@ class AbstractThing : public Component {
   virtual void Do() = 0;
 };
 
+// Registered fields that are private and protected, reached through ENGINE_FIELD_ACCESS only.
+class Guarded : public Component {
+ public:
+  int Secret() const { return _secret; }
+  float Shield() const { return _shield; }
+
+ protected:
+  float _shield = 1.5f;
+
+ private:
+  ENGINE_FIELD_ACCESS(Guarded);
+  int _secret = 3;
+};
+
 ENGINE_REGISTER_ENUM(Mode)
     .Value("Idle", Mode::Idle)
     .Value("Aim",  Mode::Aim)
@@ -83,9 +97,28 @@ ENGINE_REGISTER(Service, BaseService)
 
 ENGINE_REGISTER(AbstractThing, Component);
 
+ENGINE_REGISTER(Guarded, Component)
+    .Field("_secret", &Guarded::_secret)
+    .Field("_shield", &Guarded::_shield);
+
 namespace {
 
 using RegistryTest = ::engine::testing::EngineTest;
+
+TEST_F(RegistryTest, PrivateAndProtectedFieldsRegisterLikePublicOnes) {
+  const ClassInfo* info = Registry::Get<Guarded>();
+  ASSERT_NE(info, nullptr);
+  ASSERT_EQ(info->fields.size(), 2u);
+  GameObject* o = GameObject::Create("Guarded");
+  auto* g = o->AddComponent<Guarded>();
+  *static_cast<int*>(info->FindField("_secret")->Address(*g)) = 7;
+  *static_cast<float*>(info->FindField("_shield")->Address(*g)) = 2.5f;
+  EXPECT_EQ(g->Secret(), 7);
+  EXPECT_FLOAT_EQ(g->Shield(), 2.5f);
+  auto* copy = o->AddComponent<Guarded>();
+  Registry::CopyFields(*g, *copy);
+  EXPECT_EQ(copy->Secret(), 7);
+}
 
 TEST_F(RegistryTest, ClassTableListsOwnFieldsThenBases) {
   const ClassInfo* info = Registry::Find("Service");

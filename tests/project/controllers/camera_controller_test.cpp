@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "project/controllers/camera_controller.h"
+#include "project/controllers/level_intro_glide.h"
 #include "tests/support/level_run.h"
 
 using engine::Vector3;
@@ -18,6 +19,8 @@ class Camera : public testing::Test {
     run.RunFrames(2);
     camera = engine::Camera::main()->GetComponent<CameraController>();
     ASSERT_NE(camera, nullptr);
+    // These cases start from the placed camera, after the level's opening shot.
+    if (auto* intro = camera->GetComponent<LevelIntroGlide>()) intro->End();
     target = engine::GameObject::Create("GlideTarget")->transform();
   }
   level_run::LevelRun run;

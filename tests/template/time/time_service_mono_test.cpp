@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "tests/support/engine_test.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "tests/support/engine_test.h"
 
 namespace {
 
