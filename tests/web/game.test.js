@@ -43,10 +43,12 @@ test("level 1 won by touch, NEXT opens level 2, a reload keeps the balance and t
   assert.equal((await inspect(page, "MoneyText")).text, "0");
   await page.screenshot({ path: join(shots, "start_panel.png") });
 
+  assert.ok(tab.lines.some((l) => /AUDIO: playing on/.test(l)), "sound through the page's OpenAL");
   const win = await winLevelOne(tab, () => page.screenshot({ path: join(shots, "aiming.png") }));
   assert.ok(win.rect, "NEXT has a screen rectangle");
   await frames(page, 30);  // the view's counters settle
   assert.equal((await inspect(page, "EarnText")).text, "$200");
+  assert.equal(await page.evaluate(() => AL.currentCtx.audioCtx.state), "running", "sound on after the first touch");
   await page.screenshot({ path: join(shots, "win.png") });
 
   await tap(page, await centreOf(page, "NextButton"));
