@@ -46,7 +46,8 @@ test("level 1 won by touch, NEXT opens level 2, a reload keeps the balance and t
   assert.ok(tab.lines.some((l) => /AUDIO: playing on/.test(l)), "sound through the page's OpenAL");
   const win = await winLevelOne(tab, () => page.screenshot({ path: join(shots, "aiming.png") }));
   assert.ok(win.rect, "NEXT has a screen rectangle");
-  await frames(page, 30);  // the view's counters settle
+  // The balance counts up to the new total.
+  await until(page, "the balance to reach $200", (x) => x.text === "$200", 10000, "BalanceText");
   assert.equal((await inspect(page, "EarnText")).text, "$200");
   assert.equal(await page.evaluate(() => AL.currentCtx.audioCtx.state), "running", "sound on after the first touch");
   await page.screenshot({ path: join(shots, "win.png") });
@@ -65,6 +66,9 @@ test("level 1 won by touch, NEXT opens level 2, a reload keeps the balance and t
   assert.equal((await inspect(page, "LevelText")).text, "LEVEL 2");
   assert.equal((await inspect(page, "MoneyText")).text, "200");
   assert.deepEqual(tab.errors, [], "no console errors");
+  // Every console line is a log line in the text of a headless run's standard output.
+  const odd = tab.lines.filter((l) => !/^\[frame \d+\] \[(info|warning|error)\] \S/.test(l));
+  assert.deepEqual(odd, [], "console lines that are not log lines");
 });
 
 test("a second tab waits, saying the game is open in another tab, and starts with its progress once the first closes", async () => {
