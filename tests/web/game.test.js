@@ -41,6 +41,7 @@ test("level 1 won by touch, NEXT opens level 2, a reload keeps the balance and t
   const level = await inspect(page, "LevelText");
   assert.equal(level.text, "LEVEL 1");
   assert.equal((await inspect(page, "MoneyText")).text, "0");
+  await frames(page, 120);  // the camera's look over the level ends on the first cannon
   await page.screenshot({ path: join(shots, "start_panel.png") });
 
   assert.ok(tab.lines.some((l) => /AUDIO: playing on/.test(l)), "sound through the page's OpenAL");
