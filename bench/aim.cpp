@@ -3,7 +3,7 @@
 // and the line update. Aim/extra_colliders:0 is the shipped level 1; Aim/extra_colliders:N is the
 // same level with N extra static box colliders in its geometry (so they are in the level and in
 // the prediction's copy), standing in walls beside the flight plane and over the region the
-// flights cross (bench/level_setup.h).
+// flights cross (bench/support/level_setup.h).
 //
 // The figure to compare with a 16.7 ms frame is the time per iteration (the target is 2 % of it,
 // 0.33 ms); the counter "points" is the length of the last predicted line.
@@ -13,11 +13,11 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/support/level_setup.h"
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
-#include "bench/level_setup.h"
 #include "engine/core/scene.h"
 #include "project/managers/canon_manager.h"
 #include "project/trajectory/trajectory_simulation.h"

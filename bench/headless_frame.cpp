@@ -2,14 +2,14 @@
 // every step of the frame loop, the default world's physics step and the frame's finds (the event
 // system, the UI check), with N idle objects added to the level's geometry: static boxes with a
 // mesh, a renderer and a collider, as the level's own parts are, so they are in the prediction's
-// copy too (bench/level_setup.h). An idle object must cost a frame nothing: the reference of
+// copy too (bench/support/level_setup.h). An idle object must cost a frame nothing: the reference of
 // HeadlessFrame/idle_objects:N is HeadlessFrame/idle_objects:100 (the target is at most 2x at
 // 10,000).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 
-#include "bench/level_setup.h"
+#include "bench/support/level_setup.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"

@@ -1,6 +1,6 @@
 #pragma once
-// Shared by the benchmarks that play a shipped level in process: the project root, and level 1
-// loaded with extra static boxes in its geometry.
+// Shared by the benchmarks that play a shipped level in process: level 1 loaded with extra static
+// boxes in its geometry.
 
 #include <filesystem>
 #include <fstream>
@@ -9,21 +9,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/support/project_root.h"
 #include "engine/content/content_loader.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 
 namespace bench_level {
-
-/// The folder holding content/build.json, found upwards from the executable.
-inline std::string ProjectRoot() {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  for (fs::path p = fs::read_symlink("/proc/self/exe", ec).parent_path(); !p.empty() && p != p.root_path();
-       p = p.parent_path())
-    if (fs::exists(p / "content" / "build.json", ec)) return p.string();
-  return ".";
-}
 
 /// A fresh engine with level 1 loaded and `extra` more static boxes in its geometry (so they are in
 /// the level and in the prediction's copy), standing in two walls beside the flight plane over the
@@ -31,7 +22,7 @@ inline std::string ProjectRoot() {
 /// own geometry does. Runs three frames. False when the level does not load.
 inline bool LoadLevel1(int extra, bool drawn) {
   engine::Engine::Reset();
-  const std::string root = ProjectRoot();
+  const std::string root = bench_support::ProjectRoot();
   std::vector<engine::Problem> problems;
   if (!engine::content::ContentLoader::Install(root, problems)) return false;
   std::ifstream in(root + "/content/levels/level1.json");
