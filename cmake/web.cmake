@@ -29,6 +29,9 @@ endif()
 foreach(t Threads::Threads SDL2::SDL2 OpenGL::GL OpenGL::EGL)
   add_library(${t} INTERFACE IMPORTED)
 endforeach()
+# Sound: emscripten's own OpenAL (Web Audio underneath), linked with -lopenal.
+add_library(OpenAL::OpenAL INTERFACE IMPORTED)
+target_link_options(OpenAL::OpenAL INTERFACE -lopenal)
 
 add_library(fmt::fmt INTERFACE IMPORTED)
 target_include_directories(fmt::fmt SYSTEM INTERFACE ${cannon_sysinclude})

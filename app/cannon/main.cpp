@@ -26,6 +26,7 @@
 #include "app/cannon/record.h"
 #include "app/cannon/frame_times.h"
 #include "app/cannon/soak.h"
+#include "app/cannon/watch.h"
 #include "engine/audio/audio.h"
 #include "engine/content/content_loader.h"
 #include "engine/content/content_validator.h"
@@ -65,6 +66,7 @@ struct Options {
   bool autoplay = false;
   std::string levels;  // --levels all|N|A-B (with --autoplay)
   std::string record;  // --record FILE: the session's input timeline
+  bool watch = false;  // --watch: reload the scene when its files change
   std::string audioOut;  // WAV file of the session's mix
   bool audio = false;    // the output device in a headless run
   std::string frameTimes;  // --frame-times FILE (app/cannon/frame_times.h)
@@ -212,6 +214,11 @@ int main(int argc, char** argv) {
                  "instead of playing it");
   app.add_flag("--audio", o.audio, "Play sound on the output device in a headless run too (a window run always does)");
 
+  app.add_flag("--watch", o.watch,
+               "Reload the running scene when its file or a template it uses changes; a file that does not "
+               "validate leaves the scene running and shows the problems on screen")
+      ->excludes("--soak");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -326,6 +333,8 @@ int main(int argc, char** argv) {
     if (g_stopRequested.load()) engine::Application::Quit();
   });
 
+  std::optional<watch::LiveReload> liveReload;
+  if (o.watch) liveReload.emplace(o.root);
   if (!o.audioOut.empty() || !o.headless || o.audio) {
     std::string error;
     engine::AudioOptions audio;
@@ -356,6 +365,7 @@ int main(int argc, char** argv) {
     }
   }
   if (soakWatch && code == 0) code = soakWatch->Finish();
+  liveReload.reset();
   if (player != nullptr && code == 0) code = player->Finish();
   if (recorder != nullptr && !recorder->Write() && code == 0) code = 1;
   soakWatch.reset();
