@@ -94,6 +94,30 @@ TEST(LevelPlay, ACatchInsideTheSecondAfterTheLimitWinsAndUnfreezesAiming) {
   EXPECT_EQ(manager->_currectCanonController.get(), cannonB->GetComponent<CanonController>());
 }
 
+TEST(LevelPlay, ACatchAfterTheLossWasAnnouncedLeavesAimingFrozen) {
+  LevelRun run;
+  run.SetInput(kFireUpIntoNothing);
+  ASSERT_TRUE(run.LoadEditedLevel("content/levels/level1.json", [](nlohmann::json& doc) {
+    DropObject(doc, "LevelBorder");
+  }));
+  auto* manager = engine::FindObjectOfType<CanonManager>();
+  ASSERT_NE(manager, nullptr);
+  engine::GameObject* cannonB = engine::GameObject::Find("Cannon B");
+  ASSERT_NE(cannonB, nullptr);
+  for (int i = 0; i < 600 && run.FrameOf("Lose") < 0; ++i) run.RunFrames(1);
+  ASSERT_GT(run.FrameOf("Lose"), 0);
+  EXPECT_FALSE(manager->lossAnnounced());
+  for (int i = 0; i < 120 && run.finishes().empty(); ++i) run.RunFrames(1);
+  ASSERT_EQ(run.finishes().size(), 1u);
+  EXPECT_FALSE(run.finishes()[0].IsWin);
+  EXPECT_TRUE(manager->lossAnnounced());
+  manager->SetNewController(cannonB->GetComponent<CanonController>());
+  run.RunFrames(30);
+  EXPECT_EQ(manager->_rotateStatus, RotateStatus::CantRotate) << "aiming came back after the loss was announced";
+  EXPECT_TRUE(manager->timeLimitExpired());
+  EXPECT_EQ(run.finishes().size(), 1u);
+}
+
 TEST(LevelPlay, LavaStopsTheFlightSinksTheProjectileAndAnnouncesTheLossTwoSecondsLater) {
   LevelRun run;
   // Level 3: cannon A fires down and to the right into the lava pool below it.
