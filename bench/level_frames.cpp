@@ -1,13 +1,17 @@
 // Whole frames of the shipped levels in a real SDL window (OpenGL 3.3; under Xvfb that is Mesa's
-// software rasteriser), unpaced: input, gameplay, physics, the prediction while aiming, drawing of
-// the level and the HUD, and the buffer swap. Each level replays its winning run
+// software rasteriser): input, gameplay, physics, the prediction while aiming, drawing of the level
+// and the HUD, and the buffer swap. Each level replays its winning run
 // (tests/data/levels/levelN_win.json) from the start panel through the win view, restarting after
 // 600 frames, so the figure is the average over a whole play of the level.
 //
 //   xvfb-run -s "-screen 0 540x960x24" build/bin/bench_level_frames
 //
-// The time per iteration is the time per frame (16.7 ms holds 60 frames per second); the counter
-// "fps" is its inverse. Skipped when no window can be opened.
+// LevelFrame/level:N/fps:0 runs unpaced: the time per iteration is the time per frame (16.7 ms holds
+// 60 frames per second) and the CPU time the main thread's work per frame. LevelFrame/level:N/fps:60
+// runs paced by the window's frame pacer: the time per iteration is the beat (16.7 ms) and the CPU
+// time what the main thread burns per frame, waiting included; the pacer's cost is how far that
+// exceeds the unpaced frame's CPU. The counter "fps" is frames per wall-clock second. Skipped when no
+// window can be opened.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -42,20 +46,23 @@ engine::SdlPlatform* Window(std::string* error) {
   return window.get();
 }
 
-// A fresh play of the level with its winning run as input, unpaced.
-bool StartRun(engine::SdlPlatform& window, const std::string& root, int level) {
-  engine::Engine::Reset();
+// A fresh play of the level with its winning run as input, paced at fps (0: unpaced).
+bool StartRun(engine::SdlPlatform& window, const std::string& root, int level, int fps) {
+  engine::Engine::Reset();  // forgets the build list and the loader too
+  std::vector<engine::Problem> problems;
+  if (!engine::content::ContentLoader::Install(root, problems)) return false;
   window.SetInputSource(std::make_unique<engine::ScriptedInput>(
       engine::ScriptedInput::Load(root + "/tests/data/levels/level" + std::to_string(level) + "_win.json")));
   engine::Engine::SetPlatform(&window);
   if (!engine::SceneManager::LoadSceneImmediate(level)) return false;
-  engine::Application::SetTargetFrameRate(0);
+  engine::Application::SetTargetFrameRate(fps);
   return true;
 }
 
 void LevelFrame(benchmark::State& state) {
   engine::Log::SetStdoutEnabled(false);
   const int level = static_cast<int>(state.range(0));
+  const int fps = static_cast<int>(state.range(1));
   const fs::path data = fs::temp_directory_path() / "cannon_bench_level_frames";
   engine::Prefs::SetDataDirectory(data.string());
   std::string error;
@@ -65,8 +72,7 @@ void LevelFrame(benchmark::State& state) {
     return;
   }
   const std::string root = ProjectRoot();
-  std::vector<engine::Problem> problems;
-  if (!engine::content::ContentLoader::Install(root, problems) || !StartRun(*window, root, level)) {
+  if (!StartRun(*window, root, level, fps)) {
     state.SkipWithError("the level did not load");
     return;
   }
@@ -74,7 +80,7 @@ void LevelFrame(benchmark::State& state) {
     engine::Engine::RunFrame();
     if (engine::Time::frameCount() >= kRunFrames) {
       state.PauseTiming();
-      StartRun(*window, root, level);
+      StartRun(*window, root, level, fps);
       state.ResumeTiming();
     }
   }
@@ -85,6 +91,11 @@ void LevelFrame(benchmark::State& state) {
   fs::remove_all(data, ec);
 }
 
-BENCHMARK(LevelFrame)->DenseRange(1, 3)->ArgName("level")->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
+BENCHMARK(LevelFrame)
+    ->ArgsProduct({{1, 2, 3}, {0, 60}})
+    ->ArgNames({"level", "fps"})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(5.0)
+    ->UseRealTime();
 
 }  // namespace

@@ -23,6 +23,14 @@ add_library(stb INTERFACE)
 target_include_directories(stb INTERFACE ${STB_INCLUDE_DIR})
 target_link_libraries(stb INTERFACE ${STB_LIBRARY})
 
+# OpenAL: OpenAL Soft on the desktop; the code keeps to OpenAL 1.1 and extensions checked at run time.
+find_package(OpenAL REQUIRED)
+if(NOT TARGET OpenAL::OpenAL)
+  add_library(OpenAL::OpenAL INTERFACE IMPORTED)
+  target_include_directories(OpenAL::OpenAL INTERFACE ${OPENAL_INCLUDE_DIR}/..)
+  target_link_libraries(OpenAL::OpenAL INTERFACE ${OPENAL_LIBRARY})
+endif()
+
 if(CANNON_TESTS)
   find_package(GTest REQUIRED)
 endif()

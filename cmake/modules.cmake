@@ -40,9 +40,23 @@ endif()
 
 set(CANNON_MODULES "" CACHE INTERNAL "")
 
+# Backend files that only one of the two builds can compile: the browser's (engine/platform/web_*)
+# natively, the desktop's windows, EGL contexts, SDL haptics and the driver's leak-check scope in
+# the browser. Other web_* files are portable and build in both.
+if(EMSCRIPTEN)
+  set(CANNON_EXCLUDED_SOURCES
+      "/engine/platform/(sdl_platform|offscreen_platform|haptics)\\.cpp$"
+      "/engine/render/(egl_context|driver_startup)\\.cpp$")
+else()
+  set(CANNON_EXCLUDED_SOURCES "/engine/platform/web_(platform|haptics)\\.cpp$")
+endif()
+
 # cannon_module(NAME DIR DEPS...): every .cpp below DIR becomes one object library.
 function(cannon_module name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  foreach(pattern ${CANNON_EXCLUDED_SOURCES})
+    list(FILTER srcs EXCLUDE REGEX "${pattern}")
+  endforeach()
   if(NOT srcs)
     set(srcs ${CMAKE_SOURCE_DIR}/cmake/empty_module.cpp)
   endif()

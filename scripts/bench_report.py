@@ -17,12 +17,19 @@ FRAME_BUDGET_NS = 16.7e6  # one frame at 60 Hz
 
 # (program, benchmark name pattern, reference): the reference is a replacement template naming the
 # reference benchmark (match groups allowed) or a number of nanoseconds.
+# The audio layer's main-thread share of a frame with 16 playing sources.
+AUDIO_BUDGET_NS = 100_000
+
 RULES = [
     ("bench_physics", r"^Flight/ours/(\d+)$", r"Flight/bullet/\1"),
     ("bench_signals", r"^(?!PlainLoop/)([^/]+)/(\d+)$", r"PlainLoop/\2"),
     ("bench_aim", r".*", FRAME_BUDGET_NS),
     ("bench_savable", r"^BM_FullWriteThousandPerTable$", "BM_PlainWriteSameBytes"),
     ("bench_savable", r"^BM_PlainWriteSameBytesWithFsync$", "BM_PlainWriteSameBytes"),
+    ("bench_linear_inputs", r"^BM_SceneTeardown/(\d+)$", r"BM_SceneCreateReference/\1"),
+    ("bench_linear_inputs", r"^BM_ReadInputScript/(\d+)$", r"BM_PlainJsonParseReference/\1"),
+    ("bench_linear_inputs", r"^BM_SavableDumpReadTable/(\d+)$", r"BM_SavableDumpParseReference/\1"),
+    ("bench_audio", r"^AudioUpdate/", AUDIO_BUDGET_NS),
 ]
 
 UNIT_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}

@@ -3,7 +3,11 @@
 // Without --headless the game opens a window (SDL2 + OpenGL); when no window can be opened it falls
 // back to the headless platform with a warning. Headless runs print every log line to standard
 // output as "[frame N] [level] text". --screenshot FILE writes the last drawn frame as a PNG; with
-// --headless it draws offscreen (EGL, no display server needed).
+// --headless it draws offscreen (EGL, no display server needed). A window run plays sound on the
+// output device; a headless one is silent unless --audio asks for the device or --audio-out FILE
+// renders the session's mix to a WAV file in game time.
+
+#include <unistd.h>
 
 #include <atomic>
 #include <csignal>
@@ -17,7 +21,12 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "app/cannon/autoplay_run.h"
+#include "app/cannon/data_folder_start.h"
+#include "app/cannon/record.h"
+#include "app/cannon/frame_times.h"
 #include "app/cannon/soak.h"
+#include "engine/audio/audio.h"
 #include "engine/content/content_loader.h"
 #include "engine/content/content_validator.h"
 #include "engine/core/engine.h"
@@ -44,6 +53,7 @@ struct Options {
   std::string input;
   std::string dataDir;
   std::string root;
+  bool rootGiven = false;
   std::vector<std::string> validate;
   bool validateRequested = false;
   std::string window;      // "WxH"
@@ -52,6 +62,12 @@ struct Options {
   std::string screenshot;  // PNG written from the last drawn frame
   long long soak = 0;  // frames of a soak run (app/cannon/soak.h); 0: no soak
   std::uint64_t seed = 1;
+  bool autoplay = false;
+  std::string levels;  // --levels all|N|A-B (with --autoplay)
+  std::string record;  // --record FILE: the session's input timeline
+  std::string audioOut;  // WAV file of the session's mix
+  bool audio = false;    // the output device in a headless run
+  std::string frameTimes;  // --frame-times FILE (app/cannon/frame_times.h)
 };
 
 // "540x960" -> 540, 960; false for anything else or sizes outside 1..16384.
@@ -67,8 +83,14 @@ bool ParseWindowSize(const std::string& text, int& w, int& h) {
 }
 
 std::atomic<bool> g_stopRequested{false};
+std::atomic<bool> g_frameLoopRunning{false};
 
-extern "C" void OnStopSignal(int) { g_stopRequested.store(true); }
+// In the frame loop a stop request ends the run at the next frame, which saves and cleans up.
+// Before the loop (loading), or on a second request, nothing would see the flag soon enough, so
+// the process ends at once: every save is atomic, so an exit at any moment loses nothing stored.
+extern "C" void OnStopSignal(int signal) {
+  if (!g_frameLoopRunning.load() || g_stopRequested.exchange(true)) ::_exit(128 + signal);
+}
 
 // The project root holds content/build.json. Default: the current directory when it has one, else
 // the folder two levels above the executable (build/bin/cannon -> the source tree).
@@ -85,7 +107,9 @@ std::string FindRoot(const std::string& given, const char* argv0) {
 int RunValidate(const Options& o) {
   engine::content::ContentValidator validator(o.root);
   engine::content::ValidationReport report =
-      o.validate.empty() ? validator.ValidateAll() : validator.ValidateFiles(o.validate);
+      // Relative files are under --root when it is given (as --scene's are), else under the
+      // current folder.
+      o.validate.empty() ? validator.ValidateAll() : validator.ValidateFiles(o.validate, o.rootGiven ? o.root : ".");
   for (const auto& p : report.problems) fmt::print("{}\n", p.ToString());
   if (!report.problems.empty()) {
     fmt::print(stderr, "cannon: {} problem(s) in {} file(s) checked\n", report.problems.size(),
@@ -105,6 +129,7 @@ std::unique_ptr<engine::IPlatform> CreatePlatform(const Options& o, std::unique_
     engine::SdlPlatformOptions options;
     options.width = o.width;
     options.height = o.height;
+    options.title = "Cannon";  // the game's name in the window's title bar
     options.captureFrames = !o.screenshot.empty();
     options.frameLimit = o.frames;
     if (auto window = engine::SdlPlatform::Create(options, &error)) {
@@ -134,17 +159,22 @@ std::unique_ptr<engine::IPlatform> CreatePlatform(const Options& o, std::unique_
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
   Options o;
   CLI::App app{"cannon: a casual 3D cannon game.\nWith --validate, checks the content files instead of playing."};
   app.add_flag("--headless", o.headless, "Run without a window (fixed 1/60 s frames, log on stdout)");
-  auto* sceneOpt = app.add_option("--scene", o.scene, "Open this scene file first (path under the project root)");
+  auto* sceneOpt = app.add_option("--scene", o.scene, "Open this scene file first: a path relative to the project root that stays under it, "
+                                                      "e.g. content/levels/level1.json");
   app.add_option("--level", o.level, "Open this build index first (0 is the first scene)")
       ->check(CLI::Range(0, 100000))
       ->excludes(sceneOpt);
   app.add_option("--frames", o.frames, "Stop after this many frames (0 = run until the game quits)")
       ->check(CLI::Range(0LL, 1000000000000LL));
   app.add_option("--input", o.input, "Scripted input file (format in docs/input.md)")->check(CLI::ExistingFile);
-  app.add_option("--data-dir", o.dataDir, "Folder for the preferences file (default $XDG_DATA_HOME/cannon)");
+  app.add_option("--data-dir", o.dataDir, "Folder for the preferences file (default $XDG_DATA_HOME/cannon)")
+      ->check(CLI::Validator([](const std::string& v) { return v.empty() ? std::string("a folder is needed") : ""; },
+                             "DIR"));
   app.add_option("--root", o.root, "Project root holding content/ (default: found from the current folder or the executable)")
       ->check(CLI::ExistingDirectory);
   auto* windowOpt = app.add_option("--window", o.window, "Window (or offscreen frame) size in pixels, e.g. 540x960 (the default)");
@@ -161,6 +191,26 @@ int main(int argc, char** argv) {
       ->excludes("--input")
       ->excludes("--frames");
   app.add_option("--seed", o.seed, "Seed of the soak run's random input (default 1)");
+  app.add_option("--frame-times", o.frameTimes,
+                 "Write each frame's work time in milliseconds to this file and log a summary (max, frames above 20 ms)");
+  auto* autoplayOpt = app.add_flag("--autoplay", o.autoplay,
+                                   "Play the levels by themselves through the pointer input (docs/autoplay.md)")
+                          ->excludes("--input")
+                          ->excludes("--soak");
+  app.add_option("--levels", o.levels,
+                 "With --autoplay: win these levels in order from a fresh data folder (all, N or A-B), "
+                 "stop after the last, exit 1 if one is lost")
+      ->needs(autoplayOpt)
+      ->excludes(sceneOpt)
+      ->excludes("--level");
+
+  app.add_option("--record", o.record,
+                 "Write the session's input timeline (by hand or by --autoplay) to this file, in the format "
+                 "--input reads, with each frame's time step when it is not 1/60 s");
+  app.add_option("--audio-out", o.audioOut,
+                 "Render the whole session's sound to this WAV file (16-bit stereo, 44.1 kHz) in game time, "
+                 "instead of playing it");
+  app.add_flag("--audio", o.audio, "Play sound on the output device in a headless run too (a window run always does)");
 
   try {
     app.parse(argc, argv);
@@ -170,6 +220,7 @@ int main(int argc, char** argv) {
   o.validateRequested = validateOpt->count() > 0;
   // "--validate" with no files arrives as one empty value.
   std::erase_if(o.validate, [](const std::string& v) { return v.empty(); });
+  o.rootGiven = !o.root.empty();
   o.root = FindRoot(o.root, argv[0]);
   if (windowOpt->count() > 0 && !ParseWindowSize(o.window, o.width, o.height)) {
     fmt::print(stderr, "cannon: --window {}: expected WIDTHxHEIGHT with sizes 1 to 16384, e.g. 540x960\n", o.window);
@@ -179,9 +230,15 @@ int main(int argc, char** argv) {
 
   if (o.validateRequested) return RunValidate(o);
 
-  std::signal(SIGINT, OnStopSignal);
-  std::signal(SIGTERM, OnStopSignal);
-
+  std::optional<autoplay_run::FreshDataFolder> freshData;
+  if (!o.levels.empty() && o.dataDir.empty()) {
+    freshData.emplace();
+    if (freshData->path().empty()) {
+      fmt::print(stderr, "cannon: --levels: cannot make a fresh data folder under {}\n", fs::temp_directory_path().string());
+      return 1;
+    }
+    o.dataDir = freshData->path();
+  }
   const std::string dataDir = o.dataDir.empty() ? engine::Prefs::DefaultDataDirectory() : o.dataDir;
   engine::Prefs::SetDataDirectory(dataDir);
 
@@ -212,8 +269,30 @@ int main(int argc, char** argv) {
   }
 
   int first = 0;
+  autoplay::Player* player = nullptr;
+  if (o.autoplay) {
+    int from = 1, to = -1;
+    if (!o.levels.empty()) {
+      std::string error;
+      if (!autoplay_run::ParseLevels(o.levels, engine::SceneManager::sceneCountInBuildSettings() - 1, from, to, error)) {
+        fmt::print(stderr, "cannon: --levels {}\n", error);
+        return 2;
+      }
+      first = from;
+    }
+    auto made = autoplay_run::MakePlayer(from, to, !o.levels.empty());
+    player = made.get();
+    input = std::move(made);
+  }
   if (!o.scene.empty()) {
     std::error_code ec;
+    std::string why;
+    if (!engine::content::ContentLoader::IsUnderRoot(o.scene, &why)) {
+      fmt::print(stderr, "cannon: --scene {}: {}; a scene path is under the project root {}, e.g. "
+                         "content/levels/level1.json\n",
+                 o.scene, why, o.root);
+      return 2;
+    }
     if (!fs::is_regular_file(fs::path(o.root) / o.scene, ec)) {
       fmt::print(stderr, "cannon: --scene {}: no such file under the project root {}\n", o.scene, o.root);
       return 2;
@@ -228,15 +307,40 @@ int main(int argc, char** argv) {
     first = *o.level;
   }
 
+  // Locked for the whole run: another copy on the same folder would undo this one's progress.
+  const auto dataFolder = data_folder_start::Open(dataDir, !o.headless);
+  if (!dataFolder) return 1;
+
   auto platform = CreatePlatform(o, std::move(input));
   if (!platform) return 1;
+  record::RecordingPlatform* recorder = nullptr;
+  if (!o.record.empty()) {
+    auto wrapped = std::make_unique<record::RecordingPlatform>(std::move(platform), o.record);
+    recorder = wrapped.get();
+    recorder->SetFirstScene(first);
+    platform = std::move(wrapped);
+  }
   engine::Engine::SetPlatform(platform.get());
   int stopHook = engine::Engine::AddFrameStartHook([] {
+    g_frameLoopRunning.store(true);
     if (g_stopRequested.load()) engine::Application::Quit();
   });
 
+  if (!o.audioOut.empty() || !o.headless || o.audio) {
+    std::string error;
+    engine::AudioOptions audio;
+    audio.outputFile = o.audioOut;
+    if (!engine::Audio::Open(audio, &error) && !o.audioOut.empty()) {
+      fmt::print(stderr, "cannon: --audio-out {}: {}\n", o.audioOut, error);
+      return 1;
+    }
+  }
+
   std::optional<soak::Watch> soakWatch;
   if (o.soak > 0) soakWatch.emplace(soak::Options{o.soak, o.seed, 0});
+
+  std::optional<frame_times::Recorder> frameTimes;
+  if (!o.frameTimes.empty()) frameTimes.emplace(o.frameTimes);
 
   int code = 0;
   if (!engine::SceneManager::LoadSceneImmediate(first)) {
@@ -244,7 +348,16 @@ int main(int argc, char** argv) {
   } else {
     engine::Engine::Run();
   }
+  if (frameTimes) {
+    std::string error;
+    if (!frameTimes->Finish(&error)) {
+      fmt::print(stderr, "cannon: --frame-times: {}\n", error);
+      code = 1;
+    }
+  }
   if (soakWatch && code == 0) code = soakWatch->Finish();
+  if (player != nullptr && code == 0) code = player->Finish();
+  if (recorder != nullptr && !recorder->Write() && code == 0) code = 1;
   soakWatch.reset();
 
   engine::Engine::RemoveHook(stopHook);
@@ -259,6 +372,12 @@ int main(int argc, char** argv) {
   }
   engine::Prefs::Save();
   engine::SceneManager::UnloadAll();
+  // A run whose progress did not reach the disk did not do its job (the log has each failure).
+  if (const int failed = engine::Prefs::FailedSaves(); failed > 0 && o.headless && code == 0) {
+    fmt::print(stderr, "cannon: {} save(s) to {} failed; progress was not kept\n", failed, engine::Prefs::FilePath());
+    code = 1;
+  }
+  engine::Audio::Close();
   engine::Engine::SetPlatform(nullptr);
   return code;
 }

@@ -4,19 +4,23 @@
 //   savable-dump --write FILE    reads that JSON from standard input and writes FILE through the
 //                                store's own writer (atomically)
 //
-// A damaged file or bad JSON prints one line naming the file and the place on standard error and
+// --write refuses a folder a running game holds (engine/core/data_folder.h). A damaged file or bad
+// JSON prints one line naming the file and the place on standard error and
 // exits with 1; nothing is written then. Documented in docs/savable.md.
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <iostream>
 #include <iterator>
 #include <mutex>
+#include <optional>
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
 #include "app/savable-dump/savable_json.h"
+#include "engine/core/data_folder.h"
 #include "engine/core/log.h"
 #include "template/savable/local_file_interface.h"
 #include "template/savable/save_file_error.h"
@@ -54,6 +58,22 @@ int Write(const std::string& path) {
   } catch (const savable_json::JsonInputError& e) {
     std::cerr << fmt::format("savable-dump: [<stdin>] {}: {}; {} was not written\n", e.Place, e.what(), path);
     return 1;
+  }
+  // A game's data folder (one that has the lock file) is written only while no copy of the game
+  // runs on it: the game would overwrite this file from its memory.
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path().empty()
+                                           ? std::filesystem::path(".")
+                                           : std::filesystem::path(path).parent_path();
+  std::error_code ec;
+  std::optional<engine::DataFolderLock> lock;
+  if (std::filesystem::exists(folder / engine::DataFolderLock::kFileName, ec)) {
+    lock.emplace(folder.string());
+    if (lock->state() == engine::DataFolderLock::State::InUse) {
+      std::cerr << fmt::format("savable-dump: [{}] the data folder {} is in use by a running copy of the game; {} "
+                               "was not written\n",
+                               path, folder.string(), path);
+      return 1;
+    }
   }
   LocalFileInterface file;
   FixedSavableRecord holder(std::move(data));

@@ -3,13 +3,11 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <set>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/json_util.h"
-#include "template/savable/savable_api_utils.h"
 
 namespace savable_json {
 namespace {
@@ -115,7 +113,11 @@ void ReadTable(const json& root, const char* name, std::uint16_t& count, Savable
   if (it->size() > kMaxTableEntries) {
     Fail("/" + table, fmt::format("{} entries; a table holds at most {}", it->size(), kMaxTableEntries));
   }
-  std::set<std::uint16_t> seen;
+  // Built in bulk: ids are checked to be distinct here, so each entry is appended (the store's own
+  // Update, which copies the table on every new id, made a full table take minutes).
+  std::vector<bool> seen(std::size_t{1} << 16, false);
+  ids->reserve(it->size());
+  values->reserve(it->size());
   for (std::size_t i = 0; i < it->size(); ++i) {
     const json& entry = (*it)[i];
     const std::string place = fmt::format("/{}/{}", table, i);
@@ -126,10 +128,12 @@ void ReadTable(const json& root, const char* name, std::uint16_t& count, Savable
     if (!entry.contains("id")) Fail(place, "missing \"id\"");
     if (!entry.contains("value")) Fail(place, "missing \"value\"");
     const auto id = ReadInteger<std::uint16_t>(entry["id"], Pointer(table, i, "id"), "an id from 0 to 65535");
-    if (!seen.insert(id).second) Fail(Pointer(table, i, "id"), fmt::format("id {} occurs twice in the table", id));
-    const T value = read(entry["value"], Pointer(table, i, "value"));
-    SavableAPIUtils::Update<T>(count, ids, values, id, value);
+    if (seen[id]) Fail(Pointer(table, i, "id"), fmt::format("id {} occurs twice in the table", id));
+    seen[id] = true;
+    values->push_back(read(entry["value"], Pointer(table, i, "value")));
+    ids->push_back(id);
   }
+  count = static_cast<std::uint16_t>(ids->size());
 }
 
 }  // namespace

@@ -200,11 +200,11 @@ class Parser {
         if (s->empty()) Add(ProblemId::MissingTemplate, JsonPointerJoin(path, "template"), "", "the path is empty");
         else out.templatePath = *s;
       }
-      // A copy takes its components and children from the template; extra ones would be ambiguous.
-      for (const char* m : {"components", "children"})
-        if (v.contains(m))
-          Add(ProblemId::ConflictingMembers, JsonPointerJoin(path, m),
-              fmt::format("\"template\" and \"{}\" (set fields of a copy with \"overrides\")", m));
+      // A copy takes its children from the template; extra ones would be ambiguous with the
+      // template's own. Its "components" are added to the copy's root, after the template's.
+      if (v.contains("children"))
+        Add(ProblemId::ConflictingMembers, JsonPointerJoin(path, "children"),
+            "\"template\" and \"children\" (set fields of a copy with \"overrides\")");
     } else if (v.contains("overrides")) {
       Add(ProblemId::ConflictingMembers, JsonPointerJoin(path, "overrides"),
           "\"overrides\" without \"template\" (overrides only apply to template copies)");

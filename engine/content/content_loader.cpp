@@ -13,6 +13,7 @@
 #include "engine/content/component_checks.h"
 #include "engine/content/content_document.h"
 #include "engine/content/name_hints.h"
+#include "engine/content/scene_checks.h"
 #include "engine/core/json_util.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
@@ -40,6 +41,10 @@ struct CheckedFile {
   IdTable ids;
   bool ok = false;
   std::string readError;  // set when the file could not be read; users report it where they name it
+  // What a copy of this template makes: the objects of its root entry, through the templates it
+  // uses (saturating just above the limit), and the levels of children they span.
+  std::uint64_t rootObjects = 0;
+  int rootDepth = 0;
 };
 
 // Objects and components created from one file (one template copy has its own scope).
@@ -66,6 +71,13 @@ bool IsSafeRelativePath(std::string_view p) {
 
 std::string FullPath(const std::string& path) { return (fs::path(g_root) / path).string(); }
 
+// A content file's text, read only when the file (after following links) is inside the project
+// root: a link under content/ that points elsewhere is refused, like a path that leaves the root.
+std::optional<std::string> ReadContentFile(const std::string& path, std::string* error) {
+  if (!ContentLoader::IsUnderRoot(path, error)) return std::nullopt;
+  return json_util::ReadWholeFile(FullPath(path), error);
+}
+
 // Everything a check or build of one load needs: the template cache, the cycle stack, problems.
 class Session {
  public:
@@ -91,6 +103,15 @@ class Session {
     return checked;
   }
 
+  // True (after reporting it at `file`/`path`) when using one more template here would nest
+  // templates deeper than the limit; the chain of files in progress is the stack.
+  bool TemplateTooDeep(const std::string& file, const std::string& path) {
+    if (stack_.size() < ContentLoader::kMaxTemplateDepth) return false;
+    Add(ProblemId::OutOfRange, file, path, fmt::format("a template used {} templates deep", stack_.size() + 1),
+        fmt::format("templates inside templates at most {} deep", ContentLoader::kMaxTemplateDepth));
+    return true;
+  }
+
   // A template by path, parsed, resolved and checked once per session.
   std::shared_ptr<CheckedFile> Template(const std::string& path) {
     if (auto it = cache_.find(path); it != cache_.end()) return it->second;
@@ -99,7 +120,7 @@ class Session {
     checked->doc = std::make_shared<FileDoc>();
     std::size_t before = problems.size();
     std::string error;
-    auto text = json_util::ReadWholeFile(FullPath(path), &error);
+    auto text = ReadContentFile(path, &error);
     if (!text) {
       checked->doc->file = path;
       checked->readError = error.empty() ? "cannot read it" : error;
@@ -249,6 +270,7 @@ class Session {
           // A template whose field names itself (a spawner of its own kind) is being checked now;
           // its problems are reported where it is checked.
           if (std::find(stack_.begin(), stack_.end(), p) != stack_.end()) return true;
+          if (!cache_.count(p) && TemplateTooDeep(f, path)) return false;
           auto tpl = Template(p);
           if (!tpl->ok) {
             Add(ProblemId::MissingTemplate, f, path, p, TemplateFailure(*tpl));
@@ -309,10 +331,11 @@ class Session {
     return NameHint(name, names, "fields");
   }
 
-  // Components an entry will have, looking through template copies to the template's root.
+  // Components an entry will have, looking through template copies to the template's root (a
+  // copy's own components come after the template's).
   static std::vector<const ComponentDoc*> ComponentsOf(const ObjectDoc& o) {
-    if (o.templateDoc && !o.templateDoc->objects.empty()) return ComponentsOf(o.templateDoc->objects[0]);
     std::vector<const ComponentDoc*> out;
+    if (o.templateDoc && !o.templateDoc->objects.empty()) out = ComponentsOf(o.templateDoc->objects[0]);
     for (const auto& c : o.components) out.push_back(&c);
     return out;
   }
@@ -449,6 +472,7 @@ class Session {
   void Finish(CheckedFile& checked) {
     FileDoc& doc = *checked.doc;
     for (auto& o : doc.objects) Resolve(doc, o);
+    CheckSize(checked);
     for (const auto& o : doc.objects) CollectIds(doc, o, checked.ids);
     Ctx c{&checked, nullptr};
     for (const auto& o : doc.objects) CheckObject(o, c);
@@ -466,6 +490,8 @@ class Session {
         for (auto s = from; s != stack_.end(); ++s) chain += *s + " -> ";
         chain += o.templatePath;
         Add(ProblemId::CyclicTemplate, doc.file, at, chain);
+      } else if (!cache_.count(o.templatePath) && TemplateTooDeep(doc.file, at)) {
+        // reported
       } else {
         auto tpl = Template(o.templatePath);
         if (tpl->ok)
@@ -475,6 +501,76 @@ class Session {
       }
     }
     for (auto& child : o.children) Resolve(doc, child);
+  }
+
+  // Objects an entry makes, through template copies, counted up to just above the limit (a few
+  // templates that each use the one before twice would otherwise make billions).
+  std::uint64_t ExpandedCount(const ObjectDoc& o) const {
+    constexpr std::uint64_t cap = ContentLoader::kMaxSceneObjects + 1;
+    if (o.templateDoc) {
+      auto it = cache_.find(o.templatePath);
+      return it == cache_.end() ? 1 : it->second->rootObjects;
+    }
+    std::uint64_t n = 1;
+    for (const auto& child : o.children) n = std::min(n + ExpandedCount(child), cap);
+    return n;
+  }
+  // Levels of objects an entry spans, through template copies (itself is one).
+  int ExpandedDepth(const ObjectDoc& o) const {
+    if (o.templateDoc) {
+      auto it = cache_.find(o.templatePath);
+      return it == cache_.end() ? 1 : it->second->rootDepth;
+    }
+    int deepest = 0;
+    for (const auto& child : o.children) deepest = std::max(deepest, ExpandedDepth(child));
+    return std::min(deepest + 1, ContentLoader::kMaxObjectDepth + 1);
+  }
+  // The path of the entry below `o` at which the objects made pass `budget`: the copy whose
+  // template makes too many, or the child whose own entries do.
+  std::string WhereCountCrosses(const ObjectDoc& o, std::uint64_t budget) const {
+    if (o.templateDoc) return JsonPointerJoin(o.path, "template");
+    std::uint64_t used = 1;
+    for (const auto& child : o.children) {
+      const std::uint64_t n = ExpandedCount(child);
+      if (used + n > budget) return WhereCountCrosses(child, budget - used);
+      used += n;
+    }
+    return o.path;
+  }
+  // The path of the entry below `o` that is the first too deep, `budget` levels being left.
+  std::string WhereDepthCrosses(const ObjectDoc& o, int budget) const {
+    if (o.templateDoc) return JsonPointerJoin(o.path, "template");
+    if (budget <= 1) return o.path;
+    for (const auto& child : o.children)
+      if (ExpandedDepth(child) > budget - 1) return WhereDepthCrosses(child, budget - 1);
+    return o.path;
+  }
+  // The bounds on what one file expands to, so a load can neither exhaust memory nor recurse
+  // without end: reported at the entry that goes over.
+  void CheckSize(CheckedFile& checked) {
+    const FileDoc& doc = *checked.doc;
+    std::uint64_t total = 0;
+    for (const auto& o : doc.objects) {
+      const std::uint64_t before = total;
+      total = std::min(total + ExpandedCount(o), ContentLoader::kMaxSceneObjects + 1);
+      const std::string at = o.templateDoc ? JsonPointerJoin(o.path, "template") : o.path;
+      if (total > ContentLoader::kMaxSceneObjects && before <= ContentLoader::kMaxSceneObjects) {
+        Add(ProblemId::OutOfRange, doc.file, WhereCountCrosses(o, ContentLoader::kMaxSceneObjects - before),
+            fmt::format("the object count (over {} here)", ContentLoader::kMaxSceneObjects),
+            fmt::format("at most {} objects in a scene or template, counting the objects of every template copy",
+                        ContentLoader::kMaxSceneObjects));
+      }
+      if (ExpandedDepth(o) > ContentLoader::kMaxObjectDepth) {
+        Add(ProblemId::OutOfRange, doc.file, WhereDepthCrosses(o, ContentLoader::kMaxObjectDepth),
+            "the nesting depth of children through templates",
+            fmt::format("at most {} levels of objects, counting the levels inside template copies",
+                        ContentLoader::kMaxObjectDepth));
+      }
+    }
+    if (!doc.objects.empty()) {
+      checked.rootObjects = ExpandedCount(doc.objects.front());
+      checked.rootDepth = ExpandedDepth(doc.objects.front());
+    }
   }
 
   void CollectIds(const FileDoc& doc, const ObjectDoc& o, IdTable& ids) {
@@ -677,24 +773,30 @@ class Builder {
         for (const auto& fd : ov.fields)
           if (const FieldInfo* field = info->FindField(fd.name)) pending_.push_back({comp, field, &fd, &scope});
       }
+      AddComponents(d, scope, *go);
     } else {
       go = GameObject::Create(d.name.value_or("GameObject"), &scene_);
       if (parent) go->transform()->SetParent(parent, false);
       ApplyCommon(d, *go);
-      for (const auto& cd : d.components) {
-        const ClassInfo* info = Registry::Find(cd.type);
-        if (!info || !info->addTo) continue;
-        Component* comp = info->addTo(*go);
-        if (!comp) continue;
-        if (!cd.enabled) comp->SetEnabled(false);
-        scope.components[&cd] = comp;
-        for (const auto& fd : cd.fields)
-          if (const FieldInfo* field = info->FindField(fd.name)) pending_.push_back({comp, field, &fd, &scope});
-      }
+      AddComponents(d, scope, *go);
       for (const auto& child : d.children) Object(child, scope, go->transform());
     }
     scope.objects[&d] = go;
     return go;
+  }
+
+  // The entry's own components, in order, after any the object already has (a template copy's).
+  void AddComponents(const ObjectDoc& d, BuildScope& scope, GameObject& go) {
+    for (const auto& cd : d.components) {
+      const ClassInfo* info = Registry::Find(cd.type);
+      if (!info || !info->addTo) continue;
+      Component* comp = info->addTo(go);
+      if (!comp) continue;
+      if (!cd.enabled) comp->SetEnabled(false);
+      scope.components[&cd] = comp;
+      for (const auto& fd : cd.fields)
+        if (const FieldInfo* field = info->FindField(fd.name)) pending_.push_back({comp, field, &fd, &scope});
+    }
   }
 
   BuildScope& NewScope(const CheckedFile* file) {
@@ -741,6 +843,145 @@ class Builder {
   std::map<const FileDoc*, std::shared_ptr<CheckedFile>> files_;
 };
 
+// Builds the read-only view of a checked scene that scene checks see: the object tree the Builder
+// would create (templates expanded, a copy's overrides on top, references resolved to objects), with
+// every part of a template copy reported at the copy's entry in the scene file.
+class Viewer {
+ public:
+  explicit Viewer(Session& session) : session_(session) {}
+
+  void Register(const std::shared_ptr<CheckedFile>& file) { files_[file->doc.get()] = file; }
+
+  struct Scope {
+    const CheckedFile* file = nullptr;
+    std::map<const ObjectDoc*, SceneObject*> objects;
+    std::map<const ComponentDoc*, std::pair<SceneObject*, std::string>> components;
+  };
+
+  Scope& NewScope(const CheckedFile* file) {
+    scopes_.emplace_back();
+    scopes_.back().file = file;
+    return scopes_.back();
+  }
+
+  // `at`: the copy's entry when inside a template copy, else empty (the entries' own paths).
+  void Object(const ObjectDoc& d, Scope& scope, SceneObject& out, const std::string& at) {
+    const std::string& here = at.empty() ? d.path : at;
+    if (d.templateDoc) {
+      Scope& inner = NewScope(FileOf(d.templateDoc));
+      Object(d.templateDoc->objects[0], inner, out, here);
+      if (d.name) out.name = *d.name;
+      Common(d, out);
+      for (const auto& ov : d.overrides) {
+        SceneObject* target = &out;
+        for (const auto& name : ov.objectPath) {
+          SceneObject* next = nullptr;
+          for (SceneObject& c : target->children)
+            if (c.name == name) {
+              next = &c;
+              break;
+            }
+          target = next;
+          if (!target) break;
+        }
+        if (!target) continue;
+        for (std::size_t i = 0; i < target->components.size(); ++i) {
+          if (target->components[i].type != ov.component) continue;
+          for (const auto& fd : ov.fields) {
+            target->components[i].fields[fd.name] = SceneField{fd.value, at.empty() ? fd.path : at, nullptr, {}};
+            pending_.push_back({target, i, fd.name, &scope});
+          }
+          break;
+        }
+      }
+      Components(d, scope, out, at);
+    } else {
+      out.name = d.name.value_or("GameObject");
+      out.path = here;
+      Common(d, out);
+      Components(d, scope, out, at);
+      for (const auto& child : d.children) {
+        out.children.emplace_back();
+        SceneObject& c = out.children.back();
+        c.parent = &out;
+        Object(child, scope, c, at);
+      }
+    }
+    scope.objects[&d] = &out;
+  }
+
+  void KeepDocuments(std::vector<std::shared_ptr<const void>>& out) const {
+    for (const auto& [doc, file] : files_) out.push_back(file);
+  }
+
+  // References name objects and components of their own file's scope.
+  void ResolveReferences() {
+    for (const Pending& p : pending_) {
+      SceneField& f = p.object->components[p.component].fields[p.field];
+      if (f.value == nullptr || !f.value->is_object() || !f.value->contains("ref")) continue;
+      const json& idValue = (*f.value)["ref"];
+      if (!idValue.is_string() && !idValue.is_number_integer()) continue;
+      const std::string id = idValue.is_string() ? idValue.get<std::string>() : idValue.dump();
+      auto it = p.scope->file->ids.find(id);
+      if (it == p.scope->file->ids.end()) continue;
+      if (it->second.object) {
+        auto o = p.scope->objects.find(it->second.object);
+        if (o != p.scope->objects.end()) f.target = o->second;
+      } else if (it->second.component) {
+        auto c = p.scope->components.find(it->second.component);
+        if (c != p.scope->components.end()) {
+          f.target = c->second.first;
+          f.targetComponent = c->second.second;
+        }
+      }
+    }
+  }
+
+ private:
+  struct Pending {
+    SceneObject* object;
+    std::size_t component;
+    std::string field;
+    Scope* scope;
+  };
+
+  void Components(const ObjectDoc& d, Scope& scope, SceneObject& out, const std::string& at) {
+    for (const auto& cd : d.components) {
+      SceneComponent sc;
+      sc.type = cd.type;
+      sc.enabled = cd.enabled;
+      sc.path = at.empty() ? cd.path : at;
+      for (const auto& fd : cd.fields) sc.fields[fd.name] = SceneField{fd.value, at.empty() ? fd.path : at, nullptr, {}};
+      out.components.push_back(std::move(sc));
+      const std::size_t index = out.components.size() - 1;
+      for (const auto& fd : cd.fields) pending_.push_back({&out, index, fd.name, &scope});
+      scope.components[&cd] = {&out, cd.type};
+    }
+  }
+
+  static void Common(const ObjectDoc& d, SceneObject& o) {
+    if (d.tag) o.tag = *d.tag;
+    if (d.layer) o.layer = *d.layer;
+    if (d.transform.position) o.position = *d.transform.position;
+    if (d.transform.rotation) o.rotation = *d.transform.rotation;
+    if (d.transform.scale) o.scale = *d.transform.scale;
+    if (d.active) o.active = *d.active;
+  }
+
+  const CheckedFile* FileOf(const std::shared_ptr<const FileDoc>& doc) {
+    auto it = files_.find(doc.get());
+    if (it != files_.end()) return it->second.get();
+    auto checked = session_.Template(doc->file);
+    files_[doc.get()] = checked;
+    return checked.get();
+  }
+
+  Session& session_;
+  std::deque<Scope> scopes_;
+  std::vector<Pending> pending_;
+  std::map<const FileDoc*, std::shared_ptr<CheckedFile>> files_;
+};
+
 std::map<std::string, Ref<GameObject>>& TemplateCache() {
   static std::map<std::string, Ref<GameObject>> cache;
   return cache;
@@ -761,6 +1002,23 @@ bool LoaderHook(engine::Scene& scene, std::string& error) {
 
 }  // namespace
 
+bool ContentLoader::IsUnderRoot(const std::string& path, std::string* error) {
+  auto fail = [&](std::string why) {
+    if (error) *error = std::move(why);
+    return false;
+  };
+  if (!IsSafeRelativePath(path)) return fail("content paths are relative to the project root and may not leave it");
+  std::error_code ec;
+  const fs::path root = fs::weakly_canonical(g_root, ec);
+  if (ec) return fail("the project root cannot be resolved: " + ec.message());
+  const fs::path target = fs::weakly_canonical(fs::path(g_root) / path, ec);
+  if (ec) return fail("cannot resolve the path: " + ec.message());  // e.g. a link that loops
+  const auto [rootEnd, unused] = std::mismatch(root.begin(), root.end(), target.begin(), target.end());
+  if (rootEnd != root.end())
+    return fail(fmt::format("it leads outside the project root (to {}) through a symbolic link", target.string()));
+  return true;
+}
+
 const std::string& ContentLoader::root() { return g_root; }
 void ContentLoader::SetRoot(std::string root) { g_root = root.empty() ? "." : std::move(root); }
 
@@ -768,7 +1026,7 @@ bool ContentLoader::Install(const std::string& root, std::vector<Problem>& probl
   SetRoot(root);
   std::string file(kBuildListPath);
   std::string error;
-  auto text = json_util::ReadWholeFile(FullPath(file), &error);
+  auto text = ReadContentFile(file, &error);
   if (!text) {
     problems.push_back(MakeProblem(ProblemId::FileUnreadable, file, "", error));
     return false;
@@ -795,7 +1053,7 @@ int ContentLoader::BuildIndexForScene(const std::string& path) {
 
 std::vector<Problem> ContentLoader::LoadSceneFile(const std::string& path, engine::Scene& scene) {
   std::string error;
-  auto text = json_util::ReadWholeFile(FullPath(path), &error);
+  auto text = ReadContentFile(path, &error);
   if (!text) return {MakeProblem(ProblemId::FileUnreadable, path, "", error)};
   return LoadSceneText(*text, path, scene);
 }
@@ -818,6 +1076,28 @@ std::vector<Problem> ContentLoader::CheckSceneText(std::string_view text, const 
   session.Scene(text, file);
   for (auto& p : session.ruleProblems) session.problems.push_back(std::move(p));
   return std::move(session.problems);
+}
+
+bool ContentLoader::ReadSceneView(std::string_view text, const std::string& file, SceneView& out,
+                                  std::vector<Problem>& problems) {
+  Session session;
+  auto checked = session.Scene(text, file);
+  if (!checked->ok) {
+    for (auto& p : session.problems) problems.push_back(std::move(p));
+    return false;
+  }
+  Viewer viewer(session);
+  viewer.Register(checked);
+  Viewer::Scope& scope = viewer.NewScope(checked.get());
+  out.file = file;
+  out.objects.clear();
+  for (const auto& o : checked->doc->objects) {
+    out.objects.emplace_back();
+    viewer.Object(o, scope, out.objects.back(), "");
+  }
+  viewer.ResolveReferences();
+  viewer.KeepDocuments(out.documents);
+  return true;
 }
 
 std::vector<Problem> ContentLoader::CheckTemplateText(std::string_view text, const std::string& file) {
@@ -894,6 +1174,8 @@ void ContentLoader::ReadBuildList(std::string_view text, const std::string& file
                                      "scene paths are relative to the project root and may not leave it"));
     else if (!fs::is_regular_file(FullPath(s), ec))
       problems.push_back(MakeProblem(ProblemId::MissingScene, file, p, s, "no such file under the project root"));
+    else if (std::string why; !IsUnderRoot(s, &why))
+      problems.push_back(MakeProblem(ProblemId::MissingScene, file, p, s, why));
     else
       out.push_back(s);
   }

@@ -7,6 +7,7 @@
 // (engine/core/reflection.h), and only then creates objects, so a file that fails leaves everything
 // as it was. Depends on engine/core only; other modules' components are reached through the registry.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,8 @@
 
 namespace engine::content {
 
+struct SceneView;
+
 /// Loads content files into scenes. Main thread only. Paths are relative to the project root
 /// (e.g. "content/scenes/level1.json"); problems name them that way.
 class ContentLoader {
@@ -24,6 +27,9 @@ class ContentLoader {
   /// list and registers this loader as the SceneManager's loader. Returns false with every problem
   /// of the build list when it cannot be used (the build list and loader are then left unset).
   static bool Install(const std::string& root, std::vector<Problem>& problems);
+  /// True when `path` is relative, does not leave the root, and (following symbolic links) names
+  /// a place inside the project root; `error` says why not. Every content file read goes through it.
+  static bool IsUnderRoot(const std::string& path, std::string* error);
   /// The project root files are read from.
   static const std::string& root();
   static void SetRoot(std::string root);
@@ -39,6 +45,10 @@ class ContentLoader {
   static std::vector<Problem> LoadSceneText(std::string_view text, const std::string& file, Scene& scene);
   /// Checks a scene's text (and the templates it uses) without creating anything.
   static std::vector<Problem> CheckSceneText(std::string_view text, const std::string& file);
+  /// Reads a scene's text into the view scene checks see (scene_checks.h), creating nothing.
+  /// False, with the file's problems appended, when the scene does not check clean.
+  static bool ReadSceneView(std::string_view text, const std::string& file, SceneView& out,
+                            std::vector<Problem>& problems);
   /// Checks a template's text (and the templates it uses) without creating anything.
   static std::vector<Problem> CheckTemplateText(std::string_view text, const std::string& file);
 
@@ -50,6 +60,16 @@ class ContentLoader {
   /// `scenes` gets the paths only when there are none. Checks that each named file exists.
   static void ReadBuildList(std::string_view text, const std::string& file, std::vector<std::string>& scenes,
                             std::vector<Problem>& problems);
+
+  /// Bounds on what a file expands to through the templates it uses, checked (by the loader and
+  /// the validator alike) before anything is created: templates used inside templates at most
+  /// kMaxTemplateDepth deep, objects nested at most kMaxObjectDepth levels counting the levels
+  /// inside copies, and at most kMaxSceneObjects objects per scene or template, counting the
+  /// objects of every copy. A file over a bound fails with a problem naming its file, the JSON
+  /// path of the entry that goes over, and the bound.
+  static constexpr std::size_t kMaxTemplateDepth = 32;
+  static constexpr int kMaxObjectDepth = 256;
+  static constexpr std::uint64_t kMaxSceneObjects = 1000000;
 
   /// The file name of the build list under the root.
   static constexpr std::string_view kBuildListPath = "content/build.json";

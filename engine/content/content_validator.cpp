@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/content/content_loader.h"
+#include "engine/content/scene_checks.h"
 #include "engine/core/json_util.h"
 
 namespace engine::content {
@@ -20,6 +22,29 @@ bool IsBuildList(const std::string& file) { return fs::path(file).filename() == 
 bool LooksLikeScene(std::string_view text) {
   nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
   return !doc.is_discarded() && doc.is_object() && doc.contains("objects");
+}
+
+enum class Kind { Scene, Template, ByContent };
+
+// Files in a scenes/ or levels/ folder are scenes and files in a templates/ folder templates,
+// whatever they hold (a scene "{}" is a broken scene, not an empty template); elsewhere the
+// content decides.
+Kind KindByFolder(const std::string& file) {
+  Kind kind = Kind::ByContent;
+  for (const auto& part : fs::path(file).parent_path()) {
+    if (part == "scenes" || part == "levels") kind = Kind::Scene;
+    if (part == "templates") kind = Kind::Template;
+  }
+  return kind;
+}
+
+// The game needs the first scene and at least one level (template/levels/scene_progression.cpp).
+void CheckBuildListSize(std::string_view text, const std::string& file, std::vector<Problem>& problems) {
+  nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+  if (doc.is_discarded() || !doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) return;
+  if (doc["scenes"].size() == 1)
+    problems.push_back(MakeProblem(ProblemId::OutOfRange, file, "/scenes", "a build list of 1 scene",
+                                   "the first scene and at least one level (2 or more scenes)"));
 }
 
 void Append(ValidationReport& report, std::set<std::string>& seen, std::vector<Problem> problems) {
@@ -41,6 +66,32 @@ auto WithRoot(const std::string& root, F fn) {
   return fn();
 }
 
+// The registered scene checks on one scene of the build list (nothing when it does not check clean:
+// its own problems are reported already).
+std::vector<Problem> SceneRules(std::string_view text, const std::string& file, int buildIndex) {
+  std::vector<Problem> problems;
+  if (!SceneChecks::Any()) return problems;
+  SceneView view;
+  view.buildIndex = buildIndex;
+  std::vector<Problem> ignored;
+  if (!ContentLoader::ReadSceneView(text, file, view, ignored)) return problems;
+  for (const SceneIssue& issue : SceneChecks::Run(view))
+    problems.push_back(MakeProblem(ProblemId::SceneRule, file, issue.path, issue.message));
+  return problems;
+}
+
+// Build index of each scene of the build list under root (empty when it cannot be read).
+std::vector<std::string> BuildScenes(const std::string& root) {
+  std::vector<std::string> scenes;
+  std::string error;
+  if (auto text = json_util::ReadWholeFile((fs::path(root) / ContentLoader::kBuildListPath).string(), &error)) {
+    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    if (!doc.is_discarded() && doc.is_object() && doc.contains("scenes") && doc["scenes"].is_array())
+      for (const auto& s : doc["scenes"]) scenes.push_back(s.is_string() ? s.get<std::string>() : std::string());
+  }
+  return scenes;
+}
+
 }  // namespace
 
 ContentValidator::ContentValidator(std::string root) : root_(root.empty() ? "." : std::move(root)) {}
@@ -50,9 +101,12 @@ std::vector<Problem> ContentValidator::CheckText(std::string_view text, const st
     std::vector<std::string> scenes;
     std::vector<Problem> problems;
     ContentLoader::ReadBuildList(text, file, scenes, problems);
+    CheckBuildListSize(text, file, problems);
     return problems;
   }
-  if (LooksLikeScene(text)) return ContentLoader::CheckSceneText(text, file);
+  const Kind kind = KindByFolder(file);
+  if (kind == Kind::Scene || (kind == Kind::ByContent && LooksLikeScene(text)))
+    return ContentLoader::CheckSceneText(text, file);
   // Not a scene: a template, or a broken file; a broken scene file still gets its syntax error.
   return ContentLoader::CheckTemplateText(text, file);
 }
@@ -62,59 +116,91 @@ ValidationReport ContentValidator::ValidateAll() const {
     ValidationReport report;
     std::set<std::string> seen;
     std::set<std::string> checked;
+    // Reads a file under the root as the loader would (links that leave the root refused).
+    auto read = [&](const std::string& rel) -> std::optional<std::string> {
+      std::string error;
+      std::optional<std::string> text;
+      if (ContentLoader::IsUnderRoot(rel, &error)) text = json_util::ReadWholeFile((fs::path(root_) / rel).string(), &error);
+      if (!text) Append(report, seen, {MakeProblem(ProblemId::FileUnreadable, rel, "", error)});
+      return text;
+    };
     auto checkFile = [&](const std::string& rel) {
       if (!checked.insert(rel).second) return;
       ++report.filesChecked;
-      std::string error;
-      auto text = json_util::ReadWholeFile((fs::path(root_) / rel).string(), &error);
-      if (!text) {
-        Append(report, seen, {MakeProblem(ProblemId::FileUnreadable, rel, "", error)});
-        return;
-      }
-      Append(report, seen, CheckText(*text, rel));
+      if (auto text = read(rel)) Append(report, seen, CheckText(*text, rel));
     };
     std::string buildList(ContentLoader::kBuildListPath);
     checkFile(buildList);
-    // The scenes of the build list first, in build order, then every other file.
-    std::string error;
-    if (auto text = json_util::ReadWholeFile((fs::path(root_) / buildList).string(), &error)) {
-      std::vector<std::string> scenes;
-      std::vector<Problem> ignored;
-      ContentLoader::ReadBuildList(*text, buildList, scenes, ignored);
-      nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-      if (!doc.is_discarded() && doc.is_object() && doc.contains("scenes") && doc["scenes"].is_array())
-        for (const auto& s : doc["scenes"])
-          if (s.is_string() && fs::is_regular_file(fs::path(root_) / s.get<std::string>())) checkFile(s.get<std::string>());
+    // The scenes of the build list first, in build order, each as a scene (the game opens them
+    // so) with the scene rules, then every other file.
+    const std::vector<std::string> scenes = BuildScenes(root_);
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+      const std::string& scene = scenes[i];
+      std::error_code ec;
+      if (scene.empty() || !fs::is_regular_file(fs::path(root_) / scene, ec)) continue;
+      if (!checked.insert(scene).second) continue;
+      ++report.filesChecked;
+      auto sceneText = read(scene);
+      if (!sceneText) continue;
+      if (!LooksLikeScene(*sceneText) && KindByFolder(scene) != Kind::Scene) {
+        Append(report, seen,
+               {MakeProblem(ProblemId::MissingScene, buildList, JsonPointerJoin("/scenes", i), scene,
+                            "it is not a scene (no \"objects\" array; a template cannot be opened as a scene)")});
+        Append(report, seen, CheckText(*sceneText, scene));
+      } else {
+        Append(report, seen, ContentLoader::CheckSceneText(*sceneText, scene));
+        Append(report, seen, SceneRules(*sceneText, scene, static_cast<int>(i)));
+      }
     }
+    // Every other .json file under content/. Links are not followed into folders, and an entry
+    // that cannot be examined (a link that loops) is reported, not thrown.
     std::vector<std::string> rest;
     std::error_code ec;
     fs::path content = fs::path(root_) / "content";
-    if (fs::is_directory(content, ec))
-      for (auto it = fs::recursive_directory_iterator(content, ec); it != fs::recursive_directory_iterator();
+    if (fs::is_directory(content, ec)) {
+      for (auto it = fs::recursive_directory_iterator(content, ec); !ec && it != fs::recursive_directory_iterator();
            it.increment(ec)) {
-        if (ec) break;
-        if (it->is_regular_file() && it->path().extension() == ".json")
-          rest.push_back(fs::relative(it->path(), root_).generic_string());
+        if (it->path().extension() != ".json") continue;
+        std::error_code typeError;
+        const bool regular = it->is_regular_file(typeError);
+        // The link's own place, not its target's.
+        const std::string rel = it->path().lexically_relative(root_).generic_string();
+        if (typeError) {
+          Append(report, seen, {MakeProblem(ProblemId::FileUnreadable, rel, "", typeError.message())});
+          continue;
+        }
+        if (regular) rest.push_back(rel);
       }
+      if (ec)
+        Append(report, seen, {MakeProblem(ProblemId::FileUnreadable, "content", "", "cannot list the folder: " + ec.message())});
+    }
     std::sort(rest.begin(), rest.end());
     for (const auto& r : rest) checkFile(r);
     return report;
   });
 }
 
-ValidationReport ContentValidator::ValidateFiles(const std::vector<std::string>& paths) const {
+ValidationReport ContentValidator::ValidateFiles(const std::vector<std::string>& paths, const std::string& base) const {
   return WithRoot(root_, [&] {
     ValidationReport report;
     std::set<std::string> seen;
+    const std::vector<std::string> scenes = BuildScenes(root_);
     for (const auto& p : paths) {
       ++report.filesChecked;
       std::string error;
-      auto text = json_util::ReadWholeFile(p, &error);
+      const fs::path at = fs::path(p).is_absolute() ? fs::path(p) : fs::path(base.empty() ? root_ : base) / p;
+      auto text = json_util::ReadWholeFile(at.string(), &error);
       if (!text) {
         Append(report, seen, {MakeProblem(ProblemId::FileUnreadable, p, "", error)});
         continue;
       }
       Append(report, seen, CheckText(*text, p));
+      // A scene of the build list (named as the list names it, or by its path under the root).
+      for (std::size_t i = 0; i < scenes.size(); ++i) {
+        std::error_code ec;
+        if (!scenes[i].empty() && (scenes[i] == p || fs::equivalent(fs::path(root_) / scenes[i], p, ec)))
+          Append(report, seen, SceneRules(*text, p, static_cast<int>(i)));
+      }
     }
     return report;
   });

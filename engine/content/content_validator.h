@@ -21,14 +21,19 @@ class ContentValidator {
   /// `root`: the folder that holds content/.
   explicit ContentValidator(std::string root);
 
-  /// content/build.json, every scene it names, and every other .json file under content/ (a file
-  /// with an "objects" array is a scene, any other a template).
+  /// content/build.json, every scene it names (each checked as a scene: a template there is a
+  /// problem of the build list), and every other .json file under content/ (see CheckText for
+  /// the kind). Files reached through links that leave the root, and links that loop, are
+  /// problems.
   ValidationReport ValidateAll() const;
-  /// Only the given files (paths as given, read relative to the current folder); a file named
-  /// build.json is checked as a build list.
-  ValidationReport ValidateFiles(const std::vector<std::string>& paths) const;
+  /// Only the given files: absolute paths as given, relative ones under `base` (empty: the
+  /// root); problems name them as given. A file named build.json is checked as a build list.
+  ValidationReport ValidateFiles(const std::vector<std::string>& paths, const std::string& base = "") const;
 
-  /// Checks one file's text by its kind (scene, template or build list); for tests and fuzzing.
+  /// Checks one file's text by its kind: a build list (named build.json: also the game's need
+  /// for a first scene and at least one level), a scene (in a scenes/ or levels/ folder, or
+  /// holding an "objects" array outside a templates/ folder) or a template; for tests and fuzzing.
+
   static std::vector<Problem> CheckText(std::string_view text, const std::string& file);
 
  private:

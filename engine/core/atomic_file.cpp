@@ -28,6 +28,15 @@ std::string ErrnoText(const char* what, int number) { return fmt::format("{}: {}
 
 }  // namespace
 
+namespace {
+
+std::function<void(const std::string&)>& AfterWriteHook() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
+
+}  // namespace
+
 bool WriteFileAtomically(const std::string& path, std::string_view data, std::string* error,
                          const std::string& keepOldAs) {
   // Unique per process and call, so two writers never share a temporary file.
@@ -72,7 +81,10 @@ bool WriteFileAtomically(const std::string& path, std::string_view data, std::st
   Fd dir;
   dir.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir.fd >= 0) ::fsync(dir.fd);
+  if (AfterWriteHook()) AfterWriteHook()(path);
   return true;
 }
+
+void SetAfterAtomicWriteHook(std::function<void(const std::string& path)> hook) { AfterWriteHook() = std::move(hook); }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // Whole-file replacement that a crash cannot tear: the one way the engine and the template write a
 // file they must not lose (the preferences store, the save store).
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,11 @@ namespace engine {
 /// several threads for different paths.
 bool WriteFileAtomically(const std::string& path, std::string_view data, std::string* error,
                          const std::string& keepOldAs = {});
+
+/// Runs after every successful WriteFileAtomically, with the path, on the writing thread. The
+/// browser build's files live in memory and reach the browser's storage only when copied there:
+/// its platform sets this to schedule that copy. Set it once at start-up, before any write; an
+/// empty function (the default) does nothing.
+void SetAfterAtomicWriteHook(std::function<void(const std::string& path)> hook);
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -120,6 +121,26 @@ class Component : public Object {
   bool destroying_ = false;      // Destroy took effect or is about to
   std::int32_t updateSlot_ = -1; // index in the frame loop's component list
   std::int32_t ownedRoutines_ = 0; // routines started here that have not ended
+  std::int32_t findKind_ = -1;     // find list of its exact type, and its index there
+  std::int32_t findSlot_ = -1;
+  std::uint8_t frameCalls_ = kAllFrameCalls;  // which of the per-frame calls its class overrides
+
+ public:
+  /// Bits of frameCalls_: a component whose class overrides none of FixedUpdate, Update and
+  /// LateUpdate (level geometry, renderers, colliders) stays out of the frame's update passes, so
+  /// idle objects cost a frame nothing. Known for components added with AddComponent<T>; a
+  /// component attached already built is assumed to override all three.
+  static constexpr std::uint8_t kFixedUpdateCall = 1, kUpdateCall = 2, kLateUpdateCall = 4;
+  static constexpr std::uint8_t kAllFrameCalls = kFixedUpdateCall | kUpdateCall | kLateUpdateCall;
+  /// The per-frame calls class T overrides (an override anywhere between Component and T counts).
+  template <class T>
+  static constexpr std::uint8_t FrameCallsOf() {
+    std::uint8_t calls = 0;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) calls |= kFixedUpdateCall;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) calls |= kUpdateCall;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) calls |= kLateUpdateCall;
+    return calls;
+  }
 };
 
 }  // namespace engine

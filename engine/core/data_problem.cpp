@@ -40,6 +40,7 @@ constexpr std::array<Entry, static_cast<std::size_t>(ProblemId::Count)> kTable =
     {ProblemId::DuplicateMember,      "duplicate-member",      "member \"{0}\" is given twice in this object; keep one"},
     {ProblemId::InjectedField,        "injected-field",        "field \"{0}\" is filled by injection ({1}) when the scene starts; remove it from the file"},
     {ProblemId::ComponentRule,        "component-rule",        "{0}: {1}"},
+    {ProblemId::SceneRule,            "scene-rule",            "{0}"},
 }};
 
 constexpr bool TableInOrder() {

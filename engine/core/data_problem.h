@@ -43,6 +43,7 @@ enum class ProblemId {
   DuplicateMember,        ///< {0}: member name
   InjectedField,          ///< {0}: field name, {1}: its marker
   ComponentRule,          ///< {0}: component type, {1}: the rule's message
+  SceneRule,              ///< {0}: the rule's message
   Count
 };
 

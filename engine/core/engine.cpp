@@ -38,12 +38,13 @@ constexpr const char* kFrameLoop = "the frame loop";
 // Calls one lifecycle update on every component that is live and has started. Components added
 // during the pass are skipped: they have not started yet.
 template <class Call>
-void UpdatePass(const char* what, Call call) {
+void UpdatePass(const char* what, std::uint8_t pass, Call call) {
   auto& list = detail::Updatables().items;
   std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = list[i];
     if (c == nullptr || !ComponentAccess::live(*c) || !ComponentAccess::started(*c)) continue;
+    if ((ComponentAccess::frameCalls(*c) & pass) == 0) continue;
     try {
       call(*c);
     } catch (...) {
@@ -110,7 +111,7 @@ void Engine::RunFrame() {
     st.fixedAccumulator -= fixed;
     t.inFixedStep = true;
     t.deltaTime = t.fixedDeltaTime;
-    UpdatePass("FixedUpdate", [](Component& c) { c.FixedUpdate(); });
+    UpdatePass("FixedUpdate", Component::kFixedUpdateCall, [](Component& c) { c.FixedUpdate(); });
     st.fixedStep.Run(kFrameLoop, t.fixedDeltaTime);
     t.fixedTime += fixed;
     t.inFixedStep = false;
@@ -119,7 +120,7 @@ void Engine::RunFrame() {
 
   // ---- 4. Update ----
   st.step = 4;
-  UpdatePass("Update", [](Component& c) { c.Update(); });
+  UpdatePass("Update", Component::kUpdateCall, [](Component& c) { c.Update(); });
 
   // ---- 5. Routines and timed calls resume, then tweens advance ----
   st.step = 5;
@@ -129,7 +130,7 @@ void Engine::RunFrame() {
 
   // ---- 6. LateUpdate ----
   st.step = 6;
-  UpdatePass("LateUpdate", [](Component& c) { c.LateUpdate(); });
+  UpdatePass("LateUpdate", Component::kLateUpdateCall, [](Component& c) { c.LateUpdate(); });
 
   // ---- 7. Drawing, then present ----
   st.step = 7;

@@ -1,6 +1,8 @@
 #include "engine/core/game_object.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/detail/runtime.h"
 #include "engine/core/log.h"
@@ -13,6 +15,7 @@ GameObject::GameObject(std::string name) { Object::SetName(std::move(name)); }
 
 GameObject::~GameObject() {
   MarkDead();
+  detail::IndexTag(*this, tag_, "Untagged");
   // Children first, then this object's components, last the transform.
   children_.clear();
   while (!components_.empty()) components_.pop_back();
@@ -30,6 +33,11 @@ GameObject* GameObject::Create(std::string name, Scene* scene) {
   SceneAccess::roots(*scene).push_back(std::move(owned));
   if (detail::ActivationBatch::Collecting()) detail::ActivationBatch::Record(*o->transform_);
   return o;
+}
+
+void GameObject::SetTag(std::string tag) {
+  detail::IndexTag(*this, tag_, tag);
+  tag_ = std::move(tag);
 }
 
 void GameObject::SetLayer(int layer) {
@@ -115,8 +123,37 @@ std::unique_ptr<GameObject> GameObjectAccess::Detach(GameObject& o) {
   return owned;
 }
 
+std::vector<std::unique_ptr<GameObject>> GameObjectAccess::DetachAll(const std::vector<GameObject*>& objects) {
+  std::unordered_map<const GameObject*, std::size_t> order;
+  std::vector<std::vector<std::unique_ptr<GameObject>>*> owners;
+  std::unordered_set<const void*> seenOwners;
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    GameObject* o = objects[i];
+    if (o == nullptr || !order.emplace(o, i).second) continue;
+    auto* siblings = o->parent_ ? &o->parent_->children_ : &SceneAccess::roots(*o->scene_);
+    if (seenOwners.insert(siblings).second) owners.push_back(siblings);
+  }
+  std::vector<std::unique_ptr<GameObject>> out(objects.size());
+  for (auto* siblings : owners) {
+    auto kept = siblings->begin();
+    for (auto it = siblings->begin(); it != siblings->end(); ++it) {
+      auto found = order.find(it->get());
+      if (found == order.end()) {
+        if (kept != it) *kept = std::move(*it);
+        ++kept;
+      } else {
+        (*it)->parent_ = nullptr;
+        out[found->second] = std::move(*it);
+      }
+    }
+    siblings->erase(kept, siblings->end());
+  }
+  return out;
+}
+
 void GameObjectAccess::Attach(std::unique_ptr<GameObject> o, GameObject* parent, Scene* scene, int index) {
   GameObject& ref = *o;
+  detail::NoteHierarchyChanged();
   if (parent != nullptr) scene = parent->scene_;
   auto& siblings = parent ? parent->children_ : SceneAccess::roots(*scene);
   ref.parent_ = parent;

@@ -29,7 +29,7 @@ class GameObject final : public Object {
 
   /// "Untagged" by default.
   const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string tag);
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   /// 0..31 (physics and camera masks); out-of-range values are logged and ignored.
   int layer() const { return layer_; }
@@ -58,6 +58,7 @@ class GameObject final : public Object {
     static_assert(!std::is_same_v<T, Transform>, "every object already has exactly one Transform");
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = owned.get();
+    raw->frameCalls_ = Component::FrameCallsOf<T>();
     AttachComponent(std::move(owned));
     return raw;
   }

@@ -2,6 +2,7 @@
 // Where a platform's input comes from: the SDL window's events or a scripted timeline.
 
 #include <cstdint>
+#include <optional>
 
 namespace engine {
 
@@ -14,6 +15,9 @@ class IInputSource {
   virtual ~IInputSource() = default;
   /// Applies the events that belong to `frame`.
   virtual void Apply(std::int64_t frame) = 0;
+  /// The time step `frame` must have, when the source fixes it (a replayed windowed session);
+  /// a headless platform uses it in place of its fixed step.
+  virtual std::optional<double> FrameSeconds(std::int64_t /*frame*/) const { return std::nullopt; }
 };
 
 }  // namespace engine

@@ -1,63 +1,97 @@
 #include "engine/core/json_util.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <limits>
-#include <set>
+#include <unordered_set>
 #include <sstream>
 
 namespace engine::json_util {
 
-std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = std::strerror(errno);
+std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error, std::uint64_t maxBytes) {
+  auto fail = [&](std::string why) -> std::optional<std::string> {
+    if (error) *error = std::move(why);
     return std::nullopt;
+  };
+  // O_NONBLOCK: opening a FIFO with no writer would otherwise wait for one for ever. The type is
+  // checked on the open descriptor, so a file swapped after a check cannot slip through.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return fail(std::strerror(errno));
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return fail(std::strerror(errno));
+  if (S_ISDIR(st.st_mode)) return fail("is a directory, not a file");
+  if (!S_ISREG(st.st_mode)) {
+    const char* kind = S_ISFIFO(st.st_mode)   ? "a FIFO"
+                       : S_ISCHR(st.st_mode)  ? "a character device"
+                       : S_ISBLK(st.st_mode)  ? "a block device"
+                       : S_ISSOCK(st.st_mode) ? "a socket"
+                                              : "a special file";
+    return fail(fmt::format("not a regular file ({})", kind));
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) {
-    if (error) *error = "read error";
-    return std::nullopt;
+  auto overLimit = [&](std::uint64_t size) {
+    return fmt::format("file of {} bytes is over the limit of {} bytes", size, maxBytes);
+  };
+  if (static_cast<std::uint64_t>(st.st_size) > maxBytes) return fail(overLimit(static_cast<std::uint64_t>(st.st_size)));
+  std::string data;
+  data.reserve(static_cast<std::size_t>(st.st_size));
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(std::string("read error: ") + std::strerror(errno));
+    }
+    if (n == 0) break;
+    // The file may grow while it is read.
+    if (data.size() + static_cast<std::size_t>(n) > maxBytes) return fail(overLimit(data.size() + static_cast<std::size_t>(n)));
+    data.append(buffer, static_cast<std::size_t>(n));
   }
-  return buffer.str();
+  return data;
 }
 
 namespace {
 
-// Tracks where the parser is, so that a member given twice in one object (which JSON parsers
-// silently resolve to the last value) can be reported with its path.
-class DuplicateFinder {
+// A SAX reader that finds a member given twice in one object (which JSON parsers silently resolve
+// to the last value), with its path. It builds nothing, and each event costs the same however
+// large the document: the DOM parser's callback form rescans the enclosing array after every
+// object, which made a million-event file take minutes.
+class DuplicateFinder : public nlohmann::json_sax<nlohmann::json> {
  public:
   DuplicateFinder(const std::string& file, std::vector<Problem>& problems) : file_(file), problems_(problems) {}
 
-  bool operator()(int /*depth*/, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-    using E = nlohmann::json::parse_event_t;
-    switch (event) {
-      case E::object_start:
-      case E::array_start:
-        Element();
-        frames_.push_back(Frame{event == E::array_start, 0, false, {}, {}});
-        break;
-      case E::object_end:
-      case E::array_end:
-        if (!frames_.empty()) frames_.pop_back();
-        break;
-      case E::key:
-        if (!frames_.empty() && parsed.is_string()) {
-          Frame& f = frames_.back();
-          f.key = parsed.get<std::string>();
-          if (!f.keys.insert(f.key).second)
-            problems_.push_back(MakeProblem(ProblemId::DuplicateMember, file_, Path(), f.key));
-        }
-        break;
-      case E::value:
-        Element();
-        break;
-    }
+  bool null() override { return Element(); }
+  bool boolean(bool) override { return Element(); }
+  bool number_integer(number_integer_t) override { return Element(); }
+  bool number_unsigned(number_unsigned_t) override { return Element(); }
+  bool number_float(number_float_t, const string_t&) override { return Element(); }
+  bool string(string_t&) override { return Element(); }
+  bool binary(binary_t&) override { return Element(); }
+  bool start_object(std::size_t) override { return Open(false); }
+  bool start_array(std::size_t) override { return Open(true); }
+  bool end_object() override { return Close(); }
+  bool end_array() override { return Close(); }
+  bool key(string_t& name) override {
+    if (frames_.empty()) return true;
+    Frame& f = frames_.back();
+    f.key = name;
+    if (!f.keys.insert(name).second) problems_.push_back(MakeProblem(ProblemId::DuplicateMember, file_, Path(), name));
     return true;
+  }
+  // The parser's own exception, rethrown so that Parse reports it with its place.
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+    if (const auto* p = dynamic_cast<const nlohmann::json::parse_error*>(&ex)) throw *p;
+    if (const auto* o = dynamic_cast<const nlohmann::json::out_of_range*>(&ex)) throw *o;
+    throw nlohmann::json::other_error::create(0, ex.what(), nullptr);
   }
 
  private:
@@ -66,15 +100,25 @@ class DuplicateFinder {
     std::size_t index;
     bool started;
     std::string key;
-    std::set<std::string> keys;
+    std::unordered_set<std::string> keys;
   };
 
+  bool Open(bool isArray) {
+    Element();
+    frames_.push_back(Frame{isArray, 0, false, {}, {}});
+    return true;
+  }
+  bool Close() {
+    if (!frames_.empty()) frames_.pop_back();
+    return true;
+  }
   // A value inside an array moves the array's index on.
-  void Element() {
-    if (frames_.empty() || !frames_.back().isArray) return;
+  bool Element() {
+    if (frames_.empty() || !frames_.back().isArray) return true;
     Frame& f = frames_.back();
     if (f.started) ++f.index;
     f.started = true;
+    return true;
   }
 
   std::string Path() const {
@@ -116,8 +160,11 @@ std::optional<nlohmann::json> Parse(std::string_view text, const std::string& fi
   };
   std::vector<Problem> duplicates;
   try {
+    // Two linear passes: the finder checks the syntax and the members, then the plain parser
+    // builds the document.
     DuplicateFinder finder(file, duplicates);
-    auto doc = nlohmann::json::parse(text.begin(), text.end(), std::ref(finder));
+    nlohmann::json::sax_parse(text.begin(), text.end(), &finder);
+    auto doc = nlohmann::json::parse(text.begin(), text.end());
     problems.insert(problems.end(), duplicates.begin(), duplicates.end());
     return doc;
   } catch (const nlohmann::json::parse_error& e) {

@@ -2,6 +2,7 @@
 // Small helpers the JSON readers share (scripted input, preferences, the content loader): reading a
 // whole file, parsing with a line and column in the error, and describing a value for messages.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,8 +14,16 @@
 
 namespace engine::json_util {
 
-/// The whole file as bytes, or empty with `error` set to the reason (e.g. "No such file or directory").
-std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error);
+/// Largest file the readers take whole (content, the build list, scripted input, preferences):
+/// 64 MiB, about a million input events written one per line.
+inline constexpr std::uint64_t kMaxFileBytes = 64ull << 20;
+
+/// The whole file as bytes, or empty with `error` set to the reason ("No such file or directory",
+/// "is a directory", "not a regular file (a FIFO)", "file of 70000000 bytes is over the limit of
+/// 67108864 bytes"). Only regular files are read (a FIFO or a device is refused without being
+/// opened for a blocking read), and none larger than `maxBytes`.
+std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error,
+                                         std::uint64_t maxBytes = kMaxFileBytes);
 
 /// Parses `text`; on failure appends one JsonSyntax problem for `file` naming the line and column.
 /// A member given twice in one object appends a DuplicateMember problem (the document is still

@@ -32,12 +32,16 @@ std::string_view ToString(LogLevel level) {
   return "info";
 }
 
+std::string FormatLine(const LogEntry& entry) {
+  return fmt::format("[frame {}] [{}] {}", entry.frame, ToString(entry.level), entry.text);
+}
+
 void Log::Write(LogLevel level, std::string_view text) {
   LogEntry entry{level, std::string(text), g_frame.load(std::memory_order_relaxed)};
   Registry& r = registry();
   std::lock_guard lock(r.mutex);
   if (r.stdoutEnabled) {
-    fmt::print("[frame {}] [{}] {}\n", entry.frame, ToString(level), entry.text);
+    fmt::print("{}\n", FormatLine(entry));
     std::fflush(stdout);
   }
   for (auto& [handle, sink] : r.sinks) sink(entry);

@@ -26,6 +26,10 @@ struct LogEntry {
   std::int64_t frame = 0;  ///< frame counter when the line was written
 };
 
+/// The line as standard output shows it: "[frame N] [level] text" (no newline). Other outputs (the
+/// browser's console) use the same text.
+std::string FormatLine(const LogEntry& entry);
+
 class Log {
  public:
   using Sink = std::function<void(const LogEntry&)>;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/detail/runtime.h"
 #include "engine/core/log.h"
@@ -71,12 +72,14 @@ namespace detail {
 
 void DestroyObjectsNow(const std::vector<GameObject*>& objects) {
   std::vector<GameObject*> all;
+  // A descendant of an object already in the list goes with it: found by walking up from each
+  // object (its depth), not by comparing it with every other one.
+  const std::unordered_set<const GameObject*> listed(objects.begin(), objects.end());
   for (GameObject* o : objects) {
     if (o == nullptr || !o->IsAlive()) continue;
-    // A descendant of an object already in the list goes with it.
     bool nested = false;
-    for (GameObject* other : objects)
-      if (other != o && other != nullptr && o->transform()->IsChildOf(*other->transform())) nested = true;
+    for (const GameObject* up = o->parentObject(); up != nullptr && !nested; up = up->parentObject())
+      nested = listed.count(up) > 0;
     if (nested) continue;
     CollectSubtree(*o, all);
   }
@@ -100,14 +103,12 @@ void DestroyObjectsNow(const std::vector<GameObject*>& objects) {
     if (c != nullptr && ComponentAccess::awoken(*c)) Guarded("OnDestroy", c, [&] { c->OnDestroy(); });
   }
   // Delete the topmost objects; their subtrees go with them.
-  std::vector<Ref<GameObject>> tops;
+  std::vector<GameObject*> tops;
   for (GameObject* o : objects)
-    if (o != nullptr && o->IsAlive()) tops.emplace_back(o);
-  for (auto& t : tops) {
-    GameObject* o = t.get();
-    if (o == nullptr) continue;
-    std::unique_ptr<GameObject> owned = GameObjectAccess::Detach(*o);
-  }
+    if (o != nullptr && o->IsAlive()) tops.push_back(o);
+  // Each is deleted in the order given as `owned` is cleared.
+  std::vector<std::unique_ptr<GameObject>> owned = GameObjectAccess::DetachAll(tops);
+  for (auto& o : owned) o.reset();
 }
 
 void DestroyComponentNow(Component& c) {
@@ -165,9 +166,13 @@ namespace {
 
 using RemapTable = std::unordered_map<const Object*, Object*>;
 
+// rootCopy is the copy of the original's root (nullptr when copying the root itself): a copy placed
+// inside its own original is a child of an original object, and must not be copied in turn.
 GameObject* CopyTree(const GameObject& src, GameObject* parent, Scene* scene, RemapTable& remap,
-                     std::vector<std::pair<const Component*, Component*>>& copies) {
+                     std::vector<std::pair<const Component*, Component*>>& copies,
+                     const GameObject* rootCopy = nullptr) {
   GameObject* dst = GameObject::Create(src.name(), scene);
+  if (rootCopy == nullptr) rootCopy = dst;
   if (parent != nullptr) {
     std::unique_ptr<GameObject> owned = GameObjectAccess::Detach(*dst);
     GameObjectAccess::Attach(std::move(owned), parent, nullptr);
@@ -194,7 +199,8 @@ GameObject* CopyTree(const GameObject& src, GameObject* parent, Scene* scene, Re
     remap[sc] = dc;
     copies.emplace_back(sc, dc);
   }
-  for (int i = 0; i < src.childCount(); ++i) CopyTree(*src.GetChild(i), dst, scene, remap, copies);
+  for (int i = 0; i < src.childCount(); ++i)
+    if (src.GetChild(i) != rootCopy) CopyTree(*src.GetChild(i), dst, scene, remap, copies, rootCopy);
   return dst;
 }
 

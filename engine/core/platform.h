@@ -30,8 +30,10 @@ class IPlatform {
 };
 
 /// The one rule for addresses handed to the system's opener: http:// or https:// (any case) with a
-/// host, at most 2048 characters, only letters, digits and - . _ ~ : / ? # [ ] @ % + = , (no spaces,
-/// control characters, quotes, & or other shell metacharacters). `reason` gets why not.
+/// host, at most 2048 characters, only the ASCII characters of a URL: letters, digits and
+/// - . _ ~ : / ? # [ ] @ % + = , & ' ! ( ) * ; (no spaces, control characters, $, backquote, ",
+/// backslash, < > | { } ^, and no raw non-ASCII bytes: an internationalised host is percent-encoded
+/// or punycode). `reason` gets why not.
 bool IsSafeUrl(std::string_view url, std::string* reason = nullptr);
 
 }  // namespace engine

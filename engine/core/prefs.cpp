@@ -30,6 +30,7 @@ struct Store {
   bool dirty = false;
   bool damagedOnDisk = false;  // the file on disk could not be read; keep it aside on the next save
   bool writeThrough = true;
+  int failedSaves = 0;
   std::map<std::string, int, std::less<>> values;
 };
 
@@ -107,7 +108,7 @@ void EnsureLoaded(Store& s) {
   if (!values) {
     s.damagedOnDisk = true;
     Log::Warningf("PREFS: [{}] damaged file ({}); every preference reads as its default. The file is "
-                  "kept until the next save, which moves it to {}.damaged.",
+                  "kept until the next save, which moves it to {}.damaged (numbered when that name is taken).",
                   path, reason, kFileName);
     return;
   }
@@ -121,28 +122,40 @@ std::string Serialise(const Store& s) {
   return doc.dump(2) + "\n";
 }
 
+// Where a damaged file is kept: PATH.damaged, else the first free PATH.damaged.N, so a second
+// damaged file never replaces the first kept one.
+std::string FreeDamagedName(const std::string& path) {
+  std::error_code ec;
+  std::string name = path + ".damaged";
+  for (int n = 1; fs::symlink_status(name, ec).type() != fs::file_type::not_found; ++n)
+    name = fmt::format("{}.damaged.{}", path, n);
+  return name;
+}
+
 // Creates the folder on the first save, then replaces the file atomically; a damaged file is kept
 // beside the new one.
-bool WriteStore(const std::string& path, const std::string& data, bool keepOldAsDamaged, std::string* error) {
+bool WriteStore(const std::string& path, const std::string& data, const std::string& keepOldAs, std::string* error) {
   std::error_code ec;
   fs::create_directories(fs::path(path).parent_path(), ec);
   if (ec) {
     *error = "cannot create the folder: " + ec.message();
     return false;
   }
-  return WriteFileAtomically(path, data, error, keepOldAsDamaged ? path + ".damaged" : std::string());
+  return WriteFileAtomically(path, data, error, keepOldAs);
 }
 
 bool SaveLocked(Store& s) {
   if (!s.loaded || !s.dirty) return true;
   std::string path = PathOf(s);
   std::string error;
-  if (!WriteStore(path, Serialise(s), s.damagedOnDisk, &error)) {
+  const std::string keepAs = s.damagedOnDisk ? FreeDamagedName(path) : std::string();
+  if (!WriteStore(path, Serialise(s), keepAs, &error)) {
+    ++s.failedSaves;
     Log::Errorf("PREFS: [{}] could not save ({}); the values stay in memory and the next save tries again.",
                 path, error);
     return false;
   }
-  if (s.damagedOnDisk) Log::Infof("PREFS: [{}] the damaged file was kept as {}.damaged", path, path);
+  if (s.damagedOnDisk) Log::Infof("PREFS: [{}] the damaged file was kept as {}", path, keepAs);
   s.dirty = false;
   s.damagedOnDisk = false;
   return true;
@@ -213,6 +226,13 @@ void Prefs::SetDataDirectory(std::string directory) {
   s.values.clear();
   s.dirty = false;
   s.damagedOnDisk = false;
+  s.failedSaves = 0;
+}
+
+int Prefs::FailedSaves() {
+  Store& s = store();
+  std::lock_guard lock(s.mutex);
+  return s.failedSaves;
 }
 
 std::string Prefs::DataDirectory() {

@@ -8,7 +8,8 @@
 // Each write replaces the file atomically (temporary file in the same folder, flush, fsync, rename),
 // so a crash leaves either the old or the new file, never a half-written one. A damaged file reads as
 // defaults with one warning naming the file, and stays untouched until the next successful save,
-// which keeps it beside the new file as `prefs.json.damaged`. Main thread use; calls are serialised.
+// which keeps it beside the new file as `prefs.json.damaged` (or `prefs.json.damaged.1`, `.2`, ... when
+// that name is taken, so no kept copy is ever replaced). Main thread use; calls are serialised.
 
 #include <string>
 #include <string_view>
@@ -30,6 +31,9 @@ class Prefs {
   /// an error naming the file) when the write failed; the values stay in memory and the next Save
   /// tries again.
   static bool Save();
+  /// How many saves failed since the data directory was last set (a later success does not undo
+  /// the count: the values of the failed save may have been lost had the run been killed then).
+  static int FailedSaves();
 
   /// Uses `directory` from now on: unsaved changes are saved to the old file first, then the store
   /// is read again from `directory/prefs.json` on the next access. Empty means the default.

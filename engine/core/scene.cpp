@@ -297,22 +297,4 @@ void VisitLoadedObjects(bool includeInactive, const std::function<bool(GameObjec
 }
 }  // namespace detail
 
-std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) {
-  std::vector<GameObject*> out;
-  detail::VisitLoadedObjects(false, [&](GameObject& o) {
-    if (o.CompareTag(tag)) out.push_back(&o);
-    return true;
-  });
-  return out;
-}
-
-GameObject* FindWithTag(std::string_view tag) {
-  GameObject* found = nullptr;
-  detail::VisitLoadedObjects(false, [&](GameObject& o) {
-    if (o.CompareTag(tag)) found = &o;
-    return found == nullptr;
-  });
-  return found;
-}
-
 }  // namespace engine

@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -172,11 +174,36 @@ class SceneManager {
 };
 
 // ---- Finds over the active objects of the loaded scenes ----------------------------------------
+//
+// The engine keeps every component in a list by its exact type and every tagged object in a list by
+// its tag (engine/core/find_index.cpp), so a find costs the size of what it finds, not the size of
+// the scenes: the frame's own finds (event system, cameras, canvases, lights, renderers) stay flat
+// however large a level grows. The scene order of a list is sorted once and kept until an object
+// is moved in the hierarchy, a scene is loaded or unloaded, or the list changes.
 
 namespace detail {
 /// Visits every object of the loaded scenes in load order, roots in order, depth first; inactive
 /// subtrees are skipped unless includeInactive. Stops when fn returns false.
 void VisitLoadedObjects(bool includeInactive, const std::function<bool(GameObject&)>& fn);
+using ComponentTest = bool (*)(const Component&);
+template <class T>
+bool IsA(const Component& c) {
+  return dynamic_cast<const T*>(&c) != nullptr;
+}
+/// Every component of the loaded scenes (not the template store) that passes test, active or not,
+/// enabled or not, in scene order. `type` names the test (the type asked for). The list is valid
+/// until the next change to components or the hierarchy.
+const std::vector<Component*>& ComponentsInSceneOrder(std::type_index type, ComponentTest test);
+/// What a find keeps of the ordered lists: active objects, or every one with includeInactive.
+bool Findable(const GameObject& o, bool includeInactive);
+template <class T>
+T* As(Component* c) {
+  if constexpr (std::is_base_of_v<Component, T>) {
+    return static_cast<T*>(c);
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
 }  // namespace detail
 
 /// Every component of type T on active objects of the loaded scenes, in scene order, depth first,
@@ -184,22 +211,16 @@ void VisitLoadedObjects(bool includeInactive, const std::function<bool(GameObjec
 template <class T>
 std::vector<T*> FindObjectsByType(bool includeInactive = false) {
   std::vector<T*> out;
-  detail::VisitLoadedObjects(includeInactive, [&](GameObject& o) {
-    for (int i = 0; i < o.componentCount(); ++i)
-      if (auto* t = dynamic_cast<T*>(o.GetComponentAt(i))) out.push_back(t);
-    return true;
-  });
+  for (Component* c : detail::ComponentsInSceneOrder(std::type_index(typeid(T)), &detail::IsA<T>))
+    if (detail::Findable(*c->gameObject(), includeInactive)) out.push_back(detail::As<T>(c));
   return out;
 }
 /// The first of FindObjectsByType<T>(), or nullptr.
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
-  T* found = nullptr;
-  detail::VisitLoadedObjects(includeInactive, [&](GameObject& o) {
-    found = o.GetComponent<T>();
-    return found == nullptr;
-  });
-  return found;
+  for (Component* c : detail::ComponentsInSceneOrder(std::type_index(typeid(T)), &detail::IsA<T>))
+    if (detail::Findable(*c->gameObject(), includeInactive)) return detail::As<T>(c);
+  return nullptr;
 }
 /// Every active object with that tag in the loaded scenes (same order as FindObjectsByType).
 std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);

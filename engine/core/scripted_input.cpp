@@ -144,14 +144,34 @@ class Reader {
       Add(ProblemId::ExpectedType, path, "an event object", json_util::Describe(e));
       return;
     }
-    int kinds = int(e.contains("pointer")) + int(e.contains("key")) + int(e.contains("axis"));
+    int kinds = int(e.contains("pointer")) + int(e.contains("key")) + int(e.contains("axis")) + int(e.contains("step"));
     if (kinds != 1) {
-      Add(ProblemId::ConflictingMembers, path, "\"pointer\", \"key\" or \"axis\"");
+      Add(ProblemId::ConflictingMembers, path, "\"pointer\", \"key\", \"axis\" or \"step\"");
       return;
     }
     if (e.contains("pointer")) PointerEvent(e, path, out);
     else if (e.contains("key")) KeyEvent(e, path, out);
-    else AxisEvent(e, path, out);
+    else if (e.contains("axis")) AxisEvent(e, path, out);
+    else StepEvent(e, path, out);
+  }
+
+  // {"frame": n, "step": seconds}: the time step of frame n, for replaying a windowed session.
+  void StepEvent(const json& e, const std::string& path, std::vector<ScriptedInputEvent>& out) {
+    CheckMembers(e, path, {"frame", "step", "comment"});
+    auto seconds = Number(e["step"], JsonPointerJoin(path, "step"));
+    if (!seconds) return;
+    if (!(*seconds > 0) || *seconds > kMaxStepSeconds) {
+      Add(ProblemId::OutOfRange, JsonPointerJoin(path, "step"), e["step"].dump(),
+          fmt::format("more than 0 and at most {:g} seconds", kMaxStepSeconds));
+      return;
+    }
+    auto timing = Timing_(e, path, false, false, true);
+    if (!timing) return;
+    ScriptedInputEvent ev;
+    ev.frame = timing->first;
+    ev.kind = Kind::FrameStep;
+    ev.seconds = *seconds;
+    out.push_back(ev);
   }
 
   void PointerEvent(const json& e, const std::string& path, std::vector<ScriptedInputEvent>& out) {
@@ -342,6 +362,8 @@ class Reader {
   // About 28 minutes at 60 frames per second; a whole timeline at most about 70 MB of events.
   static constexpr std::int64_t kMaxDragFrames = 100000;
   static constexpr std::size_t kMaxEvents = 1000000;
+  // A frame step longer than this is no frame of a running game (the engine clamps far shorter).
+  static constexpr double kMaxStepSeconds = 10.0;
 
   const std::string& file_;
   std::vector<Problem>& problems_;
@@ -359,6 +381,14 @@ std::vector<Problem> ScriptedInput::Read(std::string_view text, const std::strin
   if (problems.empty() && out) {
     std::stable_sort(events.begin(), events.end(),
                      [](const ScriptedInputEvent& a, const ScriptedInputEvent& b) { return a.frame < b.frame; });
+    // Frame steps are not input: they go to their own table (a later one for a frame replaces).
+    out->steps_.clear();
+    for (const ScriptedInputEvent& e : events) {
+      if (e.kind != Kind::FrameStep) continue;
+      if (!out->steps_.empty() && out->steps_.back().first == e.frame) out->steps_.back().second = e.seconds;
+      else out->steps_.emplace_back(e.frame, e.seconds);
+    }
+    std::erase_if(events, [](const ScriptedInputEvent& e) { return e.kind == Kind::FrameStep; });
     out->events_ = std::move(events);
     out->screen_ = screen;
     out->next_ = 0;
@@ -380,6 +410,13 @@ ScriptedInput ScriptedInput::Load(const std::string& path) {
   return Parse(*text, path);
 }
 
+std::optional<double> ScriptedInput::FrameSeconds(std::int64_t frame) const {
+  auto it = std::lower_bound(steps_.begin(), steps_.end(), frame,
+                             [](const std::pair<std::int64_t, double>& s, std::int64_t f) { return s.first < f; });
+  if (it == steps_.end() || it->first != frame) return std::nullopt;
+  return it->second;
+}
+
 void ScriptedInput::Apply(std::int64_t frame) {
   // A frame earlier than the last one applied means the timeline is being replayed from the start.
   if (next_ > 0 && next_ <= events_.size() && events_[next_ - 1].frame > frame) next_ = 0;
@@ -393,6 +430,7 @@ void ScriptedInput::Apply(std::int64_t frame) {
       case Kind::KeyUp: InputFeed::KeyUp(e.key); break;
       case Kind::SetAxis: InputFeed::SetAxis(e.axis, e.value); break;
       case Kind::ClearAxis: InputFeed::ClearAxis(e.axis); break;
+      case Kind::FrameStep: break;
     }
   }
 }

@@ -16,7 +16,7 @@ namespace engine {
 
 /// One primitive event of the timeline (ranges such as drags are expanded into these on load).
 struct ScriptedInputEvent {
-  enum class Kind { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, SetAxis, ClearAxis };
+  enum class Kind { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, SetAxis, ClearAxis, FrameStep };
   std::int64_t frame = 0;
   Kind kind = Kind::PointerMove;
   int button = 0;           ///< pointer button, for PointerDown / PointerUp
@@ -24,6 +24,7 @@ struct ScriptedInputEvent {
   KeyCode key = KeyCode::None;
   std::string axis;         ///< for SetAxis / ClearAxis
   float value = 0;          ///< for SetAxis
+  double seconds = 0;       ///< for FrameStep (read only; the timeline keeps steps apart from events)
 };
 
 /// A loaded timeline. Events of one frame apply in file order; a range event (drag, hold) expands
@@ -39,6 +40,8 @@ class ScriptedInput : public IInputSource {
   static ScriptedInput Parse(std::string_view text, const std::string& file);
 
   void Apply(std::int64_t frame) override;
+  /// The time step the timeline gives `frame` ({"frame": n, "step": s}), if any.
+  std::optional<double> FrameSeconds(std::int64_t frame) const override;
 
   /// The events in application order (sorted by frame, stable).
   const std::vector<ScriptedInputEvent>& events() const { return events_; }
@@ -50,6 +53,7 @@ class ScriptedInput : public IInputSource {
  private:
   std::vector<ScriptedInputEvent> events_;
   std::optional<std::pair<int, int>> screen_;
+  std::vector<std::pair<std::int64_t, double>> steps_;  // (frame, seconds), by frame
   std::size_t next_ = 0;
 };
 

@@ -9,6 +9,7 @@ namespace engine {
 
 namespace {
 std::uint64_t g_versionCounter = 1;
+std::uint64_t g_watchedSerial = 0;
 }  // namespace
 
 Transform::Transform() = default;
@@ -19,10 +20,12 @@ Transform* Transform::parent() const {
 }
 
 std::uint64_t Transform::LatestVersion() { return g_versionCounter; }
+std::uint64_t Transform::WatchedChangeSerial() { return g_watchedSerial; }
 
 void Transform::Changed() {
   worldDirty_ = true;
   version_ = ++g_versionCounter;
+  if (watchers_ != 0) ++g_watchedSerial;
   if (GameObject* o = gameObject())
     for (auto& child : GameObjectAccess::children(*o)) child->transform()->Changed();
 }

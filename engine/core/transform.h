@@ -103,6 +103,17 @@ class Transform final : public Component {
   /// no transform anywhere changed its world pose in between (physics skips its sync then).
   static std::uint64_t LatestVersion();
 
+  /// Watching: a party that keeps something built from this transform's pose (physics keeps the
+  /// level's fixed colliders in one body) watches it, and a change of any watched transform (own
+  /// or an ancestor's) raises WatchedChangeSerial(). Unwatch once per Watch.
+  void Watch() { ++watchers_; }
+  void Unwatch() {
+    if (watchers_ > 0) --watchers_;
+  }
+  /// Raised by every change of a watched transform: unchanged between two reads means no watched
+  /// transform moved in between.
+  static std::uint64_t WatchedChangeSerial();
+
  private:
   friend class GameObject;
   friend struct TransformAccess;
@@ -113,6 +124,7 @@ class Transform final : public Component {
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one;
   std::uint64_t version_ = 1;
+  std::uint32_t watchers_ = 0;
   mutable bool worldDirty_ = true;
   mutable Vector3 worldPosition_;
   mutable Quaternion worldRotation_;

@@ -65,11 +65,12 @@ class Collider : public Component {
   PhysicsWorld* world_ = nullptr;
   Rigidbody* body_ = nullptr;                  // attached body, nullptr for a static collider
   std::unique_ptr<btCollisionShape> shape_;
-  std::unique_ptr<btCollisionObject> object_;  // statics and body-attached triggers only
+  std::unique_ptr<btCollisionObject> object_;  // separate statics and body-attached triggers only
   std::uint64_t seenVersion_ = 0;              // transform version last synchronised
   Vector3 seenScale_;
   Scene* scene_ = nullptr;                     // scene whose world it joined
-  int slot_ = -1;                              // index in the world's static list
+  int slot_ = -1;                              // index in the world's static or fixed list
+  bool fixed_ = false;                         // a child of the world's fixed compound (object_ empty)
 };
 
 /// One point of a contact between two solid colliders.

@@ -40,6 +40,11 @@ bool SameVector(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z =
 
 }  // namespace
 
+std::uint64_t& PhysicsInternals::FixedSceneCheckSerial() {
+  static std::uint64_t serial = 0;
+  return serial;
+}
+
 std::uint64_t PhysicsInternals::MarkSynced() { return Transform::LatestVersion(); }
 
 std::vector<PhysicsWorld::Impl*>& PhysicsInternals::AllWorlds() {
@@ -85,20 +90,35 @@ void PhysicsInternals::Attach(Collider& c) {
     return;
   }
 
+  if (rb == nullptr) {
+    if (c.isTrigger_) {
+      AddSeparateStatic(c);
+    } else {
+      JoinFixed(c);
+    }
+    return;
+  }
+  // A trigger riding on a body: a separate object that follows the body (a compound child would
+  // make the whole body contact-less).
   c.object_ = std::make_unique<btCollisionObject>();
   c.object_->setCollisionShape(c.shape_.get());
   c.object_->setWorldTransform(ShapePose(c));
   c.object_->setUserPointer(&c);
-  if (rb != nullptr) {
-    // A trigger riding on a body: a separate object that follows the body (a compound child would
-    // make the whole body contact-less).
-    c.object_->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    c.object_->setActivationState(DISABLE_DEACTIVATION);
-    c.object_->setIgnoreCollisionCheck(rb->body_.get(), true);
-    for (Collider* other : rb->triggers_) c.object_->setIgnoreCollisionCheck(other->object_.get(), true);
-    rb->triggers_.push_back(&c);
-    w.world.addCollisionObject(c.object_.get(), detail::kBodyGroup, detail::kBodyMask);
-    return;
+  c.object_->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  c.object_->setActivationState(DISABLE_DEACTIVATION);
+  c.object_->setIgnoreCollisionCheck(rb->body_.get(), true);
+  for (Collider* other : rb->triggers_) c.object_->setIgnoreCollisionCheck(other->object_.get(), true);
+  rb->triggers_.push_back(&c);
+  w.world.addCollisionObject(c.object_.get(), detail::kBodyGroup, detail::kBodyMask);
+}
+
+void PhysicsInternals::AddSeparateStatic(Collider& c) {
+  PhysicsWorld::Impl& w = ImplOf(*c.world_);
+  if (c.object_ == nullptr) {
+    c.object_ = std::make_unique<btCollisionObject>();
+    c.object_->setCollisionShape(c.shape_.get());
+    c.object_->setWorldTransform(ShapePose(c));
+    c.object_->setUserPointer(&c);
   }
   int flags = btCollisionObject::CF_STATIC_OBJECT;
   if (c.isTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -108,6 +128,48 @@ void PhysicsInternals::Attach(Collider& c) {
   w.world.addCollisionObject(c.object_.get(), detail::kStaticGroup, detail::kStaticMask);
   c.slot_ = static_cast<int>(w.statics.size());
   w.statics.push_back(&c);
+}
+
+void PhysicsInternals::JoinFixed(Collider& c) {
+  PhysicsWorld::Impl& w = ImplOf(*c.world_);
+  c.fixed_ = true;
+  c.slot_ = static_cast<int>(w.fixed.size());
+  w.fixed.push_back(&c);
+  // The compound sits at the origin, so a child's pose is its world pose, bit for bit: contacts and
+  // ray hits come out as they would for a separate object.
+  w.fixedShape.addChildShape(ShapePose(c), c.shape_.get());
+  // The compound's object joins the world with its first child and leaves with its last.
+  if (w.fixedInWorld) {
+    w.world.updateSingleAabb(&w.fixedObject);
+  } else {
+    w.fixedObject.setCollisionShape(&w.fixedShape);
+    w.fixedObject.setWorldTransform(btTransform::getIdentity());
+    w.fixedObject.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    w.fixedObject.setActivationState(ISLAND_SLEEPING);
+    w.world.addCollisionObject(&w.fixedObject, detail::kStaticGroup, detail::kStaticMask);
+    w.fixedInWorld = true;
+  }
+  c.transform()->Watch();
+}
+
+void PhysicsInternals::LeaveFixed(Collider& c) {
+  PhysicsWorld::Impl& w = ImplOf(*c.world_);
+  const int slot = c.slot_;
+  if (slot >= 0 && slot < static_cast<int>(w.fixed.size()) && w.fixed[slot] == &c) {
+    // Bullet moves the last child into the freed index; the list does the same.
+    w.fixedShape.removeChildShapeByIndex(slot);
+    w.fixed[slot] = w.fixed.back();
+    w.fixed[slot]->slot_ = slot;
+    w.fixed.pop_back();
+  }
+  if (w.fixed.empty() && w.fixedInWorld) {
+    w.world.removeCollisionObject(&w.fixedObject);
+    w.fixedInWorld = false;
+    w.fixedShape.recalculateLocalAabb();
+  }
+  c.transform()->Unwatch();
+  c.fixed_ = false;
+  c.slot_ = -1;
 }
 
 void PhysicsInternals::Detach(Collider& c) {
@@ -126,6 +188,8 @@ void PhysicsInternals::Detach(Collider& c) {
         if (rb->body_->getBroadphaseHandle() != nullptr) w.world.updateSingleAabb(rb->body_.get());
       }
     }
+  } else if (c.fixed_) {
+    LeaveFixed(c);
   } else if (c.object_ != nullptr) {
     w.world.removeCollisionObject(c.object_.get());
     int slot = c.slot_;
@@ -150,7 +214,10 @@ void PhysicsInternals::Reshape(Collider& c) {
   c.seenScale_ = t->lossyScale();
   c.seenVersion_ = t->version();
   c.ResizeShape(*c.shape_, c.seenScale_);
-  if (c.object_ != nullptr) {
+  if (c.fixed_) {
+    w.fixedShape.ChildChanged(c.slot_, ShapePose(c));
+    w.world.updateSingleAabb(&w.fixedObject);
+  } else if (c.object_ != nullptr) {
     c.object_->setWorldTransform(ShapePose(c));
     w.world.updateSingleAabb(c.object_.get());
   } else if (c.body_ != nullptr) {
@@ -427,6 +494,23 @@ void PhysicsInternals::SyncWorld(PhysicsWorld::Impl& w) {
   if (w.syncedAt != 0 && Transform::LatestVersion() == w.syncedAt) return;
   for (Collider* c : w.statics)
     if (c->transform()->version() != c->seenVersion_) SyncStatic(*c);
+  // Fixed colliders are looked at only when a watched transform changed somewhere. One that moved
+  // leaves the compound for good and goes on as a separate static: a part that moves once usually
+  // moves again (a moving platform, a turning obstacle), and moving a separate object costs Bullet
+  // less than changing the compound.
+  const std::uint64_t watched = Transform::WatchedChangeSerial();
+  const bool fixedMayHaveChanged = watched != FixedSceneCheckSerial();
+  if (watched != w.fixedWatchSeen) {
+    w.fixedWatchSeen = watched;
+    std::vector<Collider*> moving;
+    for (Collider* c : w.fixed)
+      if (c->transform()->version() != c->seenVersion_ && c->gameObject()->scene() == c->scene_) moving.push_back(c);
+    for (Collider* c : moving) {
+      LeaveFixed(*c);
+      AddSeparateStatic(*c);
+      SyncStatic(*c);
+    }
+  }
 
   // An object moved into another scene may have left any world, this one or another; a world
   // learns of it only here, so every world is checked.
@@ -441,7 +525,13 @@ void PhysicsInternals::SyncWorld(PhysicsWorld::Impl& w) {
     }
     for (Collider* c : any->statics)
       if (c->gameObject()->scene() != c->scene_) moved.push_back(c->gameObject());
+    // Reparenting into another scene changes the transform, so fixed colliders can only have
+    // changed scene when a watched transform changed.
+    if (fixedMayHaveChanged)
+      for (Collider* c : any->fixed)
+        if (c->gameObject()->scene() != c->scene_) moved.push_back(c->gameObject());
   }
+  FixedSceneCheckSerial() = watched;
   for (GameObject* go : moved) Rehome(*go);
   w.syncedAt = Transform::LatestVersion();
 }

@@ -28,8 +28,12 @@ constexpr btScalar kSolidTouchDistance = 0.005f;
 // well under a millimetre at this range).
 constexpr float kLongestRay = 10000.0f;
 
+// Pairs are keyed and ordered by the colliders' instance ids, never by their addresses, so the
+// order of contact events within a group (exits, enters, stays) is the same in every run of the
+// same scene, whatever the allocator did: a replay depends on the input alone.
+bool IdLess(const Collider* x, const Collider* y) { return x->GetInstanceID() < y->GetInstanceID(); }
 bool KeyLess(const detail::Touch& x, const detail::Touch& y) {
-  return x.a != y.a ? std::less<Collider*>()(x.a, y.a) : std::less<Collider*>()(x.b, y.b);
+  return x.a != y.a ? IdLess(x.a, y.a) : IdLess(x.b, y.b);
 }
 bool SameKey(const detail::Touch& x, const detail::Touch& y) { return x.a == y.a && x.b == y.b; }
 
@@ -163,7 +167,7 @@ void PhysicsWorld::Impl::CollectTouches() {
     if (c0 == nullptr || c1 == nullptr || c0 == c1) continue;
 
     detail::Touch t;
-    bool swapped = std::less<Collider*>()(c1, c0);
+    bool swapped = IdLess(c1, c0);
     t.a = swapped ? c1 : c0;
     t.b = swapped ? c0 : c1;
     t.trigger = c0->isTrigger() || c1->isTrigger();
@@ -245,6 +249,7 @@ PhysicsWorld::~PhysicsWorld() {
   // so normally nothing is left).
   while (!impl_->bodies.empty()) PhysicsInternals::Detach(*impl_->bodies.back(), false);
   while (!impl_->statics.empty()) PhysicsInternals::Detach(*impl_->statics.back());
+  while (!impl_->fixed.empty()) PhysicsInternals::Detach(*impl_->fixed.back());
 }
 
 void PhysicsWorld::Simulate(float dt) {
@@ -369,7 +374,9 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
 }
 
 int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
-int PhysicsWorld::staticColliderCount() const { return static_cast<int>(impl_->statics.size()); }
+int PhysicsWorld::staticColliderCount() const {
+  return static_cast<int>(impl_->statics.size() + impl_->fixed.size());
+}
 std::int64_t PhysicsWorld::stepCount() const { return impl_->steps; }
 int PhysicsWorld::contactPairCount() const { return static_cast<int>(impl_->previous.size()); }
 

@@ -10,7 +10,8 @@
 
 namespace engine {
 
-/// Runs frames without a window. Each frame's PumpEvents samples input (InputFeed::BeginSample, the
+/// Runs frames without a window, each frame the fixed step or the step the input source gives it
+/// (IInputSource::FrameSeconds, a replayed windowed session). Each frame's PumpEvents samples input (InputFeed::BeginSample, the
 /// source's events up to this frame, InputFeed::EndSample). The source's clock is the engine's
 /// frame counter (Time::frameCount, the N of "[frame N]" log lines; the first frame is 1).
 /// Requests quit after `frameLimit` frames when one is set. Main thread only.
@@ -34,6 +35,7 @@ class HeadlessPlatform : public IPlatform {
 
  private:
   double frameSeconds_;
+  double lastSeconds_;  // the step of the frame being run
   std::int64_t frame_ = 0;
   std::int64_t frameLimit_ = 0;
   std::unique_ptr<IInputSource> source_;

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
-#include <thread>
+#include <cerrno>
+#include <chrono>
+#include <ctime>
 
 #include "engine/core/input.h"
 #include "engine/core/log.h"
@@ -224,6 +226,24 @@ void SdlPlatform::PumpEvents() {
   ++frames_;
 }
 
+namespace {
+
+// Sleeps until the steady clock reads `deadline`: one absolute-deadline sleep on the clock the
+// steady clock reads (CLOCK_MONOTONIC), resumed after signals. The kernel wakes the thread at the
+// deadline (plus its timer slack, tens of microseconds), so there is no busy wait left to do and
+// the waiting costs no CPU.
+void SleepUntil(std::chrono::steady_clock::time_point deadline) {
+  const auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline.time_since_epoch()).count();
+  if (since <= 0) return;
+  timespec at{};
+  at.tv_sec = static_cast<time_t>(since / 1000000000);
+  at.tv_nsec = static_cast<long>(since % 1000000000);
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+  }
+}
+
+}  // namespace
+
 double SdlPlatform::NextFrameTime(int targetFrameRate) {
   using Clock = std::chrono::steady_clock;
   if (!started_) {
@@ -239,13 +259,7 @@ double SdlPlatform::NextFrameTime(int targetFrameRate) {
     // short frames to catch up).
     deadline_ += period;
     if (Clock::now() > deadline_ + period) deadline_ = Clock::now();
-    // Sleep most of the wait, then yield the last millisecond for a steadier beat.
-    for (auto now = Clock::now(); now < deadline_; now = Clock::now()) {
-      if (deadline_ - now > std::chrono::milliseconds(2))
-        std::this_thread::sleep_for(deadline_ - now - std::chrono::milliseconds(1));
-      else
-        std::this_thread::yield();
-    }
+    SleepUntil(deadline_);
   }
   const auto now = Clock::now();
   const double seconds = std::chrono::duration<double>(now - frameStart_).count();
@@ -257,6 +271,16 @@ double SdlPlatform::NextFrameTime(int targetFrameRate) {
 void SdlPlatform::Present() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
 
 bool SdlPlatform::QuitRequested() const { return quit_ || (frameLimit_ > 0 && frames_ >= frameLimit_); }
+
+bool SdlPlatform::ShowErrorBox(const std::string& title, const std::string& text) {
+  // With the video subsystem started SDL draws the box itself; without it, it needs a helper
+  // program that may not be installed.
+  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  const bool shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
+  if (!shown) Log::Warningf("PLATFORM: cannot show the message box ({})", SDL_GetError());
+  if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return shown;
+}
 
 bool SdlPlatform::OpenURL(const std::string& url) {
   std::string reason;

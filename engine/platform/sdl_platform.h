@@ -43,6 +43,9 @@ class SdlPlatform : public IPlatform {
   /// drivers count as no display unless SDL_VIDEODRIVER names them.
   static std::unique_ptr<SdlPlatform> Create(const SdlPlatformOptions& options, std::string* error = nullptr);
   ~SdlPlatform() override;
+  /// Shows `text` in a message box until the player closes it (before any window exists, e.g. a
+  /// start-up refusal). False when there is no display to show it on.
+  static bool ShowErrorBox(const std::string& title, const std::string& text);
 
   /// Scripted input applied after the window's own events each frame; owned; nullptr for none.
   void SetInputSource(std::unique_ptr<IInputSource> source) { source_ = std::move(source); }

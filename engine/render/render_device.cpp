@@ -20,7 +20,7 @@ int& Generation() {
   return generation;
 }
 
-const char* kMeshVertex = R"(#version 330 core
+const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
@@ -33,7 +33,7 @@ void main() {
 }
 )";
 
-const char* kMeshFragment = R"(#version 330 core
+const char* kMeshFragment = R"(
 in vec3 vNormal;
 uniform vec4 uColor;
 uniform float uAlpha;
@@ -54,7 +54,7 @@ void main() {
 }
 )";
 
-const char* kBatchVertex = R"(#version 330 core
+const char* kBatchVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
@@ -68,7 +68,7 @@ void main() {
 }
 )";
 
-const char* kBatchFragment = R"(#version 330 core
+const char* kBatchFragment = R"(
 in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTex;
@@ -92,9 +92,10 @@ unsigned Compile(GLenum kind, const char* source, std::string* error) {
   return shader;
 }
 
-unsigned Link(const char* vs, const char* fs, std::string* error) {
-  const unsigned v = Compile(GL_VERTEX_SHADER, vs, error);
-  const unsigned f = v ? Compile(GL_FRAGMENT_SHADER, fs, error) : 0;
+unsigned Link(ShaderDialect dialect, const char* vsBody, const char* fsBody, std::string* error) {
+  const std::string vs = ShaderSource(dialect, vsBody), fs = ShaderSource(dialect, fsBody);
+  const unsigned v = Compile(GL_VERTEX_SHADER, vs.c_str(), error);
+  const unsigned f = v ? Compile(GL_FRAGMENT_SHADER, fs.c_str(), error) : 0;
   if (!v || !f) {
     if (v) glDeleteShader(v);
     return 0;
@@ -134,11 +135,29 @@ unsigned MakeTexture(int w, int h, GLenum internal, GLenum format, const void* p
 
 }  // namespace
 
-bool RenderDevice::Initialize(std::string* error) {
+ShaderDialect BuildShaderDialect() {
+#ifdef __EMSCRIPTEN__
+  return ShaderDialect::GlslEs300;
+#else
+  return ShaderDialect::Glsl330Core;
+#endif
+}
+
+std::string ShaderSource(ShaderDialect dialect, std::string_view body) {
+  std::string source = dialect == ShaderDialect::GlslEs300
+                           ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                           : "#version 330 core\n";
+  // The bodies start with the newline after their raw-string opener.
+  if (!body.empty() && body.front() == '\n') body.remove_prefix(1);
+  source += body;
+  return source;
+}
+
+bool RenderDevice::Initialize(std::string* error, ShaderDialect dialect) {
   if (Instance()) return true;
   std::unique_ptr<RenderDevice> device(new RenderDevice());
   ++Generation();
-  if (!device->Build(error)) return false;
+  if (!device->Build(dialect, error)) return false;
   Instance() = std::move(device);
   return true;
 }
@@ -147,10 +166,10 @@ void RenderDevice::Shutdown() { Instance().reset(); }
 
 RenderDevice* RenderDevice::Get() { return Instance().get(); }
 
-bool RenderDevice::Build(std::string* error) {
-  meshProgram_ = Link(kMeshVertex, kMeshFragment, error);
+bool RenderDevice::Build(ShaderDialect dialect, std::string* error) {
+  meshProgram_ = Link(dialect, kMeshVertex, kMeshFragment, error);
   if (!meshProgram_) return false;
-  batchProgram_ = Link(kBatchVertex, kBatchFragment, error);
+  batchProgram_ = Link(dialect, kBatchVertex, kBatchFragment, error);
   if (!batchProgram_) return false;
   meshUniforms_ = {U(meshProgram_, "uModel"),     U(meshProgram_, "uViewProj"),   U(meshProgram_, "uNormalMatrix"),
                    U(meshProgram_, "uColor"),     U(meshProgram_, "uAlpha"),      U(meshProgram_, "uEmission"),
@@ -332,10 +351,17 @@ void RenderDevice::FlushBatch() {
 unsigned RenderDevice::FontTexture(FontAtlas& atlas) {
   if (atlas.texture && atlas.deviceGeneration == Generation()) return atlas.texture;
   atlas.deviceGeneration = Generation();
+#ifdef __EMSCRIPTEN__
+  // WebGL 2 has no texture swizzle: the coverage goes into the alpha of white texels.
+  std::vector<std::uint8_t> rgba(atlas.pixels.size() * 4, 255);
+  for (std::size_t i = 0; i < atlas.pixels.size(); ++i) rgba[i * 4 + 3] = atlas.pixels[i];
+  atlas.texture = MakeTexture(atlas.width, atlas.height, GL_RGBA8, GL_RGBA, rgba.data());
+#else
   atlas.texture = MakeTexture(atlas.width, atlas.height, GL_R8, GL_RED, atlas.pixels.data());
   // Coverage lives in the red channel; sample it as white with that alpha.
   const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
   glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+#endif
   fontTextures_.push_back(atlas.texture);
   return atlas.texture;
 }

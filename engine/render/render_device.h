@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -36,11 +37,21 @@ struct BatchVertex {
   float r, g, b, a;
 };
 
+/// The GLSL dialects the shaders are compiled in: 3.30 core (desktop OpenGL 3.3) and ES 3.00
+/// (WebGL 2 in the browser build). The shaders are written once, without a version line, in the
+/// common part of the two (in/out, layout locations on vertex inputs, one fragment output).
+enum class ShaderDialect { Glsl330Core, GlslEs300 };
+/// The dialect of this build's contexts: ES 3.00 in the browser, 3.30 core elsewhere.
+ShaderDialect BuildShaderDialect();
+/// A shader body with its dialect's header: the version line, plus default float and int
+/// precisions for ES (highp, as desktop GLSL computes).
+std::string ShaderSource(ShaderDialect dialect, std::string_view body);
+
 class RenderDevice {
  public:
-  /// Compiles the programs and uploads the meshes into the current context. False (with `error`
-  /// set) when the context lacks what is needed; the device then stays absent.
-  static bool Initialize(std::string* error = nullptr);
+  /// Compiles the programs (in `dialect`) and uploads the meshes into the current context. False
+  /// (with `error` set) when the context lacks what is needed; the device then stays absent.
+  static bool Initialize(std::string* error = nullptr, ShaderDialect dialect = BuildShaderDialect());
   /// Frees every GL object; call while the context is still current.
   static void Shutdown();
   /// The device, or nullptr when there is no GL context (headless).
@@ -79,7 +90,7 @@ class RenderDevice {
 
  private:
   RenderDevice() = default;
-  bool Build(std::string* error);
+  bool Build(ShaderDialect dialect, std::string* error);
   struct GpuMesh {
     unsigned vao = 0, vbo = 0, ibo = 0;
     int count = 0;

@@ -1,5 +1,8 @@
 #include "engine/ui/button.h"
 
+#include <utility>
+#include <vector>
+
 #include "engine/core/reflection.h"
 #include "engine/ui/graphic.h"
 
@@ -23,9 +26,30 @@ Graphic* Button::graphic() const {
   return GetComponent<Graphic>();
 }
 
+namespace {
+std::vector<std::pair<int, std::function<void(Button&)>>>& PressListeners() {
+  static std::vector<std::pair<int, std::function<void(Button&)>>> listeners;
+  return listeners;
+}
+}  // namespace
+
+int Button::AddPressListener(std::function<void(Button&)> listener) {
+  static int next = 0;
+  PressListeners().emplace_back(++next, std::move(listener));
+  return next;
+}
+
+void Button::RemovePressListener(int id) {
+  std::erase_if(PressListeners(), [id](const auto& l) { return l.first == id; });
+}
+
 bool Button::Press() {
   if (!interactable || !isActiveAndEnabled()) return false;
   onClick.Invoke(name());
+  // A copy: a listener may add or remove listeners.
+  const auto listeners = PressListeners();
+  for (const auto& [id, listener] : listeners)
+    if (listener) listener(*this);
   return true;
 }
 

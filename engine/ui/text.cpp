@@ -1,9 +1,11 @@
 #include "engine/ui/text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
+#include "engine/render/render_device.h"
 #include "engine/ui/ui_draw.h"
 
 namespace engine {
@@ -42,6 +44,14 @@ Font* Text::font() {
 void Text::DrawUi(RenderDevice& device, const Rect& r, Vector2 scale) {
   ui_draw::DrawText(device, r, text, static_cast<float>(fontSize) * std::fabs(scale.y), alignment, wrap,
                     color * tint, font(), lineSpacing);
+}
+
+void Text::Prepare(float scale) {
+  Font* f = font();
+  if (f == nullptr || text.empty()) return;
+  const int px = std::clamp(static_cast<int>(std::lround(static_cast<float>(fontSize) * std::fabs(scale))), 1, 256);
+  FontAtlas& atlas = f->Atlas(px);
+  if (RenderDevice* device = RenderDevice::Get()) device->FontTexture(atlas);
 }
 
 }  // namespace engine

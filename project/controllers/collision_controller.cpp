@@ -6,6 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/physics/physics.h"
 #include "project/controllers/projectile_controller.h"
+#include "project/level/level_sounds.h"
 #include "project/managers/canon_manager.h"
 #include "template/levels/scene_progression.h"
 
@@ -17,7 +18,10 @@ void CollisionController::Start() {
 
 void CollisionController::OnCollisionEnter(engine::Collision& collision) {
   engine::GameObject* other = collision.gameObject();
-  if (other != nullptr && _touching.Enter(other)) OnContact(other->tag());
+  if (other == nullptr || !_touching.Enter(other)) return;
+  // Solids without a rule of their own (platforms, obstacles) are bounced off.
+  if (!other->CompareTag("FinishPlatform") && !other->CompareTag("Lava")) LevelSounds::Play(&LevelSounds::_bounce);
+  OnContact(other->tag());
 }
 
 void CollisionController::OnTriggerEnter(engine::Collider& other) {
@@ -44,8 +48,10 @@ struct ContactSteps {
   static void SlowFlight(ContactContext& c) {
     if (c.projectileBody != nullptr) c.projectileBody->SetVelocity(c.projectileBody->velocity() * 0.4f);
   }
+  static void PlaySlowingSound(ContactContext&) { LevelSounds::Play(&LevelSounds::_finishSlow); }
   // Finish platform: the win.
   static void LogWin(ContactContext&) { engine::Log::Info("FinishPlat"); }
+  static void PlayLandingSound(ContactContext&) { LevelSounds::Play(&LevelSounds::_land); }
   static void StopOwnBody(ContactContext& c) {
     if (!c.rules._rigidbody) return;
     c.rules._rigidbody->SetUseGravity(false);
@@ -80,8 +86,8 @@ const std::vector<ContactRule>& CollisionController::Rules() {
   static const std::vector<ContactRule> rules = {
       {"Obstacle", {CONTACT_STEP(KeepFlightVelocity), CONTACT_STEP(StopGravityAndAnimation),
                     CONTACT_STEP(RestoreFlightVelocity)}},
-      {"Finish", {CONTACT_STEP(SlowFlight)}},
-      {"FinishPlatform", {CONTACT_STEP(LogWin), CONTACT_STEP(StopOwnBody), CONTACT_STEP(PlayFinishAnimation),
+      {"Finish", {CONTACT_STEP(SlowFlight), CONTACT_STEP(PlaySlowingSound)}},
+      {"FinishPlatform", {CONTACT_STEP(LogWin), CONTACT_STEP(PlayLandingSound), CONTACT_STEP(StopOwnBody), CONTACT_STEP(PlayFinishAnimation),
                           CONTACT_STEP(SnapOntoPlatform), CONTACT_STEP(DisableOwnBox), CONTACT_STEP(AnnounceWin),
                           CONTACT_STEP(StopCannonTimer)}},
       {"Lava", {CONTACT_STEP(LogLoss), CONTACT_STEP(StopInLava), CONTACT_STEP(DisableOwnBox),

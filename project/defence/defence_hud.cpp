@@ -1,9 +1,12 @@
 #include "project/defence/defence_hud.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/core/input.h"
 #include "engine/core/reflection.h"
+#include "engine/render/font.h"
 #include "engine/ui/gui.h"
 #include "project/defence/engine_tank.h"
 #include "project/defence/tower_hp.h"
@@ -26,17 +29,35 @@ std::string DefenceHud::Line() const {
   return line;
 }
 
+int DefenceHud::FittedFontSize(const std::string& text, float width) const {
+  auto font = engine::Font::Default();
+  if (!font || text.empty()) return fontSize;
+  const float measured = font->MeasureWidth(text, static_cast<float>(fontSize));
+  const float room = width * 0.94f;
+  if (measured <= room || measured <= 0.0f) return fontSize;
+  return std::max(8, static_cast<int>(static_cast<float>(fontSize) * room / measured));
+}
+
 void DefenceHud::OnEnable() {
   _drawer = engine::Gui::AddDrawer(*this, [this] {
-    engine::GuiStyle style;
-    style.fontSize = fontSize;
-    style.alignment = engine::TextAnchor::UpperCenter;
-    style.textColor = engine::Color(0.08f, 0.1f, 0.2f, 1.0f);
     const float width = static_cast<float>(engine::Screen::width());
-    engine::Gui::Box(engine::Rect(0, 0, width, static_cast<float>(fontSize) * 1.6f),
-                     engine::Color(1, 1, 1, 0.6f));
-    engine::Gui::Label(engine::Rect(0, static_cast<float>(fontSize) * 0.25f, width, static_cast<float>(fontSize) * 1.3f),
-                       Line(), style);
+    const float height = static_cast<float>(engine::Screen::height());
+    auto band = [width](const std::string& text, int size, float y, engine::Color text_color, engine::Color fill) {
+      engine::GuiStyle style;
+      style.fontSize = size;
+      style.alignment = engine::TextAnchor::UpperCenter;
+      style.textColor = text_color;
+      const float s = static_cast<float>(size);
+      engine::Gui::Box(engine::Rect(0, y, width, s * 1.6f), fill);
+      engine::Gui::Label(engine::Rect(0, y + s * 0.25f, width, s * 1.3f), text, style);
+    };
+    const std::string line = Line();
+    band(line, FittedFontSize(line, width), 0, engine::Color(0.08f, 0.1f, 0.2f, 1.0f), engine::Color(1, 1, 1, 0.6f));
+    if (!Help.empty()) {
+      const int size = FittedFontSize(Help, width) * 4 / 5;
+      band(Help, size, height - static_cast<float>(size) * 1.6f, engine::Color(1, 1, 1, 1),
+           engine::Color(0.05f, 0.07f, 0.15f, 0.55f));
+    }
   });
 }
 
@@ -50,4 +71,5 @@ ENGINE_REGISTER(DefenceHud, engine::Component)
     .Field("Player",    &DefenceHud::Player)     // player's tank
     .Field("Creatures", &DefenceHud::Creatures)  // creature wave
     .Field("Tanks",     &DefenceHud::Tanks)      // enemy tank wave
-    .Field("fontSize",  &DefenceHud::fontSize);  // pixels, default 26
+    .Field("fontSize",  &DefenceHud::fontSize)   // pixels at most, default 26
+    .Field("Help",      &DefenceHud::Help);      // controls line at the bottom

@@ -43,6 +43,9 @@ class TankEnemy : public engine::Component {
   /// Started by Update, owned by this component; ends after the shot.
   engine::Routine shoot();
 
+  /// True once its health ran out (it is removed at the end of that frame).
+  bool isDead() const { return _dead; }
+
   void Start() override;
   void Update() override;
   void OnTriggerEnter(engine::Collider& other) override;

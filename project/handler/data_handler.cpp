@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
+#include "project/level/level_sounds.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -41,6 +42,7 @@ bool DataHandler::Play(engine::Ref<engine::ParticleSystem>& effect, std::string_
 }
 
 void DataHandler::PlayShootingEffect(engine::Transform* t, Vector3 direcion) {
+  LevelSounds::Play(&LevelSounds::_shot);
   if (t == nullptr) return;
   const Quaternion muzzle = t->rotation();
   Play(_shootingEffectNuke, "_shootingEffectNuke", t->position(), &muzzle);
@@ -48,9 +50,15 @@ void DataHandler::PlayShootingEffect(engine::Transform* t, Vector3 direcion) {
   Play(_shootingEffectConfetti, "_shootingEffectConfetti", t->position(), &along);
 }
 
-void DataHandler::PlayParticleSuckEffect(Vector3 pos) { Play(_suckPS, "_suckPS", pos); }
+void DataHandler::PlayParticleSuckEffect(Vector3 pos) {
+  LevelSounds::Play(&LevelSounds::_suck);
+  Play(_suckPS, "_suckPS", pos);
+}
 
-void DataHandler::OnLavalFall(Vector3 position) { Play(_onLavaFall, "_onLavaFall", position); }
+void DataHandler::OnLavalFall(Vector3 position) {
+  LevelSounds::Play(&LevelSounds::_lava);
+  Play(_onLavaFall, "_onLavaFall", position);
+}
 
 void DataHandler::OnFinish(Vector3 position) { Play(_onWin, "_onWin", position); }
 

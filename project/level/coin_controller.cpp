@@ -8,6 +8,7 @@
 #include "engine/render/renderer.h"
 #include "project/controllers/projectile_controller.h"
 #include "project/level/coins_system.h"
+#include "project/level/level_sounds.h"
 
 void CoinController::Start() {
   _materialPropertyBlock = engine::MaterialOverrides();
@@ -26,6 +27,7 @@ void CoinController::OnTriggerEnter(engine::Collider& other) {
   auto* own = GetComponent<engine::Collider>();
   if (own != nullptr && !own->enabled()) return;
   if (_coinsSystem) _coinsSystem->Add(10);
+  LevelSounds::PlayCoin();
   if (own != nullptr) own->SetEnabled(false);
   StartRoutine(AnimateCoinUp());
 }

@@ -11,6 +11,7 @@
 #include "project/controllers/camera_controller.h"
 #include "project/controllers/projectile_controller.h"
 #include "project/handler/data_handler.h"
+#include "project/level/level_sounds.h"
 #include "template/input/input_system.h"
 #include "template/levels/scene_progression.h"
 #include "template/settings/settings_handler.h"
@@ -90,6 +91,7 @@ void CanonManager::Update() {
     _currentMousePos = p;
     currentDirection = CalculateNormalizedDirection(p, _currentCenter);
     canon->LookAtDirection(currentDirection, _rotateStatus);
+    LevelSounds::Aim(currentDirection);
     if (_projectileController)
       _projectileController->LookAtRotation(currentDirection, canon->ShootingForce(),
                                             canon->ShootingPoint()->position());
@@ -102,6 +104,7 @@ void CanonManager::Update() {
     if (_projectileController)
       _projectileController->OnShootProjectile(d, canon->ShootingForce(), canon->ShootingPoint()->position());
     canon->DetectorDisable();
+    LevelSounds::AimReleased();
     if (_dataHandler) _dataHandler->PlayShootingEffect(canon->ShootingPoint(), d);
     canon->Animate();
     _currectCanonController = nullptr;
@@ -130,7 +133,10 @@ engine::Routine CanonManager::CheckCanonTime() {
 
 void CanonManager::SetNewController(CanonController* controller) {
   StopAllRoutines();
-  if (controller != nullptr) engine::Log::Infof("GAME: \"{}\" caught the projectile", controller->name());
+  if (controller != nullptr) {
+    engine::Log::Infof("GAME: \"{}\" caught the projectile", controller->name());
+    LevelSounds::Play(&LevelSounds::_catch);
+  }
   _currectCanonController = controller;
   if (_timeLimitExpired && !_lossAnnounced) {
     // The catch came inside the second before the loss would be announced: the catch wins. Once

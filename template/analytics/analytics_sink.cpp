@@ -1,5 +1,10 @@
 #include "template/analytics/analytics_sink.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -28,7 +33,49 @@ std::string UtcTimestamp() {
   return fmt::format("{}.{:03}Z", text, millis);
 }
 
+// Appends `text` and a line break in one write, first ending a line an earlier cut-short append
+// left open.
+bool AppendLine(const std::string& path, std::string text) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  struct stat st {};
+  char last = '\n';
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+    const int reader = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (reader >= 0) {
+      if (::pread(reader, &last, 1, st.st_size - 1) != 1) last = '\n';
+      ::close(reader);
+    }
+  }
+  if (last != '\n') text.insert(text.begin(), '\n');
+  text += '\n';
+  std::size_t done = 0;
+  bool ok = true;
+  while (ok && done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<std::size_t>(n);
+  }
+  return (::close(fd) == 0) && ok;
+}
+
 }  // namespace
+
+AnalyticsSink::Events AnalyticsSink::Read(const std::string& path) {
+  Events out;
+  std::ifstream in(path, std::ios::binary);
+  for (std::string text; std::getline(in, text);) {
+    if (text.empty()) continue;
+    nlohmann::json event = nlohmann::json::parse(text, nullptr, false);
+    if (event.is_discarded() || !event.is_object() || !event.contains("event")) {
+      ++out.brokenLines;
+      continue;
+    }
+    out.events.push_back(std::move(event));
+  }
+  return out;
+}
 
 std::string AnalyticsSink::FilePath() {
   return (std::filesystem::path(engine::Prefs::DataDirectory()) / "analytics.jsonl").string();
@@ -44,12 +91,7 @@ bool AnalyticsSink::Report(std::string_view event, int level, std::optional<int>
   const std::string path = FilePath();
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-  std::ofstream out(path, std::ios::app | std::ios::binary);
-  if (out) {
-    out << line.dump() << '\n';
-    out.flush();
-  }
-  if (!out) {
+  if (!AppendLine(path, line.dump())) {
     if (!failureReported) {
       engine::Log::Errorf("ANALYTICS: [{}] could not append the \"{}\" event; analytics events are dropped until a "
                           "write succeeds. Play goes on.",

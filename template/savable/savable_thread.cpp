@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "template/savable/binary_reader.h"
 #include "template/savable/binary_writer.h"
@@ -42,8 +43,8 @@ std::string Detail(const std::exception& e) {
 }  // namespace
 
 SavableThread::SavableThread(SavableContext context, IFileInterface& file, ISavableContainer& container,
-                             std::chrono::milliseconds passInterval)
-    : _file(file), _context(std::move(context)), _container(container), _passInterval(passInterval) {}
+                             std::chrono::milliseconds passInterval, PassRunner runner)
+    : _file(file), _context(std::move(context)), _container(container), _passInterval(passInterval), _runner(runner) {}
 
 SavableThread::~SavableThread() { Dispose(); }
 
@@ -52,57 +53,77 @@ void SavableThread::StartAutoSave() {
     engine::Log::Warningf("SAVE: [{}] the store is disposed; its worker is not started again", _context.SourceFilePath);
     return;
   }
-  if (_isAutoSave.load() || _worker.joinable()) {
+  if (_isAutoSave.load() || _worker.joinable() || _frameHook >= 0) {
     engine::Log::Warning("Thread is already started");
     return;
   }
   _isAutoSave.store(true);
+  if (_runner == PassRunner::FrameLoop) {
+    // The first pass comes at the end of the first frame, as the worker's first pass comes at once.
+    _lastPass = std::chrono::steady_clock::now() - _passInterval;
+    _frameHook = engine::Engine::AddEndOfFrameHook([this] {
+      const auto now = std::chrono::steady_clock::now();
+      if (now - _lastPass < _passInterval) return;
+      _lastPass = now;
+      Pass();
+    });
+    return;
+  }
   _worker = std::thread([this] { AutoSave(nullptr); });
 }
 
 void SavableThread::AutoSave(void* /*o*/) {
   while (_isAutoSave.load()) {
-    std::uint64_t s = _container.SavedTimes();
-    if (_currentSaveTime < s) {
-      try {
-        WriteFile();
-        if (_failing) {
-          engine::Log::Infof("SAVE: [{}] written again after failed writes", _context.SourceFilePath);
-          _failing = false;
-        }
-      } catch (const std::exception& e) {
-        if (!_failing) {
-          engine::Log::Errorf("SAVE: [{}] write failed ({}); retrying on every pass", _context.SourceFilePath,
-                              Detail(e));
-        }
-        _failing = true;
-        s = 0;
-      } catch (...) {
-        if (!_failing) {
-          engine::Log::Errorf("SAVE: [{}] write failed with an unknown error, retrying on every pass",
-                              _context.SourceFilePath);
-        }
-        _failing = true;
-        s = 0;
-      }
-      _currentSaveTime = s;
-    }
+    Pass();
     std::unique_lock lock(_wakeMutex);
     _wake.wait_for(lock, _passInterval, [this] { return !_isAutoSave.load(); });
+  }
+}
+
+void SavableThread::Pass() {
+  std::uint64_t s = _container.SavedTimes();
+  if (_currentSaveTime < s) {
+    try {
+      WriteFile();
+      if (_failing) {
+        engine::Log::Infof("SAVE: [{}] written again after failed writes", _context.SourceFilePath);
+        _failing = false;
+      }
+    } catch (const std::exception& e) {
+      if (!_failing) {
+        engine::Log::Errorf("SAVE: [{}] write failed ({}); retrying on every pass", _context.SourceFilePath,
+                            Detail(e));
+      }
+      _failing = true;
+      s = 0;
+    } catch (...) {
+      if (!_failing) {
+        engine::Log::Errorf("SAVE: [{}] write failed with an unknown error, retrying on every pass",
+                            _context.SourceFilePath);
+      }
+      _failing = true;
+      s = 0;
+    }
+    _currentSaveTime = s;
   }
 }
 
 void SavableThread::Dispose() {
   if (_disposed) return;
   _disposed = true;
-  const bool started = _worker.joinable();
+  const bool started = _worker.joinable() || _frameHook >= 0;
   {
     std::lock_guard lock(_wakeMutex);
     _isAutoSave.store(false);
   }
   _wake.notify_all();
   if (!started) return;
-  _worker.join();
+  if (_frameHook >= 0) {
+    engine::Engine::RemoveHook(_frameHook);
+    _frameHook = -1;
+  } else {
+    _worker.join();
+  }
   if (_currentSaveTime < _container.SavedTimes()) {
     try {
       WriteFile();

@@ -16,6 +16,12 @@
 // every change of the store also takes; the file itself is written after the lock is released.
 // Dispose stops the worker and then writes, on the calling thread, whatever changes it had not yet
 // written, so nothing saved before Dispose is lost.
+//
+// Builds without threads (the browser build) run the same passes on the main thread instead
+// (PassRunner::FrameLoop): from the frame loop's end-of-frame hook, once the pass interval has
+// passed since the last pass, so between frames and never inside a component's call. The pass is
+// the same code with the same order (counter, then the copy under the lock, then the file) and the
+// same retries; Dispose removes the hook and writes what is left, as it does after the worker.
 
 #include <atomic>
 #include <chrono>
@@ -34,17 +40,27 @@
 
 class SavableThread {
  public:
+  /// Where the passes run: a worker thread, or the main thread between frames.
+  enum class PassRunner { WorkerThread, FrameLoop };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  static constexpr PassRunner kDefaultRunner = PassRunner::FrameLoop;
+#else
+  static constexpr PassRunner kDefaultRunner = PassRunner::WorkerThread;
+#endif
+
   /// `file` and `container` must outlive this object. `passInterval` is the pause between passes of
   /// the worker (100 ms; tools and tests may shorten it).
   SavableThread(SavableContext context, IFileInterface& file, ISavableContainer& container,
-                std::chrono::milliseconds passInterval = std::chrono::milliseconds(100));
+                std::chrono::milliseconds passInterval = std::chrono::milliseconds(100),
+                PassRunner runner = kDefaultRunner);
   /// Disposes (stops the worker, writes what is left).
   virtual ~SavableThread();
   SavableThread(const SavableThread&) = delete;
   SavableThread& operator=(const SavableThread&) = delete;
 
-  /// Starts the worker thread. A second call logs the warning "Thread is already started" and
-  /// changes nothing; after Dispose it logs a warning and starts nothing.
+  /// Starts the worker thread (or, with PassRunner::FrameLoop, the passes between frames). A second
+  /// call logs the warning "Thread is already started" and changes nothing; after Dispose it logs a
+  /// warning and starts nothing.
   void StartAutoSave();
   /// The worker's body: passes until Dispose. `o` is ignored.
   void AutoSave(void* o);
@@ -66,6 +82,9 @@ class SavableThread {
   static std::vector<std::uint8_t> Encode(const ::DataSource& data);
 
  private:
+  // One pass: writes the file when the container changed since the last successful write.
+  void Pass();
+
   IFileInterface& _file;
   SavableContext _context;
   ISavableContainer& _container;
@@ -73,6 +92,9 @@ class SavableThread {
   std::atomic<bool> _isAutoSave{false};
 
   std::chrono::milliseconds _passInterval;
+  PassRunner _runner;
+  int _frameHook = -1;  // PassRunner::FrameLoop: the end-of-frame hook while started
+  std::chrono::steady_clock::time_point _lastPass;
   std::thread _worker;
   std::mutex _wakeMutex;
   std::condition_variable _wake;

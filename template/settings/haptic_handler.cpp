@@ -1,5 +1,7 @@
 #include "template/settings/haptic_handler.h"
 
+#include "engine/core/engine.h"
+#include "engine/core/platform.h"
 #include "engine/platform/haptics.h"
 #include "template/settings/settings_handler.h"
 
@@ -19,4 +21,10 @@ bool HapticHandler::SmallHaptic() {
   if (!SettingsHandler::IsHaptic()) return false;
   const auto& pulse = Pulse();
   return pulse && pulse(kSmallStrength, kSmallMilliseconds);
+}
+
+void HapticHandler::Prepare() {
+  engine::IPlatform* platform = engine::Engine::platform();
+  if (platform == nullptr || platform->IsHeadless() || !SettingsHandler::IsHaptic()) return;
+  engine::Haptics::Available();
 }

@@ -27,8 +27,10 @@ void FinishLevelHandler::OnFinishLevel(FinishSignal obj) {
                             gameObject()->name(), obj.AmountOfPoints);
       }
     }
+    engine::Log::Info("UI: the win view appears");
     if (_success) _success->Show(obj.ShowPoints, obj.AmountOfPoints);
   } else {
+    engine::Log::Info("UI: the loss view appears");
     if (_fail) _fail->Show(false, obj.AmountOfPoints);
   }
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "engine/audio/audio_source.h"
 #include "engine/ui/text.h"
 
 CounterAnimationWithStep::CounterAnimationWithStep(int start, int end, int step, TextBuilder textBuilder,
@@ -25,6 +26,7 @@ bool CounterAnimationWithStep::UpdateStep() {
     _current = static_cast<int>(_current + (remaining > 0 ? stride : -stride));
   }
   Write();
+  if (_stepSound) _stepSound->PlayOneShot();
   return !IsFinished();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/object.h"
 
 namespace engine {
+class AudioSource;
 class Text;
 }
 
@@ -25,6 +26,8 @@ class CounterAnimationWithStep {
 
   /// Advances one step and writes the label. Returns true while more steps remain.
   bool UpdateStep();
+  /// A sound played once per step that changes the value (the reward ticking up); may be empty.
+  void SetStepSound(engine::Ref<engine::AudioSource> sound) { _stepSound = std::move(sound); }
   /// The value shown now.
   int Current() const { return _current; }
   /// True once the end value is shown.
@@ -39,4 +42,5 @@ class CounterAnimationWithStep {
   int _current;
   TextBuilder _textBuilder;
   engine::Ref<engine::Text> _text;
+  engine::Ref<engine::AudioSource> _stepSound;
 };

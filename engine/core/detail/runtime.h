@@ -14,9 +14,25 @@
 
 namespace engine {
 
+namespace detail {
+/// The find lists (find_index.cpp): a component joins the list of its exact type when it is given
+/// its object and leaves it when it dies; an object joins the list of its tag.
+void IndexComponent(Component& c);
+void UnindexComponent(Component& c);
+void IndexTag(GameObject& o, const std::string& oldTag, const std::string& newTag);
+/// An object moved in the hierarchy or a scene was loaded or unloaded: the lists' scene order is
+/// sorted again when next asked for.
+void NoteHierarchyChanged();
+}  // namespace detail
+
 // Friends of the public classes: the only code that touches their private state.
 struct ComponentAccess {
-  static void SetOwner(Component& c, GameObject* o) { c.gameObject_ = o; }
+  static void SetOwner(Component& c, GameObject* o) {
+    c.gameObject_ = o;
+    detail::IndexComponent(c);
+  }
+  static std::int32_t& findKind(Component& c) { return c.findKind_; }
+  static std::int32_t& findSlot(Component& c) { return c.findSlot_; }
   static bool awoken(const Component& c) { return c.awoken_; }
   static bool live(const Component& c) { return c.live_; }
   static bool started(const Component& c) { return c.started_; }
@@ -25,6 +41,7 @@ struct ComponentAccess {
   static void SetEnabledRaw(Component& c, bool v) { c.enabled_ = v; }
   static std::int32_t& slot(Component& c) { return c.updateSlot_; }
   static std::int32_t& ownedRoutines(Component& c) { return c.ownedRoutines_; }
+  static std::uint8_t frameCalls(const Component& c) { return c.frameCalls_; }
   /// Awake (once) and, when enabled, OnEnable and a place in the start queue.
   static void Activate(Component& c);
   /// OnDisable when live; its routines end first.
@@ -44,6 +61,10 @@ struct GameObjectAccess {
   static GameObject* New(std::string name) { return new GameObject(std::move(name)); }
   /// Removes o from its owner (parent's children or scene roots) and returns ownership.
   static std::unique_ptr<GameObject> Detach(GameObject& o);
+  /// Detach for many objects at once, in one pass over each owner's list (a scene of many roots
+  /// would otherwise cost a search per object); returned in the order given, null where an
+  /// object had no owner.
+  static std::vector<std::unique_ptr<GameObject>> DetachAll(const std::vector<GameObject*>& objects);
   /// Inserts as last child of parent, or last root of scene when parent is null.
   static void Attach(std::unique_ptr<GameObject> o, GameObject* parent, Scene* scene, int index = -1);
   /// Awake/OnEnable for every component of the active part of this subtree.
@@ -64,7 +85,10 @@ struct TransformAccess {
 
 struct SceneAccess {
   static std::vector<std::unique_ptr<GameObject>>& roots(Scene& s) { return s.roots_; }
-  static void SetLoaded(Scene& s, bool v) { s.loaded_ = v; }
+  static void SetLoaded(Scene& s, bool v) {
+    s.loaded_ = v;
+    detail::NoteHierarchyChanged();
+  }
   static void SetDormant(Scene& s, bool v) { s.dormant_ = v; }
 };
 

@@ -25,6 +25,14 @@ struct PhysicsInternals {
   static void Attach(Collider& c);
   /// Leaves its world silently (pairs forgotten, no exit events).
   static void Detach(Collider& c);
+  /// A static collider in a world becomes a separate static object (a trigger, or a solid that
+  /// moved) or a child of the world's fixed compound (a solid that has not moved).
+  static void AddSeparateStatic(Collider& c);
+  static void JoinFixed(Collider& c);
+  static void LeaveFixed(Collider& c);
+  /// Transform::WatchedChangeSerial() when every world's fixed colliders were last checked for a
+  /// change of scene.
+  static std::uint64_t& FixedSceneCheckSerial();
   /// A body enabled: joins the world of its scene and adopts the colliders below it.
   static void Attach(Rigidbody& rb);
   /// Leaves its world; its colliders go to the next body up, or become static, unless

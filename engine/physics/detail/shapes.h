@@ -6,6 +6,7 @@
 // spurious exit/enter events.
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 
 #include <algorithm>
@@ -31,6 +32,24 @@ class ResizableBoxShape : public btBoxShape {
     btConvexInternalShape::setMargin(margin);
     m_localScaling.setValue(1, 1, 1);
     m_implicitShapeDimensions = halfExtents - btVector3(margin, margin, margin);
+  }
+};
+
+/// The compound that holds a world's fixed colliders, with a bounding-volume tree over its
+/// children so that a body meets only the children near it. Its own bounding box only grows
+/// (children that leave or shrink keep it as it was): a box too large costs nothing, as the tree
+/// decides which children a body meets.
+class FixedCompound : public btCompoundShape {
+ public:
+  FixedCompound() : btCompoundShape(true, 64) {}
+  /// Child i's pose or size changed: its tree node and the compound's bounds follow, without the
+  /// shape revision that would make Bullet drop the cached contacts of every other child.
+  void ChildChanged(int i, const btTransform& pose) {
+    updateChildTransform(i, pose, false);
+    btVector3 lo, hi;
+    getChildShape(i)->getAabb(pose, lo, hi);
+    m_localAabbMin.setMin(lo);
+    m_localAabbMax.setMax(hi);
   }
 };
 

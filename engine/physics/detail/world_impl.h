@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/physics/detail/shapes.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {
@@ -29,7 +30,7 @@ inline constexpr int kStaticMask = btBroadphaseProxy::AllFilter ^ btBroadphasePr
 /// Every shape the physics layer creates carries its Collider in the shape's user pointer.
 Collider* ColliderOf(const btCollisionObject* object, int childIndex);
 
-/// One overlapping or touching pair of colliders after a step (a < b by address).
+/// One overlapping or touching pair of colliders after a step (a has the smaller instance id).
 struct Touch {
   Collider* a = nullptr;
   Collider* b = nullptr;
@@ -60,13 +61,25 @@ struct PhysicsWorld::Impl {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
   std::vector<Rigidbody*> bodies;
+  /// Static colliders that are separate Bullet objects: triggers, and solids that moved since
+  /// they joined (moving platforms, turning parts).
   std::vector<Collider*> statics;
+  /// Static solids that have not moved since they joined the world: the children of one compound
+  /// shape in one sleeping static object, so the level's fixed geometry is a single broadphase
+  /// entry and costs Bullet nothing per step beyond the bodies near it. fixed[i] is child i (both
+  /// lists drop an entry by moving the last one into its place). A fixed collider that moves
+  /// becomes a separate static.
+  std::vector<Collider*> fixed;
+  detail::FixedCompound fixedShape;
+  btCollisionObject fixedObject;
+  bool fixedInWorld = false;
+  std::uint64_t fixedWatchSeen = 0;  // Transform::WatchedChangeSerial() at the last fixed check
   std::uint64_t gravitySerial = 0;  // Physics gravity serial last applied to the bodies
   std::int64_t steps = 0;
   std::uint64_t syncedAt = 0;       // change clock tick after the last synchronisation (0: never)
   bool stepping = false;            // inside Simulate (events being delivered)
 
-  std::vector<detail::Touch> previous;  // pairs after the last step, sorted by (a, b)
+  std::vector<detail::Touch> previous;  // pairs after the last step, sorted by the ids of (a, b)
   std::vector<detail::Touch> current;   // scratch for the step being processed
   std::vector<detail::PendingEvent> pending;
 

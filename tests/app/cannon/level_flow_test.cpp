@@ -7,20 +7,15 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "tests/support/run_cannon.h"
 #include "tests/support/test_scenes.h"
 
 namespace {
 
 int RunCannonQuietly(const std::string& args, std::string& out) {
-  std::string cmd =
-      std::string("cd '") + CANNON_SOURCE_DIR + "' && '" + CANNON_BINARY_DIR + "/bin/cannon' " + args + " 2>&1";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (!pipe) return -1;
-  std::array<char, 4096> buf{};
-  std::size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
-  int status = pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  test_support::CannonRun r = test_support::RunCannon(args);
+  out += r.out;
+  return r.code;
 }
 
 TEST(LevelFlow, FirstSceneForwardsToLevelOneAndReportsItsStartOnce) {

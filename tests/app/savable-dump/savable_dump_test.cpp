@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/data_folder.h"
 #include "template/savable/local_file_interface.h"
 #include "template/savable/savable_api.h"
 #include "tests/template/savable/savable_test_support.h"
@@ -163,4 +164,38 @@ TEST_F(SavableDump, StringThatIsNotUtf8IsShownReplacedWithAWarning) {
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_NE(run.out.find(R"({"id":5,"value":"a)" "\xEF\xBF\xBD" R"(b"})"), std::string::npos) << run.out;
   EXPECT_NE(run.err.find("string id 5 is not valid UTF-8"), std::string::npos) << run.err;
+}
+
+// A full table (the format's 65,535 entries) and a long string go through --write from standard
+// input: no limit below the format's own.
+TEST_F(SavableDump, WriteTakesAFullTableAndALongStringFromStandardInput) {
+  std::string json = R"({"ints":[)";
+  for (int i = 0; i < 65535; ++i) json += (i ? "," : "") + std::string(R"({"id":)") + std::to_string(i) + R"(,"value":)" + std::to_string(-i) + "}";
+  const std::string longText(70u << 20, 'x');  // over the 64 MiB limit of the game's own JSON files
+  json += R"(],"strings":[{"id":1,"value":")" + longText + R"("}]})";
+  const ToolRun w = Tool("--write " + Path("full.bin"), json);
+  ASSERT_EQ(w.exitCode, 0) << w.err;
+  LocalFileInterface file;
+  SavableAPI store({Path("full.bin")}, file);
+  EXPECT_EQ(store.GetInt(65534), -65534);
+  EXPECT_EQ(store.GetInt(0), 0);
+  EXPECT_EQ(store.GetString(1).size(), longText.size());
+}
+
+// In a game's data folder (it has the lock file) --write waits for no one: while a copy of the
+// game holds the folder it refuses and writes nothing; once the folder is free it writes.
+TEST_F(SavableDump, WriteRefusesAFolderARunningGameHolds) {
+  std::string lockError;
+  auto game = std::make_unique<engine::DataFolderLock>(dir.Path().string(), &lockError);
+  ASSERT_EQ(game->state(), engine::DataFolderLock::State::Held) << lockError;
+  const ToolRun refused = Tool("--write " + Path("save.bin"), kEmpty);
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.err.find("is in use by a running copy of the game; " + Path("save.bin") + " was not written"),
+            std::string::npos)
+      << refused.err;
+  EXPECT_FALSE(std::filesystem::exists(Path("save.bin")));
+  game.reset();
+  const ToolRun written = Tool("--write " + Path("save.bin"), kEmpty);
+  EXPECT_EQ(written.exitCode, 0) << written.err;
+  EXPECT_TRUE(std::filesystem::exists(Path("save.bin")));
 }

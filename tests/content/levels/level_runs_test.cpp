@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "engine/content/content_loader.h"
 #include "engine/core/prefs.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -22,18 +23,18 @@
 using level_run::LevelRun;
 
 struct WinningRun {
-  int buildIndex;
+  const char* level;  // the level file, played at its place in the build list
   const char* script;
   int coins;  // the coin total the run collects
 };
-void PrintTo(const WinningRun& c, std::ostream* os) { *os << "Level" << c.buildIndex; }
+void PrintTo(const WinningRun& c, std::ostream* os) { *os << std::filesystem::path(c.level).stem().string(); }
 
 class EveryLevelIsWinnable : public testing::TestWithParam<WinningRun> {};
 
 TEST_P(EveryLevelIsWinnable, ScriptedRunReachesTheFinish) {
   LevelRun run;
   run.SetInputFile(GetParam().script);
-  ASSERT_TRUE(run.LoadLevel(GetParam().buildIndex));
+  ASSERT_TRUE(run.LoadLevel(engine::content::ContentLoader::BuildIndexForScene(GetParam().level)));
   run.RunFrames(720);
   EXPECT_EQ(run.Count("GAME: shot from"), 3);
   EXPECT_GT(run.FrameOf("FinishPlat"), 0);
@@ -45,9 +46,9 @@ TEST_P(EveryLevelIsWinnable, ScriptedRunReachesTheFinish) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EveryLevelIsWinnable,
-                         testing::Values(WinningRun{1, "tests/data/levels/level1_win.json", 0},
-                                         WinningRun{2, "tests/data/levels/level2_win.json", 50},
-                                         WinningRun{3, "tests/data/levels/level3_win.json", 0}));
+                         testing::Values(WinningRun{"content/levels/level1.json", "tests/data/levels/level1_win.json", 0},
+                                         WinningRun{"content/levels/level2.json", "tests/data/levels/level2_win.json", 50},
+                                         WinningRun{"content/levels/level3.json", "tests/data/levels/level3_win.json", 0}));
 
 TEST(LevelPlay, Level1ChainOfCannonsToTheFinishThenTheWinRecord) {
   LevelRun run;

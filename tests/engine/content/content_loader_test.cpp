@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <ostream>
 
@@ -240,6 +242,43 @@ TEST_F(ContentTest, TemplateCopiesTakeEntryValuesAndOverrides) {
   EXPECT_EQ(r2->GetChild(0)->GetChild(0)->GetComponent<Spinner>()->_target.get(), nullptr);
 }
 
+TEST_F(ContentTest, TemplateCopyAddsComponentsAfterTheTemplatesOwn) {
+  Write("content/templates/arm.json", R"({"name": "Arm", "components": [{"type": "Spinner", "_degreesPerSecond": 5}],
+    "children": [{"name": "Hand"}]})");
+  // A variant: a copy of the arm with one more component, whose reference names the copy itself.
+  Write("content/templates/zoo_arm.json", R"({"template": "content/templates/arm.json", "id": "self", "name": "ZooArm",
+    "components": [{"type": "FieldZoo", "id": "zoo", "_count": 3, "_spinner": {"ref": "self"}}]})");
+  Write("content/scenes/a.json", R"({"objects": [
+    {"template": "content/templates/zoo_arm.json", "id": "copy",
+     "components": [{"type": "FieldZoo", "_count": 9, "_object": {"ref": "other"}}],
+     "overrides": [{"component": "FieldZoo", "fields": {"_count": 4}},
+                   {"component": "Spinner", "fields": {"_degreesPerSecond": 7}}]},
+    {"id": "other", "name": "Other", "components": [{"type": "FieldZoo", "_spinner": {"ref": "copy"}}]}]})");
+  ASSERT_TRUE(Open({"content/scenes/a.json"}));
+  GameObject* copy = Root(0);
+  EXPECT_EQ(copy->name(), "ZooArm");
+  ASSERT_EQ(copy->componentCount(), 4);  // transform, the template's spinner, the variant's zoo, the entry's zoo
+  auto* spinner = dynamic_cast<Spinner*>(copy->GetComponentAt(1));
+  auto* variantZoo = dynamic_cast<FieldZoo*>(copy->GetComponentAt(2));
+  auto* entryZoo = dynamic_cast<FieldZoo*>(copy->GetComponentAt(3));
+  ASSERT_TRUE(spinner && variantZoo && entryZoo);
+  EXPECT_FLOAT_EQ(spinner->_degreesPerSecond, 7.0f);
+  // An override names the first component of the type: the variant's, whose reference stays its own.
+  EXPECT_EQ(variantZoo->_count, 4);
+  EXPECT_EQ(variantZoo->_spinner.get(), spinner);
+  EXPECT_EQ(entryZoo->_count, 9);
+  EXPECT_EQ(entryZoo->_object.get(), Root(1));
+  // A reference to the copy finds the added components too.
+  EXPECT_EQ(Root(1)->GetComponent<FieldZoo>()->_spinner.get(), spinner);
+  EXPECT_EQ(copy->childCount(), 1);
+
+  // Added components are checked like any other: a wrong value is reported at its own path.
+  auto problems = ContentLoader::CheckSceneText(R"({"objects": [{"template": "content/templates/arm.json",
+      "components": [{"type": "FieldZoo", "_count": "x"}]}]})", "content/scenes/b.json");
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].path, "/objects/0/components/0/_count");
+}
+
 TEST_F(ContentTest, TemplateLoadedOnceIntoTheTemplateStore) {
   Write("content/templates/coin.json", R"({"name": "Coin", "components": [{"type": "Spinner"}]})");
   std::vector<Problem> problems;
@@ -446,6 +485,66 @@ TEST_F(ContentTest, BuildListErrors) {
     EXPECT_EQ(problems[0].path, c.path) << c.text;
     EXPECT_TRUE(scenes.empty());
   }
+}
+
+// Templates that use templates are bounded across files, in the check and the load alike: a long
+// chain (which overflowed the stack), templates that each use the one before twice (which made
+// 2^30 objects from 31 small files), and deep children in every template of a chain. Each fails
+// with a problem naming the file, the JSON path of the entry that goes over, and the bound.
+TEST_F(ContentTest, TemplateExpansionIsBoundedAcrossFilesInCheckAndLoad) {
+  auto tpl = [](const std::string& name, int i) { return "content/templates/" + name + std::to_string(i) + ".json"; };
+  auto use = [](const std::string& path) { return R"({"template": ")" + path + R"("})"; };
+  struct Case {
+    const char* name;
+    int files;
+    std::function<std::string(int)> text;  // of template i; i - 1 is the one before
+    std::string file;                      // where the problem is reported
+    std::string path;
+    std::string bound;
+  };
+  std::string deepPath;
+  for (int d = 0; d < 60; ++d) deepPath += "/children/0";
+  const std::vector<Case> cases = {
+      {"chain", 200,
+       [&](int i) {
+         return i == 0 ? std::string(R"({"name": "c"})")
+                       : R"({"name": "c", "children": [)" + use(tpl("chain", i - 1)) + "]}";
+       },
+       tpl("chain", 199 - 31), "/children/0/template", "templates inside templates at most 32 deep"},
+      {"double", 25,
+       [&](int i) {
+         return i == 0 ? std::string(R"({"name": "d"})")
+                       : R"({"name": "d", "children": [)" + use(tpl("double", i - 1)) + ", " +
+                             use(tpl("double", i - 1)) + "]}";
+       },
+       tpl("double", 19), "/children/1/template", "at most 1000000 objects in a scene or template"},
+      {"deep", 8,
+       [&](int i) {
+         std::string node = i == 0 ? std::string(R"({"name": "leaf"})") : use(tpl("deep", i - 1));
+         for (int d = 0; d < 60; ++d) node = R"({"name": "n", "children": [)" + node + "]}";
+         return node;
+       },
+       tpl("deep", 4), deepPath + "/template", "at most 256 levels of objects"},
+  };
+  for (const auto& c : cases) {
+    for (int i = 0; i < c.files; ++i) Write(tpl(c.name, i), c.text(i));
+    const std::string scene = R"({"objects": [)" + use(tpl(c.name, c.files - 1)) + "]}";
+    for (bool load : {false, true}) {
+      SceneManager::UnloadAll();
+      Scene& target = *SceneManager::CreateScene("bounded");
+      const auto problems = load ? ContentLoader::LoadSceneText(scene, "content/scenes/s.json", target)
+                                 : ContentLoader::CheckSceneText(scene, "content/scenes/s.json");
+      const auto bound = std::find_if(problems.begin(), problems.end(),
+                                      [](const Problem& p) { return p.id == ProblemId::OutOfRange; });
+      ASSERT_NE(bound, problems.end()) << c.name << (load ? " load" : " check");
+      EXPECT_EQ(bound->file, c.file) << c.name;
+      EXPECT_EQ(bound->path, c.path) << c.name;
+      EXPECT_NE(bound->message.find(c.bound), std::string::npos) << c.name << ": " << bound->message;
+      EXPECT_EQ(target.rootCount(), 0) << c.name;
+    }
+  }
+  // Just under the object bound is fine: 2^19 - 1 objects from one copy.
+  EXPECT_TRUE(ContentLoader::CheckSceneText(R"({"objects": [)" + use(tpl("double", 18)) + "]}", "s.json").empty());
 }
 
 TEST_F(ContentTest, ArbitraryBytesNeverCrashTheReaders) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -31,12 +32,13 @@ class ValidatorTest : public ::testing::Test {
 };
 
 TEST_F(ValidatorTest, CleanContentHasNoProblems) {
-  Write("content/build.json", R"({"scenes": ["content/scenes/a.json"]})");
+  Write("content/build.json", R"({"scenes": ["content/scenes/a.json", "content/scenes/b.json"]})");
   Write("content/scenes/a.json", R"({"objects": [{"template": "content/templates/t.json"}]})");
+  Write("content/scenes/b.json", R"({"objects": []})");
   Write("content/templates/t.json", R"({"components": [{"type": "Spinner"}]})");
   ValidationReport report = ContentValidator(root_.string()).ValidateAll();
   EXPECT_TRUE(report.problems.empty()) << report.problems[0].ToString();
-  EXPECT_EQ(report.filesChecked, 3);
+  EXPECT_EQ(report.filesChecked, 4);
 }
 
 TEST_F(ValidatorTest, ReportsEveryProblemInEveryFileOnce) {
@@ -71,6 +73,88 @@ TEST_F(ValidatorTest, ChecksOnlyTheGivenFiles) {
   EXPECT_EQ(report.problems[1].id, ProblemId::FileUnreadable);
   EXPECT_EQ(report.problems[1].file, "/nonexistent.json");
   EXPECT_EQ(report.filesChecked, 2);
+}
+
+// What the loader or the game would refuse at run time fails the check too: each case is one
+// project whose content the validator used to pass.
+TEST_F(ValidatorTest, RefusesWhatTheLoaderOrTheGameWouldRefuse) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string problem;  // "file path problem-id"
+  };
+  const std::string scene = R"({"objects": []})";
+  const std::string two = R"({"scenes": ["content/scenes/a.json", "content/scenes/b.json"]})";
+  const std::vector<Case> cases = {
+      {"TemplateInTheBuildList",
+       {{"content/build.json", R"({"scenes": ["content/scenes/a.json", "content/templates/t.json"]})"},
+        {"content/scenes/a.json", scene},
+        {"content/templates/t.json", R"({"name": "T"})"}},
+       "content/build.json /scenes/1 missing-scene"},
+      {"BuildListOfOneScene",
+       {{"content/build.json", R"({"scenes": ["content/scenes/a.json"]})"}, {"content/scenes/a.json", scene}},
+       "content/build.json /scenes out-of-range"},
+      {"EmptySceneOnItsOwn",
+       {{"content/build.json", two}, {"content/scenes/a.json", scene}, {"content/scenes/b.json", scene},
+        {"content/scenes/c.json", "{}"}},
+       "content/scenes/c.json  missing-member"},
+      {"LevelThatIsAnEmptyObject",
+       {{"content/build.json", R"({"scenes": ["content/scenes/a.json", "content/levels/l.json"]})"},
+        {"content/scenes/a.json", scene},
+        {"content/levels/l.json", "{}"}},
+       "content/levels/l.json  missing-member"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(root_ / "content");
+    for (const auto& [rel, text] : c.files) {
+      fs::create_directories((root_ / rel).parent_path());
+      Write(rel, text);
+    }
+    ValidationReport report = ContentValidator(root_.string()).ValidateAll();
+    std::vector<std::string> lines;
+    for (const auto& p : report.problems) lines.push_back(p.file + " " + p.path + " " + std::string(ProblemIdName(p.id)));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.problem), lines.end())
+        << c.name << ": " << ::testing::PrintToString(lines);
+  }
+}
+
+// Links under content/: one that loops is a problem of that file (it used to abort the whole check
+// with an uncaught filesystem error), one that leads out of the root is refused like a path with
+// "..".
+TEST_F(ValidatorTest, LinksThatLoopOrLeaveTheRootAreProblemsNotCrashes) {
+  Write("content/build.json", R"({"scenes": ["content/scenes/a.json", "content/scenes/b.json"]})");
+  Write("content/scenes/a.json", R"({"objects": [{"template": "content/templates/outside.json"}]})");
+  Write("content/scenes/b.json", R"({"objects": []})");
+  const fs::path outside = root_.parent_path() / (root_.filename().string() + "_outside.json");
+  { std::ofstream(outside) << R"({"name": "Elsewhere"})"; }
+  fs::create_symlink(outside, root_ / "content/templates/outside.json");
+  fs::create_symlink("loop.json", root_ / "content/templates/loop.json");
+  fs::create_directory_symlink("..", root_ / "content/templates/up");
+  ValidationReport report;
+  ASSERT_NO_THROW(report = ContentValidator(root_.string()).ValidateAll());
+  fs::remove(outside);
+  std::vector<std::string> lines;
+  for (const auto& p : report.problems) lines.push_back(p.file + " " + p.path + " " + p.message);
+  auto has = [&](const std::string& start, const std::string& part) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+      return l.rfind(start, 0) == 0 && l.find(part) != std::string::npos;
+    });
+  };
+  EXPECT_TRUE(has("content/templates/loop.json", "Too many levels of symbolic links")) << ::testing::PrintToString(lines);
+  EXPECT_TRUE(has("content/templates/outside.json", "outside the project root")) << ::testing::PrintToString(lines);
+  EXPECT_TRUE(has("content/scenes/a.json /objects/0/template", "outside the project root"))
+      << ::testing::PrintToString(lines);
+}
+
+// Given files: a relative path is under the root; a folder given as a file says so.
+TEST_F(ValidatorTest, GivenFilesAreReadUnderTheRootAndAFolderIsNamedAsOne) {
+  Write("content/scenes/a.json", R"({"objects": [{"layer": 40}]})");
+  ValidationReport report = ContentValidator(root_.string()).ValidateFiles({"content/scenes/a.json", "content"});
+  ASSERT_EQ(report.problems.size(), 2u);
+  EXPECT_EQ(report.problems[0].file, "content/scenes/a.json");
+  EXPECT_EQ(report.problems[0].path, "/objects/0/layer");
+  EXPECT_EQ(report.problems[1].file, "content");
+  EXPECT_EQ(report.problems[1].message, "cannot read the file: is a directory, not a file");
 }
 
 }  // namespace

@@ -110,6 +110,38 @@ INSTANTIATE_TEST_SUITE_P(
                       FixedCase{"LongFrameCapped", 1.0, 1.0f, 1, 16}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Components whose class overrides none of the per-frame calls stay out of the update passes; the
+// others must still get exactly the calls they override, however they came by the override.
+struct Counts : Component {
+  int fixed = 0, update = 0, late = 0;
+};
+struct UpdateOnly : Counts {
+  void Update() override { ++update; }
+};
+struct InheritsUpdate : UpdateOnly {};
+struct FixedAndLate : Counts {
+  void FixedUpdate() override { ++fixed; }
+  void LateUpdate() override { ++late; }
+};
+static_assert(Component::FrameCallsOf<Counts>() == 0);
+static_assert(Component::FrameCallsOf<InheritsUpdate>() == Component::kUpdateCall);
+static_assert(Component::FrameCallsOf<FixedAndLate>() == (Component::kFixedUpdateCall | Component::kLateUpdateCall));
+
+TEST_F(FrameLoop, EachComponentGetsThePerFrameCallsItsClassOverrides) {
+  GameObject* o = GameObject::Create("O");
+  auto* inherits = o->AddComponent<InheritsUpdate>();
+  auto* fixedLate = o->AddComponent<FixedAndLate>();
+  // Attached already built: its class is not known, so it takes part in every pass.
+  auto* prebuilt = static_cast<UpdateOnly*>(o->AttachComponent(std::make_unique<UpdateOnly>()));
+  Engine::SetHeadlessFrameTime(0.02);
+  Engine::RunFrames(4);  // each frame starts what has not started, then updates
+  EXPECT_EQ(inherits->update, 4);
+  EXPECT_EQ(prebuilt->update, 4);
+  EXPECT_EQ(fixedLate->late, 4);
+  EXPECT_GE(fixedLate->fixed, 4);
+  EXPECT_EQ(fixedLate->update + inherits->fixed + inherits->late, 0);
+}
+
 TEST_F(FrameLoop, HeadlessClockIsFixedAndScaled) {
   Engine::RunFrames(60);
   EXPECT_NEAR(Time::timeAsDouble(), 1.0, 1e-9);

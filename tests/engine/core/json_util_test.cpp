@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/content/content_loader.h"
 #include "engine/core/prefs.h"
 #include "engine/core/scripted_input.h"
+#include "tests/support/test_scenes.h"
 
 namespace engine {
 namespace {
@@ -69,6 +75,72 @@ TEST(JsonUtilTest, PrefsValueThatIsALongNonAsciiStringIsRefused) {
           "\xed\x9f\x95\xed\x9f\x95\"}}",
       &reason));
   EXPECT_FALSE(reason.empty());
+}
+
+// Whole-file reads take regular files only, up to a size limit: a FIFO used to block for ever, and
+// /dev/zero (or a huge file) grew memory until an uncaught bad_alloc.
+TEST(JsonUtilTest, ReadWholeFileRefusesSpecialAndOversizeFilesWithTheReason) {
+  test_support::TempDir dir;
+  const std::string fifo = dir.path() + "/pipe.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string big = dir.path() + "/big.json";
+  std::ofstream(big) << std::string(101, ' ');
+  const std::string fits = dir.path() + "/fits.json";
+  std::ofstream(fits) << std::string(100, ' ');
+  struct Case {
+    std::string path;
+    std::string reason;  // empty: read
+  };
+  const std::vector<Case> cases = {
+      {fifo, "not a regular file (a FIFO)"},
+      {"/dev/zero", "not a regular file (a character device)"},
+      {dir.path(), "is a directory"},
+      {big, "file of 101 bytes is over the limit of 100 bytes"},
+      {fits, ""},
+      {dir.path() + "/missing.json", "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    const auto start = std::chrono::steady_clock::now();
+    const auto text = json_util::ReadWholeFile(c.path, &error, 100);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.path;
+    if (c.reason.empty()) {
+      ASSERT_TRUE(text.has_value()) << c.path << ": " << error;
+      EXPECT_EQ(text->size(), 100u);
+    } else {
+      EXPECT_FALSE(text.has_value()) << c.path;
+      EXPECT_NE(error.find(c.reason), std::string::npos) << c.path << ": " << error;
+    }
+  }
+}
+
+// The readers built on it refuse such files with an error naming the file, and throw nothing else.
+TEST(JsonUtilTest, ReadersRefuseSpecialFilesNamingThem) {
+  try {
+    ScriptedInput::Load("/dev/zero");
+    ADD_FAILURE() << "/dev/zero read as an input script";
+  } catch (const DataError& e) {
+    ASSERT_FALSE(e.problems().empty());
+    EXPECT_EQ(e.problems()[0].file, "/dev/zero");
+    EXPECT_NE(e.problems()[0].ToString().find("not a regular file"), std::string::npos) << e.problems()[0].ToString();
+  }
+  test_support::TempDir dir;
+  ASSERT_EQ(::mkfifo((dir.path() + "/prefs.json").c_str(), 0600), 0);
+  const std::string previous = Prefs::DataDirectory();
+  Prefs::SetDataDirectory(dir.path());
+  EXPECT_EQ(Prefs::GetInt("anything", 7), 7);  // damaged: defaults, without waiting for a writer
+  Prefs::SetDataDirectory(previous);
+}
+
+// Duplicate members are still found, with their path, inside arrays of objects.
+TEST(JsonUtilTest, DuplicateMemberIsFoundWithItsPathInsideArrays) {
+  std::vector<Problem> problems;
+  const auto doc = json_util::Parse(R"({"events":[{"a":1},{"b":1,"c":[{"d":1,"d":2}]}]})", "f.json", problems);
+  ASSERT_TRUE(doc.has_value());
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].id, ProblemId::DuplicateMember);
+  EXPECT_EQ(problems[0].path, "/events/1/c/0/d");
+  EXPECT_EQ((*doc)["events"][1]["c"][0]["d"], 2);
 }
 
 }  // namespace

@@ -94,6 +94,27 @@ TEST_F(InstantiateTest, DeepCopyRemapsReferencesInsideTheTree) {
   EXPECT_EQ(l->child.get(), muzzle->transform());
 }
 
+TEST_F(InstantiateTest, CopyPlacedInsideItsOwnOriginalCopiesTheOriginalOnce) {
+  // Under the original itself and under one of its descendants: the copy must not copy itself.
+  for (int depth : {0, 1}) {
+    GameObject* root = GameObject::Create("Root");
+    GameObject* child = GameObject::Create("Child");
+    child->transform()->SetParent(root->transform());
+    GameObject* leaf = GameObject::Create("Leaf");
+    leaf->transform()->SetParent(child->transform());
+    Transform* under = depth == 0 ? root->transform() : child->transform();
+    GameObject* copy = Instantiate(*root, under);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->parentObject(), under->gameObject());
+    ASSERT_EQ(copy->childCount(), 1) << depth;
+    EXPECT_EQ(copy->GetChild(0)->name(), "Child");
+    ASSERT_EQ(copy->GetChild(0)->childCount(), 1) << depth;
+    EXPECT_EQ(copy->GetChild(0)->GetChild(0)->name(), "Leaf");
+    EXPECT_EQ(copy->GetChild(0)->GetChild(0)->childCount(), 0) << depth;
+    DestroyImmediate(root);
+  }
+}
+
 TEST_F(InstantiateTest, CopyAwakesAfterFieldsAreCopiedAndStartsNextFrame) {
   GameObject* original = GameObject::Create("Orig");
   AddRecorder(original, "orig");
@@ -169,6 +190,33 @@ TEST_F(DestroyTest, DestroyFromOnDestroyRunsInTheSameFrame) {
   Destroy(a);
   Engine::RunFrame();
   EXPECT_FALSE(bRef);
+}
+
+// One batch of destroys that mixes roots, a parent with its own child, and some of one parent's
+// children: each listed object goes once with its subtree, and what stays keeps its order.
+TEST_F(DestroyTest, BatchOfRootsParentsAndSomeSiblingsLeavesTheRestInOrder) {
+  GameObject* a = GameObject::Create("A");
+  GameObject* aChild = GameObject::Create("A1");
+  aChild->transform()->SetParent(a->transform());
+  GameObject* b = GameObject::Create("B");
+  std::vector<GameObject*> kids;
+  for (const char* name : {"B1", "B2", "B3", "B4"}) {
+    kids.push_back(GameObject::Create(name));
+    kids.back()->transform()->SetParent(b->transform());
+  }
+  GameObject* c = GameObject::Create("C");
+  GameObject* d = GameObject::Create("D");
+  Ref<GameObject> aChildRef = aChild;
+  Scene* scene = a->scene();
+  for (GameObject* o : {aChild, kids[2], a, kids[0], d}) Destroy(o);
+  Engine::RunFrame();
+  EXPECT_FALSE(aChildRef);
+  std::vector<std::string> roots, children;
+  for (GameObject* r : scene->GetRootGameObjects()) roots.push_back(r->name());
+  for (int i = 0; i < b->childCount(); ++i) children.push_back(b->GetChild(i)->name());
+  EXPECT_EQ(roots, (std::vector<std::string>{"B", "C"}));
+  EXPECT_EQ(children, (std::vector<std::string>{"B2", "B4"}));
+  EXPECT_TRUE(c->IsAlive());
 }
 
 }  // namespace

@@ -123,19 +123,41 @@ TEST_F(PrefsTest, FailedWriteKeepsTheValuesInMemoryAndTriesAgain) {
   EXPECT_EQ(Prefs::GetInt("Coins"), 9);
 }
 
-// A damaged file that cannot be kept aside is not overwritten: the save fails and the file stays.
-TEST_F(PrefsTest, DamagedFileThatCannotBeKeptAsideStaysInPlace) {
-  WriteFile(file(), "garbage");
-  Reopen();
-  fs::create_directories(dir_ / "prefs.json.damaged" / "inside");
-  {
-    LogCapture log;
+// A kept damaged file is never replaced: each later one takes the next free name, and whatever
+// already has a name (here a folder) is left alone.
+TEST_F(PrefsTest, EachDamagedFileIsKeptUnderItsOwnNumberedName) {
+  fs::create_directories(dir_ / "prefs.json.damaged.1" / "inside");
+  for (const char* text : {"garbage one", "garbage two", "garbage three"}) {
+    WriteFile(file(), text);
+    Reopen();
     EXPECT_EQ(Prefs::GetInt("Coins", 3), 3);
     Prefs::SetInt("Coins", 5);
-    EXPECT_EQ(log.Count(LogLevel::Error, file().string()), 1);
+    EXPECT_EQ(Prefs::FailedSaves(), 0);
   }
-  EXPECT_EQ(ReadFile(file()), "garbage");
+  EXPECT_EQ(ReadFile(dir_ / "prefs.json.damaged"), "garbage one");
+  EXPECT_TRUE(fs::is_directory(dir_ / "prefs.json.damaged.1" / "inside"));
+  EXPECT_EQ(ReadFile(dir_ / "prefs.json.damaged.2"), "garbage two");
+  EXPECT_EQ(ReadFile(dir_ / "prefs.json.damaged.3"), "garbage three");
+  Reopen();
   EXPECT_EQ(Prefs::GetInt("Coins"), 5);
+}
+
+// A save that cannot be written (the folder's place is taken by a file) fails, is counted, and
+// the values stay in memory.
+TEST_F(PrefsTest, FailedSaveIsCountedAndValuesStayInMemory) {
+  const fs::path blocked = dir_ / "blocked";
+  WriteFile(blocked, "a file where the folder should be");
+  Prefs::SetDataDirectory((blocked / "data").string());
+  {
+    LogCapture log;
+    Prefs::SetInt("Coins", 5);
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_GE(log.Count(LogLevel::Error), 1);
+  }
+  EXPECT_EQ(Prefs::FailedSaves(), 2);  // the write-through and the explicit save
+  EXPECT_EQ(Prefs::GetInt("Coins"), 5);
+  Prefs::SetDataDirectory(dir_.string());
+  EXPECT_EQ(Prefs::FailedSaves(), 0);
 }
 
 struct DamagedCase {

@@ -160,8 +160,34 @@ INSTANTIATE_TEST_SUITE_P(
                 ProblemId::OutOfRange, "/events/0/value"},
         BadCase{"DuplicateMember", R"({"events": [{"frame": 1, "frame": 2, "pointer": "down"}]})",
                 ProblemId::DuplicateMember, "/events/0/frame"},
-        BadCase{"BadScreen", R"({"screen": [0, 960], "events": []})", ProblemId::OutOfRange, "/screen"}),
+        BadCase{"BadScreen", R"({"screen": [0, 960], "events": []})", ProblemId::OutOfRange, "/screen"},
+        BadCase{"StepZero", R"({"events": [{"frame": 1, "step": 0}]})", ProblemId::OutOfRange, "/events/0/step"},
+        BadCase{"StepNegative", R"({"events": [{"frame": 1, "step": -0.01}]})", ProblemId::OutOfRange,
+                "/events/0/step"},
+        BadCase{"StepTooLong", R"({"events": [{"frame": 1, "step": 11}]})", ProblemId::OutOfRange, "/events/0/step"},
+        BadCase{"StepNotNumber", R"({"events": [{"frame": 1, "step": "fast"}]})", ProblemId::ExpectedType,
+                "/events/0/step"},
+        BadCase{"StepOverRange", R"({"events": [{"frames": [1, 3], "step": 0.02}]})", ProblemId::UnknownMember,
+                "/events/0/frames"},
+        BadCase{"StepWithPointer", R"({"events": [{"frame": 1, "step": 0.02, "pointer": "down"}]})",
+                ProblemId::ConflictingMembers, "/events/0"}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return info.param.name; });
+
+// Frame steps are kept apart from the input events: they set the time of their frame only.
+TEST(ScriptedInputSteps, StepsBelongToTheirFrameAndAreNotInput) {
+  auto input = ScriptedInput::Parse(R"({"events": [
+      {"frame": 4, "step": 0.0213},
+      {"frame": 2, "step": 0.031},
+      {"frame": 2, "pointer": "down"},
+      {"frame": 7, "step": 0.5}]})", "s.json");
+  EXPECT_EQ(input.events().size(), 1u);
+  EXPECT_EQ(input.lastFrame(), 2);
+  EXPECT_EQ(input.FrameSeconds(2), 0.031);
+  EXPECT_EQ(input.FrameSeconds(4), 0.0213);
+  EXPECT_EQ(input.FrameSeconds(7), 0.5);
+  EXPECT_FALSE(input.FrameSeconds(3).has_value());
+  EXPECT_FALSE(input.FrameSeconds(8).has_value());
+}
 
 // Each drag within bounds, but together more events than a timeline may hold.
 TEST(ScriptedInputFile, DragsBeyondTheEventLimitAreRefusedWhereTheLimitIsCrossed) {

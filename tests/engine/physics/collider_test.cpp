@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/core/reflection.h"
 
@@ -204,6 +206,31 @@ TEST_F(ColliderTest, ScaledTriggerKeepsItsPairWhileResized) {
   EXPECT_EQ(events->Count("TriggerExit Zone"), 0);
   EXPECT_EQ(events->Count("TriggerStay Zone"), 10);
   EXPECT_NEAR(zone->GetComponent<BoxCollider>()->bounds().size.x, 2 * 1.9f, 1e-3);
+}
+
+// Eight trigger zones overlap a ball. Their colliders reuse freed memory, which the allocator hands
+// back in reverse order, so address order and creation order disagree; every group of events must
+// still list the zones in creation (instance id) order, and the same way every time.
+TEST_F(ColliderTest, ContactEventsWithinAGroupFollowInstanceIdsNotAddresses) {
+  std::vector<GameObject*> spare;
+  for (int i = 0; i < 8; ++i) spare.push_back(Box("Spare" + std::to_string(i), {50, 0, 0}, {1, 1, 1}, nullptr, true));
+  for (GameObject* go : spare) DestroyImmediate(go);
+  std::vector<GameObject*> zones;
+  for (int i = 0; i < 8; ++i) zones.push_back(Box("Zone" + std::to_string(i), {0, 0, 0}, {2, 2, 2}, nullptr, true));
+  GameObject* ball = Ball("Ball", {0, 0, 0});
+  ball->GetComponent<Rigidbody>()->SetUseGravity(false);
+  auto* events = ball->AddComponent<ContactRecorder>();
+
+  Step(2);
+  for (GameObject* z : zones) z->transform()->SetPosition({30, 0, 0});
+  Step(1);
+
+  std::vector<std::string> expected;
+  for (const char* kind : {"TriggerEnter ", "TriggerStay "})
+    for (int i = 0; i < 8; ++i) expected.push_back(kind + zones[static_cast<size_t>(i)]->name());
+  for (int i = 0; i < 8; ++i) expected.push_back("TriggerStay " + zones[static_cast<size_t>(i)]->name());
+  for (int i = 0; i < 8; ++i) expected.push_back("TriggerExit " + zones[static_cast<size_t>(i)]->name());
+  EXPECT_EQ(events->events, expected);
 }
 
 }  // namespace

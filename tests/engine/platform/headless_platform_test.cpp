@@ -37,5 +37,30 @@ TEST_F(HeadlessPlatformTest, FeedsTheScriptByEngineFrameAndStopsAtTheFrameLimit)
   EXPECT_TRUE(platform.IsHeadless());
 }
 
+// A replayed windowed session: frames the timeline gives a step run with it, the others with 1/60 s.
+TEST(HeadlessPlatform, FramesTakeTheTimelinesStepsWhereItGivesThem) {
+  Engine::Reset();
+  InputFeed::Reset();
+  HeadlessPlatform platform;
+  platform.SetInputSource(std::make_unique<ScriptedInput>(ScriptedInput::Parse(
+      R"({"events": [{"frame": 2, "step": 0.0213}, {"frame": 3, "step": 0.0081}]})", "t.json")));
+  platform.SetFrameLimit(4);
+  Engine::SetPlatform(&platform);
+  std::vector<float> steps;
+  int hook = Engine::AddFrameStartHook([&] { steps.push_back(Time::unscaledDeltaTime()); });
+  Engine::Run();
+  Engine::RemoveHook(hook);
+  Engine::SetPlatform(nullptr);
+  ASSERT_EQ(steps.size(), 4u);
+  EXPECT_FLOAT_EQ(steps[0], 1.0f / 60);
+  EXPECT_FLOAT_EQ(steps[1], 0.0213f);
+  EXPECT_FLOAT_EQ(steps[2], 0.0081f);
+  EXPECT_FLOAT_EQ(steps[3], 1.0f / 60);
+  EXPECT_FLOAT_EQ(Time::unscaledTime(), static_cast<float>(2.0 / 60 + 0.0213 + 0.0081));
+  Engine::Reset();
+  InputFeed::Reset();
+  Application::ClearQuitRequest();
+}
+
 }  // namespace
 }  // namespace engine

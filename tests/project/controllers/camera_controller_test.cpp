@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "project/controllers/camera_controller.h"
+#include "project/controllers/level_intro_glide.h"
 #include "tests/support/level_run.h"
 
 using engine::Vector3;
@@ -20,6 +21,8 @@ class Camera : public testing::Test {
     run.RunFrames(2);
     camera = engine::Camera::main()->GetComponent<CameraController>();
     ASSERT_NE(camera, nullptr);
+    // These cases start from the placed camera, after the level's opening shot.
+    if (auto* intro = camera->GetComponent<LevelIntroGlide>()) intro->End();
     target = engine::GameObject::Create("GlideTarget")->transform();
   }
   level_run::LevelRun run;
@@ -84,6 +87,7 @@ TEST_F(Camera, AfterAWinItFollowsForOneSecondThenDolliesIn) {
 }
 
 TEST_F(Camera, FollowingEasesFivePercentOfTheWayPerFrameInXAndYOnly) {
+  camera->StopAllRoutines();  // no glide of the level start
   camera->transform()->SetPosition({0, 0, -10});
   target->SetPosition({10, 20, 3});
   camera->_projectileRoot = target;
@@ -101,6 +105,7 @@ TEST_F(Camera, FollowingEasesFivePercentOfTheWayPerFrameInXAndYOnly) {
 }
 
 TEST_F(Camera, HoldsStillWhileLookingAtACannonOrAtOnePoint) {
+  camera->StopAllRoutines();  // no glide of the level start
   camera->transform()->SetPosition({1, 2, -10});
   target->SetPosition({10, 20, 0});
   camera->_projectileRoot = target;
@@ -113,6 +118,7 @@ TEST_F(Camera, HoldsStillWhileLookingAtACannonOrAtOnePoint) {
 }
 
 TEST_F(Camera, TheCloseUpDolliesInAtAnEighthOfTheGlideSpeedUntilFiveUnitsFromAboveTheProjectile) {
+  camera->StopAllRoutines();  // no glide of the level start
   camera->transform()->SetPosition({0, 0, -20});
   target->SetPosition({0, 0, 0});
   camera->_projectileRoot = target;

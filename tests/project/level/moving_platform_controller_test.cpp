@@ -95,7 +95,13 @@ TEST_F(Platform, ZeroSpeedNeverMovesNorTurns) {
 
 // Level content check: every moving platform placed in a shipped level has a usable path.
 TEST(LevelContent, EveryMovingPlatformInTheShippedLevelsHasAUsablePath) {
-  for (int level = 1; level <= 3; ++level) {
+  int levels = 0;
+  {
+    level_run::LevelRun probe;  // installs the shipped build list
+    levels = static_cast<int>(engine::SceneManager::buildList().size()) - 1;
+  }
+  ASSERT_GE(levels, 30);
+  for (int level = 1; level <= levels; ++level) {
     level_run::LevelRun run;
     ASSERT_TRUE(run.LoadLevel(level));
     for (auto* p : engine::FindObjectsByType<MovingPlatformController>())

@@ -125,7 +125,7 @@ TEST(LevelPlay, LavaStopsTheFlightSinksTheProjectileAndAnnouncesTheLossTwoSecond
     {"frame": 5, "pointer": "tap", "x": 270, "y": 480},
     {"frames": [20, 40], "pointer": "drag", "from": [270, 480], "to": [345, 350]}
   ]})");
-  ASSERT_TRUE(run.LoadLevel(3));
+  ASSERT_TRUE(run.LoadEditedLevel("content/levels/level3.json", [](nlohmann::json&) {}));
   run.RunFrames(60);
   const auto lava = run.FrameOf("laval");
   ASSERT_GT(lava, 0);

@@ -214,9 +214,12 @@ TEST(DotsInALevel, ACatchParksTheDots) {
   level_run::LevelRun run;
   run.SetInputFile("tests/data/levels/level1_win.json");
   ASSERT_TRUE(run.LoadEditedLevel("content/levels/level1.json", [](nlohmann::json& doc) {
-    auto& components = doc["objects"][0]["components"];
-    components.push_back({{"type", "TrajectoryRendererConfig"}, {"id", "dotConfig"}});
-    components.push_back({{"type", "TrajectoryRenderer"}, {"_trajectoryRendererConfig", {{"ref", "dotConfig"}}}});
+    // The system root is a template copy, so the dots get an object of their own beside it.
+    doc["objects"].push_back(
+        {{"name", "Dots"},
+         {"components",
+          {{{"type", "TrajectoryRendererConfig"}, {"id", "dotConfig"}},
+           {{"type", "TrajectoryRenderer"}, {"_trajectoryRendererConfig", {{"ref", "dotConfig"}}}}}}});
   }));
   run.RunFrames(2);
   auto* renderer = engine::FindObjectOfType<TrajectoryRenderer>();

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
@@ -64,3 +65,30 @@ TEST_F(AnalyticsSinkTest, WriteFailureIsLoggedOnceUntilAWriteSucceedsAgain) {
 }
 
 }  // namespace
+
+// An append cut short (a full disk) leaves a line without its end; the next event starts on a
+// fresh line instead of merging into it, and the reader skips and counts the broken line.
+TEST_F(AnalyticsSinkTest, AppendAfterACutLineStartsAFreshLineAndTheReaderCountsTheBrokenOne) {
+  ASSERT_TRUE(AnalyticsSink::Report(AnalyticsSink::kLevelStarted, 1));
+  {
+    std::ofstream cut(AnalyticsSink::FilePath(), std::ios::app | std::ios::binary);
+    cut << R"({"event":"level_complete","lev)";
+  }
+  ASSERT_TRUE(AnalyticsSink::Report(AnalyticsSink::kLevelFailed, 2));
+  ASSERT_TRUE(AnalyticsSink::Report(AnalyticsSink::kLevelRestart, 2));
+  const AnalyticsSink::Events read = AnalyticsSink::Read(AnalyticsSink::FilePath());
+  EXPECT_EQ(read.brokenLines, 1);
+  ASSERT_EQ(read.events.size(), 3u);
+  EXPECT_EQ(read.events[0]["event"], "level_started");
+  EXPECT_EQ(read.events[1]["event"], "level_failed");
+  EXPECT_EQ(read.events[2]["event"], "level_restart");
+  EXPECT_EQ(test_support::ReadLines(AnalyticsSink::FilePath()).size(), 4u);
+}
+
+// A full disk: the append fails and is reported as failed.
+TEST_F(AnalyticsSinkTest, AppendToAFullDeviceFails) {
+  std::filesystem::create_symlink("/dev/full", AnalyticsSink::FilePath());
+  engine::LogCapture log;
+  EXPECT_FALSE(AnalyticsSink::Report(AnalyticsSink::kLevelStarted, 1));
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+}

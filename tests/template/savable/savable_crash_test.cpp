@@ -1,6 +1,7 @@
 // Kill test: a child process saves in a tight loop with a worker that writes on every pass, and is
 // killed with SIGKILL at random moments. After every kill the file must decode cleanly and hold a
-// state the child had saved, which only holds if a write can never leave a half-written file.
+// state the store's memory was in at some moment (the store's guarantee, docs/savable.md), which
+// only holds if a write can never leave a half-written file.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -57,6 +58,7 @@ TEST(SavableCrash, FileSurvivesSigkillAtRandomMomentsFiftyTimes) {
   std::mt19937 random(12345);
   std::uniform_int_distribution<int> delayUs(2000, 40000);
   std::int64_t last = 0;
+  std::string lastText = TextFor(0);
   int killsWithTemporaryLeft = 0;
   for (int round = 0; round < 50; ++round) {
     const pid_t child = ::fork();
@@ -77,11 +79,20 @@ TEST(SavableCrash, FileSurvivesSigkillAtRandomMomentsFiftyTimes) {
     ASSERT_EQ(d.CountLong, 1) << "round " << round;
     ASSERT_EQ(d.CountString, 1) << "round " << round;
     const std::int64_t k = d.Longs->front();
-    // Each save is its own change, so a write may fall between the counter and its text.
     const std::string& text = d.Strings->front();
-    ASSERT_TRUE(text == TextFor(k) || text == TextFor(k - 1)) << "round " << round << ", counter " << k;
+    // The child starts from the file the last kill left, (last, lastText), and its memory then
+    // passes through (last + 1, lastText), (last + 1, T(last + 1)), (last + 2, T(last + 1)),
+    // (last + 2, T(last + 2)), ...: each save is its own change, so a write may fall between the
+    // counter and its text. The file holds one of those states (or the old file, when the child
+    // wrote nothing). The text alone can lag the counter by more than one step when a child is
+    // killed between its two saves and the next child's first write carries only its counter.
+    const bool reachable = text == TextFor(k) || (k >= last + 2 && text == TextFor(k - 1)) ||
+                           ((k == last || k == last + 1) && text == lastText);
+    ASSERT_TRUE(reachable) << "round " << round << ": counter " << k << " (was " << last << "), text of "
+                           << text.size() << " bytes (was " << lastText.size() << ")";
     ASSERT_GE(k, last) << "round " << round;
     last = k;
+    lastText = text;
 
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
       if (entry.path().filename() != "crash.bin") {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "template/savable/save_file_error.h"
 #include "template/savable/savable_api_utils.h"
@@ -335,4 +336,57 @@ TEST(SavableThreadWorker, DisposeWithoutStartWritesNothing) {
     SavableThread thread({kPath}, file, container);
   }
   EXPECT_EQ(file.Attempts(), 0);
+}
+
+// --- Passes between frames (builds without threads) ----------------------------------------------
+
+TEST(SavableThreadFrameLoop, PassesRunAtTheEndOfFramesOneWritePerPassHoweverManyChanges) {
+  RecordingFileInterface file;
+  RecordContainer container;
+  container.times = 1;
+  SavableThread thread({kPath}, file, container, std::chrono::milliseconds(0), SavableThread::PassRunner::FrameLoop);
+  thread.StartAutoSave();
+  EXPECT_EQ(file.Attempts(), 0);  // nothing runs outside the frame loop
+  engine::Engine::RunFrame();
+  EXPECT_EQ(file.Writes().size(), 1u);
+  container.times = 2;
+  container.times = 3;
+  engine::Engine::RunFrame();
+  engine::Engine::RunFrame();  // no change since: no write
+  EXPECT_EQ(file.Writes().size(), 2u);
+  thread.Dispose();
+  container.times = 4;
+  engine::Engine::RunFrame();  // the hook is gone with Dispose
+  EXPECT_EQ(file.Attempts(), 2);
+}
+
+TEST(SavableThreadFrameLoop, KeepsThePassIntervalAndDisposeWritesWhatIsLeft) {
+  RecordingFileInterface file;
+  RecordContainer container;
+  container.times = 1;
+  SavableThread thread({kPath}, file, container, std::chrono::hours(1), SavableThread::PassRunner::FrameLoop);
+  thread.StartAutoSave();
+  engine::Engine::RunFrame();  // the first pass comes at once
+  container.times = 2;
+  engine::Engine::RunFrames(5);  // the next one only after an hour
+  EXPECT_EQ(file.Writes().size(), 1u);
+  thread.Dispose();
+  EXPECT_EQ(file.Writes().size(), 2u);
+}
+
+TEST(SavableThreadFrameLoop, RetriesFailingWritesOnLaterPassesAndLogsOnce) {
+  engine::LogCapture log;
+  RecordingFileInterface file;
+  file.FailNext(2);
+  RecordContainer container;
+  container.times = 1;
+  SavableThread thread({kPath}, file, container, std::chrono::milliseconds(0), SavableThread::PassRunner::FrameLoop);
+  thread.StartAutoSave();
+  thread.StartAutoSave();
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Thread is already started"), 1);
+  engine::Engine::RunFrames(4);
+  EXPECT_EQ(file.Attempts(), 3);
+  EXPECT_EQ(file.Writes().size(), 1u);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "write failed"), 1);
+  EXPECT_EQ(log.Count(engine::LogLevel::Info, "written again"), 1);
 }

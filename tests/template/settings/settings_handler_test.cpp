@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio.h"
+#include "engine/content/content_loader.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/platform.h"
 #include "engine/core/prefs.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -98,6 +101,47 @@ TEST_F(SettingsPanel, SwitchTapShowsTheNewStateOnTheSameReleaseAndThePanelStaysO
   EXPECT_TRUE(settings->isOpen());
 }
 
+// The sound and music switches: stored at once under "Sound" and "Music" (1 = off), shown by their
+// pairs, and obeyed by the audio layer from the stored value (so also at start).
+TEST_F(SettingsPanel, SoundAndMusicSwitchesStoreTheChoiceAndTheAudioLayerFollows) {
+  Build();
+  engine::GameObject* pairs[4];
+  const char* names[4] = {"SoundOn", "SoundOff", "MusicOn", "MusicOff"};
+  for (int i = 0; i < 4; ++i) pairs[i] = engine::GameObject::Create(names[i]);
+  settings->_soundOn = pairs[0];
+  settings->_soundOff = pairs[1];
+  settings->_musicOn = pairs[2];
+  settings->_musicOff = pairs[3];
+  settings->UpdateView();
+  EXPECT_TRUE(pairs[0]->activeSelf() && !pairs[1]->activeSelf() && pairs[2]->activeSelf() && !pairs[3]->activeSelf());
+  EXPECT_TRUE(engine::Audio::isGroupOn(engine::AudioGroup::Sound));
+  EXPECT_TRUE(engine::Audio::isGroupOn(engine::AudioGroup::Music));
+
+  settings->OnDisableMusic();
+  EXPECT_EQ(engine::Prefs::GetInt("Music", -1), 1);
+  EXPECT_FALSE(engine::Audio::isGroupOn(engine::AudioGroup::Music));
+  EXPECT_TRUE(engine::Audio::isGroupOn(engine::AudioGroup::Sound)) << "the switches are independent";
+  settings->OnDisableSound();
+  EXPECT_EQ(engine::Prefs::GetInt("Sound", -1), 1);
+  EXPECT_FALSE(engine::Audio::isGroupOn(engine::AudioGroup::Sound));
+  settings->UpdateView();
+  EXPECT_TRUE(!pairs[0]->activeSelf() && pairs[1]->activeSelf() && !pairs[2]->activeSelf() && pairs[3]->activeSelf());
+
+  settings->OnEnableSound();
+  settings->OnEnableMusic();
+  EXPECT_EQ(engine::Prefs::GetInt("Sound", -1), 0);
+  EXPECT_EQ(engine::Prefs::GetInt("Music", -1), 0);
+  EXPECT_TRUE(engine::Audio::isGroupOn(engine::AudioGroup::Sound));
+  EXPECT_TRUE(engine::Audio::isGroupOn(engine::AudioGroup::Music));
+  // A value stored by anyone else (a previous run's file) is obeyed the same way.
+  engine::Prefs::SetInt("Sound", 1);
+  EXPECT_FALSE(engine::Audio::isGroupOn(engine::AudioGroup::Sound));
+  engine::Prefs::SetInt("Sound", 5);
+  EXPECT_TRUE(engine::Audio::isGroupOn(engine::AudioGroup::Sound));
+  engine::Prefs::DeleteKey("Sound");
+  engine::Prefs::DeleteKey("Music");
+}
+
 TEST_F(SettingsPanel, ReleaseOnThePanelKeepsItOpenAndOnTheGameFieldClosesIt) {
   Build();
   ClickSettingsButton();
@@ -125,6 +169,58 @@ TEST_F(SettingsPanel, WhileClosedReleasesDoNothing) {
   Click(270, 100);
   EXPECT_TRUE(ShowsOn());
   EXPECT_FALSE(settings->isOpen());
+}
+
+// ---- The pause ---------------------------------------------------------------------------------
+
+TEST_F(SettingsPanel, OpenPanelPausesAndClosingPutsBackTheScaleItFound) {
+  Build();
+  engine::Time::SetTimeScale(0.5f);
+  ClickSettingsButton();
+  ASSERT_TRUE(settings->isOpen());
+  EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+  const float before = engine::Time::time();
+  Click(120, 320);  // on the panel: stays open, and no scaled time passes
+  EXPECT_EQ(engine::Time::time(), before);
+  ClickSettingsButton();  // the button toggles it closed
+  EXPECT_EQ(engine::Time::timeScale(), 0.5f);
+  ClickSettingsButton();
+  Click(270, 100);  // a release on the game field closes it too
+  EXPECT_FALSE(settings->isOpen());
+  EXPECT_EQ(engine::Time::timeScale(), 0.5f);
+  settings->CloseView();  // closing a closed panel leaves the scale alone
+  EXPECT_EQ(engine::Time::timeScale(), 0.5f);
+}
+
+TEST_F(SettingsPanel, APanelOpenWhenItsSceneGoesAwayUnpauses) {
+  Build();
+  ClickSettingsButton();
+  ASSERT_EQ(engine::Time::timeScale(), 0.0f);
+  engine::DestroyImmediate(settings->gameObject());
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+TEST_F(SettingsPanel, EscClosesTheOpenPanelAndQuitsWhenNoneIsOpen) {
+  Build();
+  engine::Application::ClearQuitRequest();
+  ClickSettingsButton();
+  auto esc = [] {
+    engine::InputFeed::BeginSample();
+    engine::InputFeed::KeyDown(engine::KeyCode::Escape);
+    engine::InputFeed::EndSample(1.0f / 60);
+    engine::Engine::RunFrame();
+    engine::InputFeed::BeginSample();
+    engine::InputFeed::KeyUp(engine::KeyCode::Escape);
+    engine::InputFeed::EndSample(1.0f / 60);
+    engine::Engine::RunFrame();
+  };
+  esc();
+  EXPECT_FALSE(settings->isOpen());
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_FALSE(engine::Application::isQuitRequested());
+  esc();
+  EXPECT_TRUE(engine::Application::isQuitRequested());
+  engine::Application::ClearQuitRequest();
 }
 
 struct HapticCase {
@@ -202,8 +298,12 @@ INSTANTIATE_TEST_SUITE_P(
         UrlCase{"CommandSubstitution", "https://example.com/$(touch /tmp/x)", false},
         UrlCase{"Backticks", "https://example.com/`id`", false},
         UrlCase{"Pipe", "https://example.com/|sh", false},
-        UrlCase{"Ampersand", "https://example.com/?a=1&reboot", false},
-        UrlCase{"Quote", "https://example.com/'x'", false},
+        UrlCase{"Ampersand", "https://example.com/p?a=1&b=2", true},
+        UrlCase{"Apostrophe", "https://example.com/'x'", true},
+        UrlCase{"PunycodeHost", "https://xn--caf-dma.example/privacy", true},
+        UrlCase{"PercentEncodedHost", "https://%C3%A9cole.example/privacy", true},
+        UrlCase{"DoubleQuote", "https://example.com/\"x\"", false},
+        UrlCase{"Backslash", "https://example.com/\\x", false},
         UrlCase{"Space", "https://example.com/a b", false},
         UrlCase{"Newline", "https://example.com/\nxdg-open file:///", false},
         UrlCase{"Redirect", "https://example.com/>out", false}),
@@ -247,6 +347,31 @@ TEST_F(SettingsPanel, PlatformWithoutOpenerIsReportedNotSilent) {
   engine::LogCapture log;
   EXPECT_FALSE(settings->OpenPrivacyPolicy());
   EXPECT_EQ(log.Count(engine::LogLevel::Warning, "could not be opened"), 1);
+}
+
+// The content check refuses the privacy addresses the opener would refuse when tapped, at the
+// field's path; an address it accepts passes.
+TEST(SettingsHandlerContent, ValidatorRefusesAPrivacyAddressTheOpenerWouldRefuse) {
+  struct Case {
+    const char* fields;
+    const char* path;  // empty: no problem
+  };
+  for (const Case& c : {Case{R"("_url": "https://example.com/p?a=1&b=2")", ""},
+                        Case{R"x("_url": "https://example.com/$(id)")x", "/objects/0/components/0/_url"},
+                        Case{R"("_url": "mailto:privacy@example.com")", "/objects/0/components/0/_url"},
+                        Case{R"("_url": "")", "/objects/0/components/0/_url"},
+                        Case{R"("_hapticOn": null)", "/objects/0/components/0"}}) {
+    const std::string scene =
+        std::string(R"({"objects": [{"components": [{"type": "SettingsHandler", )") + c.fields + "}]}]}";
+    const auto problems = engine::content::ContentLoader::CheckSceneText(scene, "s.json");
+    if (std::string(c.path).empty()) {
+      EXPECT_TRUE(problems.empty()) << c.fields << ": " << problems[0].ToString();
+      continue;
+    }
+    ASSERT_EQ(problems.size(), 1u) << c.fields;
+    EXPECT_EQ(problems[0].id, engine::ProblemId::ComponentRule) << c.fields;
+    EXPECT_EQ(problems[0].path, c.path) << c.fields;
+  }
 }
 
 }  // namespace

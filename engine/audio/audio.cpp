@@ -1,0 +1,469 @@
+#include "engine/audio/audio.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/detail/voices.h"
+#include "engine/audio/wav_file.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+
+// LeakSanitizer's pause/resume calls, present only when the sanitizer runtime is linked in.
+extern "C" {
+void __lsan_disable() __attribute__((weak));
+void __lsan_enable() __attribute__((weak));
+}
+
+namespace engine {
+namespace {
+
+// OpenAL Soft allocates process-wide state (its configuration, the backend's libraries) when the
+// first device opens and keeps it until exit; the allocations made meanwhile are not leak-checked.
+struct DeviceStartupScope {
+  DeviceStartupScope() {
+    if (&__lsan_disable != nullptr) __lsan_disable();
+  }
+  ~DeviceStartupScope() {
+    if (&__lsan_enable != nullptr) __lsan_enable();
+  }
+};
+
+// Opening the output device on a machine without one makes OpenAL Soft's ALSA backend print a page
+// of ALSA's own complaints; the one info line below says it all. ALSA's messages go through a
+// process-wide handler that is set here when the library is present (OpenAL loads the same copy),
+// and OpenAL Soft's log level is lowered unless the user set it.
+extern "C" void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietSoundLibraries() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
+  static void* alsa = dlopen("libasound.so.2", RTLD_LAZY);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&QuietAlsaError);
+#endif
+}
+
+struct Voice {
+  ALuint source = 0;
+  bool inUse = false;
+  AudioSource* owner = nullptr;  // null for a one-shot whose source went away: it rings out
+  bool oneShot = false;
+  bool pending = false;  // reserved this frame; alSourcePlay at the frame's end
+  bool fading = false;   // stopped while playing: heard going to silence, then freed
+  bool fadeRendered = false;
+  float volumeScale = 1.0f;
+  float pitchScale = 1.0f;
+  // The owner's settings as last applied, kept for a one-shot that outlives its owner.
+  AudioGroup group = AudioGroup::Sound;
+  bool duckMusic = false;
+  float volume = 1.0f;
+  float pitch = 1.0f;
+};
+
+struct State {
+  ALCdevice* device = nullptr;
+  ALCcontext* context = nullptr;
+  bool loopback = false;
+  bool floatOutput = false;
+  LPALCRENDERSAMPLESSOFT render = nullptr;
+  LPALDEFERUPDATESSOFT deferUpdates = nullptr;
+  LPALPROCESSUPDATESSOFT processUpdates = nullptr;
+  int rate = 0;
+  std::vector<Voice> voices;
+  std::vector<AudioListener*> listeners;
+  bool warnedListeners = false;
+  std::function<bool()> switches[2];
+  float duckLevel = 0.25f;
+  float duck = 1.0f;  // music factor now, heading for 1 or duckLevel
+  WavWriter wav;
+  std::string wavPath;
+  Audio::RenderSink sink;
+  double owedFrames = 0;  // sample frames of game time not rendered yet (fractions carry over)
+  std::vector<float> floatBlock;
+  std::vector<std::int16_t> shortBlock;
+  int hook = -1;
+  std::int64_t dropped = 0;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+int GroupIndex(AudioGroup g) { return g == AudioGroup::Music ? 1 : 0; }
+
+// Our transforms are left-handed (+z forward); OpenAL's are right-handed (-z forward).
+void ToAl(const Vector3& v, ALfloat out[3]) {
+  out[0] = v.x;
+  out[1] = v.y;
+  out[2] = -v.z;
+}
+
+void ReleaseVoice(Voice& v) {
+  if (v.source != 0) {
+    alSourceStop(v.source);
+    alSourcei(v.source, AL_BUFFER, 0);
+  }
+  v.inUse = false;
+  v.owner = nullptr;
+  v.pending = false;
+  v.fading = false;
+  v.fadeRendered = false;
+}
+
+// Stops a voice without a click: a voice that has been heard goes to zero gain (OpenAL ramps the
+// change over the next mix) and is freed at the next update; one never started is freed at once.
+void FadeOut(Voice& v) {
+  if (v.pending || v.source == 0) {
+    ReleaseVoice(v);
+    return;
+  }
+  alSourcef(v.source, AL_GAIN, 0.0f);
+  v.owner = nullptr;
+  v.fading = true;
+}
+
+// Renders `frames` sample frames into the file and the sink.
+void RenderFrames(State& s, int frames) {
+  if (frames <= 0 || !s.render) return;
+  s.shortBlock.resize(std::size_t(frames) * 2);
+  if (s.floatOutput) {
+    s.floatBlock.resize(std::size_t(frames) * 2);
+    s.render(s.device, s.floatBlock.data(), frames);
+    // Converted here without dither, so that silence stays exactly zero.
+    for (std::size_t i = 0; i < s.floatBlock.size(); ++i)
+      s.shortBlock[i] = static_cast<std::int16_t>(std::lrint(std::clamp(s.floatBlock[i], -1.0f, 1.0f) * 32767.0f));
+  } else {
+    s.render(s.device, s.shortBlock.data(), frames);
+  }
+  if (s.wav.isOpen()) s.wav.Write(s.shortBlock.data(), frames);
+  if (s.sink) s.sink(s.shortBlock.data(), frames);
+}
+
+}  // namespace
+
+bool Audio::Open(const AudioOptions& options, std::string* error) {
+  State& s = S();
+  Close();
+  std::string why;
+  auto fail = [&](std::string reason) {
+    if (s.context) {
+      alcMakeContextCurrent(nullptr);
+      alcDestroyContext(s.context);
+    }
+    if (s.device) alcCloseDevice(s.device);
+    s.context = nullptr;
+    s.device = nullptr;
+    Log::Infof("AUDIO: {}; the game runs without sound", reason);
+    if (error) *error = std::move(reason);
+    return false;
+  };
+  const bool loopback = options.loopback || !options.outputFile.empty();
+  const int rate = std::clamp(options.sampleRate, 8000, 192000);
+  {
+    DeviceStartupScope scope;
+    if (loopback) {
+      if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback"))
+        return fail("this OpenAL has no loopback renderer (ALC_SOFT_loopback), so no audio file can be made");
+      auto openLoopback =
+          reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+      auto supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
+          alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
+      s.render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+      if (!openLoopback || !supported || !s.render) return fail("the loopback renderer's functions are missing");
+      s.device = openLoopback(nullptr);
+      if (!s.device) return fail("the loopback renderer cannot be opened");
+      s.floatOutput = supported(s.device, rate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT);
+      if (!s.floatOutput && !supported(s.device, rate, ALC_STEREO_SOFT, ALC_SHORT_SOFT))
+        return fail("the loopback renderer cannot render 16-bit stereo at " + std::to_string(rate) + " Hz");
+      const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
+                              ALC_FORMAT_TYPE_SOFT,     s.floatOutput ? ALC_FLOAT_SOFT : ALC_SHORT_SOFT,
+                              ALC_FREQUENCY,            rate,
+                              0};
+      s.context = alcCreateContext(s.device, attrs);
+    } else {
+      QuietSoundLibraries();
+      s.device = alcOpenDevice(nullptr);
+      if (!s.device) return fail("no audio output device can be opened");
+      s.context = alcCreateContext(s.device, nullptr);
+    }
+    if (!s.context || !alcMakeContextCurrent(s.context)) return fail("OpenAL cannot create a context on the device");
+  }
+  s.loopback = loopback;
+  s.rate = rate;
+  if (!loopback) alcGetIntegerv(s.device, ALC_FREQUENCY, 1, &s.rate);
+  if (alIsExtensionPresent("AL_SOFT_deferred_updates")) {
+    s.deferUpdates = reinterpret_cast<LPALDEFERUPDATESSOFT>(alGetProcAddress("alDeferUpdatesSOFT"));
+    s.processUpdates = reinterpret_cast<LPALPROCESSUPDATESSOFT>(alGetProcAddress("alProcessUpdatesSOFT"));
+  }
+  alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+
+  // As many sources as OpenAL gives, up to the requested pool.
+  alGetError();
+  for (int i = 0; i < std::max(1, options.voices); ++i) {
+    ALuint src = 0;
+    alGenSources(1, &src);
+    if (alGetError() != AL_NO_ERROR) break;
+    s.voices.push_back(Voice{src});
+  }
+  if (s.voices.empty()) return fail("OpenAL gives no sources");
+
+  if (!options.outputFile.empty()) {
+    std::string werr;
+    if (!s.wav.Open(options.outputFile, 2, s.rate, &werr)) {
+      for (Voice& v : s.voices) alDeleteSources(1, &v.source);
+      s.voices.clear();
+      return fail("--audio-out: " + werr);
+    }
+    s.wavPath = options.outputFile;
+  }
+  s.owedFrames = 0;
+  s.duck = 1.0f;
+  s.dropped = 0;
+  s.hook = Engine::AddEndOfFrameHook([] { Audio::Update(Time::unscaledDeltaTime()); });
+  if (loopback)
+    Log::Infof("AUDIO: rendering the mix in game time at {} Hz{}{}", s.rate, s.wavPath.empty() ? "" : " to ",
+               s.wavPath);
+  else
+    Log::Infof("AUDIO: playing on \"{}\" at {} Hz, {} sources", alcGetString(s.device, ALC_DEVICE_SPECIFIER), s.rate,
+               s.voices.size());
+  return true;
+}
+
+void Audio::Close() {
+  State& s = S();
+  if (!s.device) return;
+  if (s.hook >= 0) Engine::RemoveHook(s.hook);
+  s.hook = -1;
+  for (Voice& v : s.voices) {
+    if (v.owner && !v.oneShot) v.owner->mainVoice_ = -1;
+    if (v.inUse) ReleaseVoice(v);
+    alDeleteSources(1, &v.source);
+  }
+  s.voices.clear();
+  AudioClip::ReleaseAllBuffers();
+  if (s.wav.isOpen()) {
+    const std::int64_t frames = s.wav.framesWritten();
+    if (s.wav.Close())
+      Log::Infof("AUDIO: wrote {} ({:.2f} s)", s.wavPath, double(frames) / s.rate);
+    else
+      Log::Errorf("AUDIO: writing {} failed (disk full?); the file is incomplete", s.wavPath);
+  }
+  s.wavPath.clear();
+  alcMakeContextCurrent(nullptr);
+  alcDestroyContext(s.context);
+  alcCloseDevice(s.device);
+  s.context = nullptr;
+  s.device = nullptr;
+  s.render = nullptr;
+  s.deferUpdates = nullptr;
+  s.processUpdates = nullptr;
+  s.rate = 0;
+  s.loopback = false;
+}
+
+bool Audio::isOpen() { return S().device != nullptr; }
+bool Audio::isLoopback() { return S().loopback; }
+int Audio::sampleRate() { return S().rate; }
+int Audio::voiceCount() { return static_cast<int>(S().voices.size()); }
+int Audio::voicesInUse() {
+  int n = 0;
+  for (const Voice& v : S().voices) n += v.inUse;
+  return n;
+}
+std::int64_t Audio::droppedCount() { return S().dropped; }
+
+void Audio::SetGroupSwitch(AudioGroup group, std::function<bool()> isOn) {
+  S().switches[GroupIndex(group)] = std::move(isOn);
+}
+
+const std::function<bool()>& Audio::groupSwitch(AudioGroup group) { return S().switches[GroupIndex(group)]; }
+
+bool Audio::isGroupOn(AudioGroup group) {
+  const auto& sw = S().switches[GroupIndex(group)];
+  return !sw || sw();
+}
+
+void Audio::SetDuckLevel(float level) { S().duckLevel = std::clamp(level, 0.0f, 1.0f); }
+void Audio::SetRenderSink(RenderSink sink) { S().sink = std::move(sink); }
+
+void Audio::Update(double seconds) {
+  State& s = S();
+  if (!s.device) return;
+  if (s.deferUpdates) s.deferUpdates();
+  const float groupGain[2] = {isGroupOn(AudioGroup::Sound) ? 1.0f : 0.0f, isGroupOn(AudioGroup::Music) ? 1.0f : 0.0f};
+
+  // The listener: the first enabled one.
+  for (AudioListener* l : s.listeners) {
+    if (!l->isActiveAndEnabled()) continue;
+    const Transform* t = l->transform();
+    ALfloat pos[3], orient[6];
+    ToAl(t->position(), pos);
+    ToAl(t->forward(), orient);
+    ToAl(t->up(), orient + 3);
+    alListenerfv(AL_POSITION, pos);
+    alListenerfv(AL_ORIENTATION, orient);
+    break;
+  }
+
+  // Ducking: the music heads for duckLevel while a ducking sound is asked for or playing, back
+  // to full otherwise, over about a quarter of a second.
+  bool ducking = false;
+  for (const Voice& v : s.voices) ducking = ducking || (v.inUse && (v.owner ? v.owner->duckMusic : v.duckMusic));
+  const float target = ducking ? s.duckLevel : 1.0f;
+  const float step = seconds > 0 ? float(seconds) * 4.0f : 1.0f;
+  s.duck = s.duck < target ? std::min(target, s.duck + step) : std::max(target, s.duck - step);
+
+  for (Voice& v : s.voices) {
+    if (!v.inUse) continue;
+    if (v.fading) {
+      // Freed once the mix that follows the stop has rendered the fade.
+      if (v.fadeRendered)
+        ReleaseVoice(v);
+      else
+        v.fadeRendered = true;
+      continue;
+    }
+    if (!v.pending) {
+      ALint state = AL_STOPPED;
+      alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+      if (state == AL_STOPPED) {
+        if (v.owner && !v.oneShot && v.owner->mainVoice_ >= 0 && &s.voices[v.owner->mainVoice_] == &v)
+          v.owner->mainVoice_ = -1;
+        ReleaseVoice(v);
+        continue;
+      }
+    }
+    if (const AudioSource* o = v.owner) {
+      v.group = o->group;
+      v.duckMusic = o->duckMusic;
+      v.volume = std::clamp(o->volume, 0.0f, 1.0f);
+      v.pitch = o->pitch;
+      if (o->spatial) {
+        ALfloat pos[3];
+        ToAl(o->transform()->position(), pos);
+        alSourcefv(v.source, AL_POSITION, pos);
+      }
+    }
+    const bool music = v.group == AudioGroup::Music;
+    float gain = v.volume * v.volumeScale * groupGain[music ? 1 : 0];
+    if (music && !v.duckMusic) gain *= s.duck;
+    alSourcef(v.source, AL_GAIN, gain);
+    alSourcef(v.source, AL_PITCH, std::clamp(v.pitch * v.pitchScale, 0.05f, 8.0f));
+    if (v.pending) {
+      alSourcePlay(v.source);
+      v.pending = false;
+    }
+  }
+  if (s.processUpdates) s.processUpdates();
+
+  if (s.loopback) {
+    s.owedFrames += std::max(0.0, seconds) * s.rate;
+    const int frames = static_cast<int>(std::floor(s.owedFrames + 1e-6));
+    s.owedFrames -= frames;
+    RenderFrames(s, frames);
+  }
+}
+
+namespace audio_detail {
+
+int StartVoice(AudioSource& owner, bool oneShot, float volumeScale, float pitchScale) {
+  State& s = S();
+  if (!s.device) return -1;
+  const auto& clip = owner.loadedClip();
+  if (!clip) return -1;
+  const ALuint buffer = clip->buffer();
+  if (buffer == 0) return -1;
+  for (std::size_t i = 0; i < s.voices.size(); ++i) {
+    Voice& v = s.voices[i];
+    if (v.inUse) continue;
+    v.inUse = true;
+    v.owner = &owner;
+    v.oneShot = oneShot;
+    v.pending = true;
+    v.volumeScale = volumeScale;
+    v.pitchScale = pitchScale;
+    v.group = owner.group;
+    v.duckMusic = owner.duckMusic;
+    v.volume = std::clamp(owner.volume, 0.0f, 1.0f);
+    v.pitch = owner.pitch;
+    alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
+    alSourcei(v.source, AL_LOOPING, !oneShot && owner.loop ? AL_TRUE : AL_FALSE);
+    alSourcef(v.source, AL_GAIN, 0.0f);
+    if (owner.spatial) {
+      alSourcei(v.source, AL_SOURCE_RELATIVE, AL_FALSE);
+      alSourcef(v.source, AL_REFERENCE_DISTANCE, std::max(0.01f, owner.minDistance));
+      alSourcef(v.source, AL_MAX_DISTANCE, std::max(owner.minDistance, owner.maxDistance));
+      alSourcef(v.source, AL_ROLLOFF_FACTOR, 1.0f);
+    } else {
+      const ALfloat zero[3] = {0, 0, 0};
+      alSourcei(v.source, AL_SOURCE_RELATIVE, AL_TRUE);
+      alSourcefv(v.source, AL_POSITION, zero);
+      alSourcef(v.source, AL_ROLLOFF_FACTOR, 0.0f);
+    }
+    return static_cast<int>(i);
+  }
+  ++s.dropped;
+  Log::Warningf("AUDIO: all {} sources are busy; the sound {} of \"{}\" is dropped", s.voices.size(), clip->path(),
+                owner.gameObject()->name());
+  return -1;
+}
+
+void StopVoice(int voice) {
+  State& s = S();
+  if (voice < 0 || voice >= static_cast<int>(s.voices.size())) return;
+  if (s.voices[voice].inUse && !s.voices[voice].fading) FadeOut(s.voices[voice]);
+}
+
+void StopOwner(const AudioSource& owner) {
+  for (Voice& v : S().voices)
+    if (v.inUse && v.owner == &owner) FadeOut(v);
+}
+
+void ReleaseOwner(const AudioSource& owner) {
+  for (Voice& v : S().voices) {
+    if (!v.inUse || v.owner != &owner) continue;
+    if (v.oneShot) {
+      v.owner = nullptr;  // rings out with the settings it had
+    } else {
+      FadeOut(v);
+    }
+  }
+}
+
+bool VoiceBelongsTo(int voice, const AudioSource& owner) {
+  State& s = S();
+  return voice >= 0 && voice < static_cast<int>(s.voices.size()) && s.voices[voice].inUse &&
+         s.voices[voice].owner == &owner;
+}
+
+void AddListener(AudioListener* listener) {
+  State& s = S();
+  s.listeners.push_back(listener);
+  int enabled = 0;
+  for (AudioListener* l : s.listeners) enabled += l->isActiveAndEnabled();
+  if (enabled > 1 && !s.warnedListeners) {
+    s.warnedListeners = true;
+    Log::Warningf("AUDIO: {} AudioListeners are enabled; \"{}\" is heard from and \"{}\" is ignored", enabled,
+                  s.listeners.front()->gameObject()->name(), listener->gameObject()->name());
+  }
+}
+
+void RemoveListener(AudioListener* listener) { std::erase(S().listeners, listener); }
+
+}  // namespace audio_detail
+}  // namespace engine

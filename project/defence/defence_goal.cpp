@@ -1,0 +1,73 @@
+#include "project/defence/defence_goal.h"
+
+#include "engine/core/log.h"
+#include "engine/core/reflection.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/ui/ui_event.h"
+#include "project/defence/enemy.h"
+#include "project/defence/tank_enemy.h"
+#include "project/defence/tower_hp.h"
+#include "project/defence/wave_spawner.h"
+
+void DefenceGoal::Awake() {
+  if (_wonView) _wonView->SetActive(false);
+  if (_lostView) _lostView->SetActive(false);
+}
+
+void DefenceGoal::Start() {
+  _hadBase = static_cast<bool>(Base);
+  if (!_hadBase) engine::Log::Errorf("DEFENCE: goal \"{}\" has no Base; the field cannot be lost", name());
+}
+
+bool DefenceGoal::WavesCleared() const {
+  for (const auto& s : Spawners)
+    if (!s || s->enemyCount < s->WaveSize) return false;
+  for (Enemy* e : engine::FindObjectsByType<Enemy>())
+    if (!e->isDead()) return false;
+  for (TankEnemy* t : engine::FindObjectsByType<TankEnemy>())
+    if (!t->isDead()) return false;
+  return true;
+}
+
+void DefenceGoal::LateUpdate() {
+  if (Result != DefenceResult::Playing) return;
+  if (_hadBase && (!Base || Base->CastleHp <= 0)) {
+    End(DefenceResult::Lost);
+  } else if (WavesCleared()) {
+    End(DefenceResult::Won);
+  }
+}
+
+void DefenceGoal::End(DefenceResult result) {
+  if (Result != DefenceResult::Playing || result == DefenceResult::Playing) return;
+  Result = result;
+  engine::Log::Info(result == DefenceResult::Won ? "DEFENCE: field won" : "DEFENCE: field lost");
+  engine::Ref<engine::GameObject>& view = result == DefenceResult::Won ? _wonView : _lostView;
+  if (view) view->SetActive(true);
+  _timeScale = engine::Time::timeScale();
+  engine::Time::SetTimeScale(0.0f);
+}
+
+void DefenceGoal::PlayAgain() {
+  if (Result != DefenceResult::Playing) engine::Time::SetTimeScale(_timeScale);
+  engine::SceneManager::LoadScene(gameObject()->scene()->buildIndex());
+}
+
+void DefenceGoal::OnDestroy() {
+  if (Result != DefenceResult::Playing) engine::Time::SetTimeScale(_timeScale);
+}
+
+ENGINE_REGISTER_ENUM(DefenceResult)
+    .Value("Playing", DefenceResult::Playing)
+    .Value("Won", DefenceResult::Won)
+    .Value("Lost", DefenceResult::Lost);
+
+ENGINE_REGISTER(DefenceGoal, engine::Component)
+    .Field("Base",      &DefenceGoal::Base)       // the base's health (the road's end)
+    .Field("Spawners",  &DefenceGoal::Spawners)   // every wave spawner of the field
+    .Field("_wonView",  &DefenceGoal::_wonView)   // result view of a win
+    .Field("_lostView", &DefenceGoal::_lostView)  // result view of a loss
+    .Field("Result",    &DefenceGoal::Result);    // Playing until the field ends
+ENGINE_UI_OPERATIONS(DefenceGoal)
+    .Op("PlayAgain", &DefenceGoal::PlayAgain);

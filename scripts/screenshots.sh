@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Draws the README's and docs' pictures in a window under Xvfb (docs/screenshots/), each from a
+# fresh data folder. Needs xvfb-run and a built build/bin/cannon.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=${1:-docs/screenshots}
+mkdir -p "$out"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+# shot NAME PREFS_JSON ARGS... : one windowed run with its own data folder.
+shot() {
+  local name=$1 prefs=$2
+  shift 2
+  rm -rf "$tmp/data" && mkdir -p "$tmp/data"
+  if [ -n "$prefs" ]; then
+    printf '{"format": "cannon-prefs", "version": 1, "ints": {%s}}' "$prefs" >"$tmp/data/prefs.json"
+  fi
+  xvfb-run -a -s '-screen 0 1280x1024x24' build/bin/cannon --data-dir "$tmp/data" --screenshot "$out/$name.png" "$@" \
+    >"$tmp/log.txt" 2>&1 || { cat "$tmp/log.txt"; exit 1; }
+  echo "$out/$name.png"
+}
+
+win1="--level 1 --input tests/data/levels/level1_win.json"
+win2="--scene content/levels/level2.json --input tests/data/levels/level2_win.json"
+win3="--scene content/levels/level3.json --input tests/data/levels/level3_win.json"
+shot win_closeup_level1 '"PlayerMoney": 1250' $win1 --frames 450
+shot win_closeup_level2 '"PlayerMoney": 1250, "TotalFinishedScenes": 2, "CurrentScene": 2' $win2 --frames 530
+shot win_closeup_level3 '"PlayerMoney": 1250, "TotalFinishedScenes": 13, "CurrentScene": 13' $win3 --frames 505
+shot win_counting '"PlayerMoney": 1250' $win1 --frames 600
+shot lava '"TotalFinishedScenes": 13, "CurrentScene": 13' $win3 --frames 300
+shot wind '"TotalFinishedScenes": 13, "CurrentScene": 13' $win3 --frames 150
+shot level_start_glide '' --level 1 --frames 40
+shot hud_huge_balance '"PlayerMoney": 2147483647, "Coins": 123456789' --level 1 --frames 150 --window 432x960
+cat >"$tmp/settings.json" <<'JSON'
+{"comment": "Tap to start, open the settings panel (the game pauses behind it).",
+ "events": [{"frame": 5, "pointer": "tap", "x": 270, "y": 480}, {"frame": 30, "pointer": "tap", "x": 494, "y": 910}]}
+JSON
+shot settings_paused '' --level 1 --input "$tmp/settings.json" --frames 90
+shot defence_won_360x640 '' --scene content/defence/field.json --window 360x640 --frames 2560
+# The lost field: a copy of the field without its towers and with a 30-point base (under build/,
+# since --scene opens files below the project root).
+python3 - <<'PY'
+import json
+d = json.load(open("content/defence/field.json"))
+d["objects"] = [o for o in d["objects"] if "Tower" not in o.get("name", "")]
+for o in d["objects"]:
+    for c in o.get("components", []):
+        if c["type"] == "TowerHP":
+            c["CastleHp"] = 30
+json.dump(d, open("build/defence_field_without_towers.json", "w"))
+PY
+shot defence_lost '' --scene build/defence_field_without_towers.json --frames 1700

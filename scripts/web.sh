@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# The game in a browser: installs what the browser build needs, builds it into build-web/ and
+# serves it on 127.0.0.1 (docs/web.md).
+#   bash scripts/web.sh               install, build, serve (PORT=8080 by default)
+#   bash scripts/web.sh --build-only  install and build, then stop
+#   bash scripts/web.sh --test        install, build, then run the browser tests (tests/web)
+# BUILD_WEB_DIR overrides build-web/; JOBS (default 4) caps the compile jobs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+mode=serve
+case "${1:-}" in
+  "") ;;
+  --build-only) mode=build ;;
+  --test) mode=test ;;
+  *) echo "web.sh: unknown argument '$1' (expected --build-only or --test)" >&2; exit 2 ;;
+esac
+build_dir=${BUILD_WEB_DIR:-build-web}
+jobs=${JOBS:-4}
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+
+# Debian packages: the compiler, the headers the native build uses too, the font, the browser and
+# node for the tests, dpkg-dev for apt-get source.
+bash scripts/install-deps.sh
+packages=(emscripten dpkg-dev fonts-dejavu-core chromium nodejs python3)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+# npm ships with nodejs from other sources; Debian packages it apart.
+command -v npm >/dev/null || missing+=(npm)
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "web.sh: installing ${missing[*]}"
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# Debian's emscripten finds its JavaScript helpers here.
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+
+# Bullet's source from Debian's source package, unpacked into the build folder (never committed).
+# apt-get source needs a deb-src entry; one mirroring the machine's Debian entries is added when
+# there is none.
+bullet_src="$build_dir/third_party/bullet"
+if [ ! -f "$bullet_src/src/btBulletDynamicsCommon.h" ]; then
+  if ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    suites=$(sed -n 's/^Suites: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -1)
+    if [ -z "$suites" ]; then
+      echo "web.sh: no deb-src entry and no /etc/apt/sources.list.d/debian.sources to mirror; add a deb-src line for Debian main and run again" >&2
+      exit 1
+    fi
+    echo "web.sh: adding /etc/apt/sources.list.d/debian-src.sources (deb-src for: $suites)"
+    $SUDO tee /etc/apt/sources.list.d/debian-src.sources >/dev/null <<SRC
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: $suites
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SRC
+    $SUDO apt-get update -qq
+  fi
+  rm -rf "$build_dir/third_party/download"
+  mkdir -p "$build_dir/third_party/download"
+  (cd "$build_dir/third_party/download" && apt-get source -qq --download-only bullet >/dev/null 2>&1 ||
+     { $SUDO apt-get update -qq && apt-get source -qq --download-only bullet >/dev/null; })
+  dsc=$(ls "$build_dir"/third_party/download/bullet_*.dsc | head -1)
+  rm -rf "$bullet_src"
+  dpkg-source --no-check -x "$dsc" "$bullet_src" >/dev/null
+fi
+
+echo "web.sh: building into $build_dir/"
+emcmake cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCANNON_WERROR=ON \
+  -DCANNON_BULLET_SOURCE="$root/$bullet_src" >/dev/null
+cmake --build "$build_dir" -j"$jobs"
+
+page="$build_dir/bin"
+case "$mode" in
+  build)
+    echo "web.sh: built $page/index.html"
+    ;;
+  test)
+    (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+    CANNON_WEB_DIR="$root/$page" node --test tests/web/
+    ;;
+  serve)
+    port=${PORT:-8080}
+    echo "web.sh: the game is at http://127.0.0.1:$port/ (Ctrl-C stops)"
+    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$page"
+    ;;
+esac

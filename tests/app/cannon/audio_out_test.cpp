@@ -1,0 +1,172 @@
+// Runs build/bin/cannon with --audio-out and listens to the file: sound where the game's events
+// are, silence where nothing plays, one clear error for a broken clip.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "engine/audio/wav_file.h"
+#include "tests/support/run_cannon.h"
+#include "tests/support/test_scenes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFrameSamples = 735;  // one 1/60 s headless frame at 44.1 kHz
+constexpr int kFrames = 700;        // the winning run of level 1 shows its win view at about frame 586
+
+using Result = test_support::CannonRun;
+using test_support::RunCannon;
+
+// Frame numbers of the log lines that contain `text`.
+std::vector<int> FramesOf(const std::string& log, const std::string& text) {
+  std::vector<int> frames;
+  static const std::regex line(R"(\[frame (\d+)\] \[\w+\] ([^\n]*))");
+  for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
+    if ((*it)[2].str().find(text) != std::string::npos) frames.push_back(std::stoi((*it)[1].str()));
+  return frames;
+}
+
+// Per game frame: the RMS level of the samples rendered at that frame's end (frame 1 is index 0).
+std::vector<double> FrameLevels(const engine::WavData& wav) {
+  std::vector<double> levels;
+  for (std::size_t at = 0; at + kFrameSamples * 2 <= wav.samples.size(); at += kFrameSamples * 2) {
+    double sum = 0;
+    for (std::size_t i = at; i < at + kFrameSamples * 2; ++i) sum += double(wav.samples[i]) * wav.samples[i];
+    levels.push_back(std::sqrt(sum / (kFrameSamples * 2)));
+  }
+  return levels;
+}
+
+// True when a sound starts within two frames of `frame`: the loudest of frames frame..frame+2 is
+// clearly audible and at least twice the loudest of the three frames before.
+bool SoundStartsAt(const std::vector<double>& levels, int frame) {
+  auto maxOf = [&](int first, int last) {
+    double m = 0;
+    for (int f = std::max(1, first); f <= last && f <= int(levels.size()); ++f) m = std::max(m, levels[f - 1]);
+    return m;
+  };
+  const double after = maxOf(frame, frame + 2), before = maxOf(frame - 3, frame - 1);
+  return after >= 1000.0 && after >= 2.0 * before;
+}
+
+class AudioOut : public ::testing::Test {
+ protected:
+
+  // Plays level 1 to the win with the given stored settings; returns the log, reads the file.
+  Result PlayWin(const std::string& prefsInts, engine::WavData& wav, const std::string& extra = "") {
+    std::ofstream(dir_ / "prefs.json") << R"({"format": "cannon-prefs", "version": 1, "ints": {)" << prefsInts << "}}";
+    const fs::path out = dir_ / "session.wav";
+    Result r = RunCannon("--headless --level 1 --frames " + std::to_string(kFrames) +
+                         " --input tests/data/levels/level1_win.json --data-dir '" + dir_.string() + "' --audio-out '" +
+                         out.string() + "' " + extra);
+    std::string error;
+    auto read = engine::ReadWav(out.string(), &error);
+    EXPECT_TRUE(read) << error;
+    if (read) wav = std::move(*read);
+    return r;
+  }
+  test_support::TempDir temp_;
+  fs::path dir_ = temp_.path();
+};
+
+TEST_F(AudioOut, EveryShotCatchLandingAndTheWinViewIsHeardWithinTwoFrames) {
+  engine::WavData wav;
+  Result r = PlayWin(R"("Music": 1)", wav);  // music off: the effects alone
+  ASSERT_EQ(r.code, 0) << r.out;
+  ASSERT_EQ(wav.frames(), std::int64_t(kFrames) * kFrameSamples) << "the file follows game time";
+  ASSERT_EQ(wav.channels, 2);
+  const std::vector<double> levels = FrameLevels(wav);
+
+  struct Event {
+    const char* text;
+    std::size_t atLeast;
+  };
+  for (Event e : {Event{"GAME: shot from", 3}, Event{"caught the projectile", 3}, Event{"FinishPlat", 1},
+                  Event{"UI: the win view appears", 1}}) {
+    const std::vector<int> frames = FramesOf(r.out, e.text);
+    EXPECT_GE(frames.size(), e.atLeast) << e.text << "\n" << r.out;
+    for (int f : frames) EXPECT_TRUE(SoundStartsAt(levels, f)) << e.text << " at frame " << f;
+  }
+  // Nothing sounds before the character is first seated, nor after the win sound has died away.
+  EXPECT_EQ(levels.front(), 0.0);
+  for (int f = kFrames - 30; f <= kFrames; ++f) EXPECT_EQ(levels[f - 1], 0.0) << "frame " << f;
+  // And a frame with no event is not mistaken for one.
+  EXPECT_FALSE(SoundStartsAt(levels, 400));
+}
+
+TEST_F(AudioOut, SoundAndMusicOffInTheSettingsGiveASilentFile) {
+  engine::WavData wav;
+  Result r = PlayWin(R"("Sound": 1, "Music": 1)", wav);
+  ASSERT_EQ(r.code, 0) << r.out;
+  ASSERT_EQ(wav.frames(), std::int64_t(kFrames) * kFrameSamples);
+  std::size_t loud = 0;
+  for (std::int16_t s : wav.samples) loud += s != 0;
+  EXPECT_EQ(loud, 0u);
+}
+
+TEST_F(AudioOut, MusicAloneFillsTheLevel) {
+  engine::WavData wav;
+  Result r = PlayWin(R"("Sound": 1)", wav);
+  ASSERT_EQ(r.code, 0) << r.out;
+  const std::vector<double> levels = FrameLevels(wav);
+  int heard = 0;
+  for (double l : levels) heard += l > 100.0;
+  EXPECT_GT(heard, kFrames * 9 / 10) << "the calm loop plays throughout";
+}
+
+TEST_F(AudioOut, AnUnwritableFileIsAClearError) {
+  Result r = RunCannon("--headless --level 1 --frames 5 --data-dir '" + dir_.string() + "' --audio-out '" +
+                       (dir_ / "no" / "such" / "x.wav").string() + "'");
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("cannon: --audio-out " + (dir_ / "no" / "such" / "x.wav").string() + ": --audio-out: cannot create"),
+            std::string::npos)
+      << r.out;
+}
+
+// A copy of the project's content with broken clips: each is reported once, by name, and the level
+// is still played to its finish.
+TEST_F(AudioOut, BrokenClipsAreOneClearErrorEachAndTheGameRunsOn) {
+  const fs::path root = dir_ / "root";
+  fs::create_directories(root);
+  fs::copy(fs::path(CANNON_SOURCE_DIR) / "content", root / "content", fs::copy_options::recursive);
+  const fs::path audio = root / "content" / "audio";
+  std::ofstream(audio / "shot.ogg", std::ios::trunc) << "this is not a sound";
+  fs::remove(audio / "catch.ogg");
+  {
+    std::ifstream in(fs::path(CANNON_SOURCE_DIR) / "content/audio/land.ogg", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(audio / "land.ogg", std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() / 2);
+  }
+  engine::WavData wav;
+  Result r = PlayWin("", wav, "--root '" + root.string() + "'");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_FALSE(FramesOf(r.out, "FinishPlat").empty()) << r.out;
+  EXPECT_FALSE(FramesOf(r.out, "UI: the win view appears").empty()) << r.out;
+  for (const char* name : {"shot.ogg", "catch.ogg", "land.ogg"}) {
+    const std::string tag = std::string("[error] AUDIO: [content/audio/") + name + "] the clip cannot be played: ";
+    std::size_t count = 0;
+    for (std::size_t at = r.out.find(tag); at != std::string::npos; at = r.out.find(tag, at + 1)) ++count;
+    EXPECT_EQ(count, 1u) << name << "\n" << r.out;
+  }
+  std::size_t errors = 0;
+  for (std::size_t at = r.out.find("[error]"); at != std::string::npos; at = r.out.find("[error]", at + 1)) ++errors;
+  EXPECT_EQ(errors, 3u) << r.out;
+
+  // The validator names the same three files.
+  Result v = RunCannon("--validate --root '" + root.string() + "'");
+  EXPECT_EQ(v.code, 1) << v.out;
+  EXPECT_NE(v.out.find("the clip content/audio/shot.ogg cannot be played: not an Ogg file"), std::string::npos) << v.out;
+  EXPECT_NE(v.out.find("the clip content/audio/catch.ogg cannot be played: no such file"), std::string::npos) << v.out;
+  EXPECT_NE(v.out.find("the clip content/audio/land.ogg cannot be played: "), std::string::npos) << v.out;
+}
+
+}  // namespace

@@ -1,0 +1,314 @@
+#include "engine/audio/audio.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/content/content_loader.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFrame = 735;  // samples per 1/60 s frame at 44.1 kHz
+
+// Opens the loopback renderer and keeps every rendered sample; the frame loop runs headless.
+class AudioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Engine::Reset();
+    oldRoot_ = content::ContentLoader::root();
+    content::ContentLoader::SetRoot(CANNON_SOURCE_DIR);
+    for (AudioGroup g : {AudioGroup::Sound, AudioGroup::Music}) {
+      savedSwitch_[g == AudioGroup::Music] = Audio::groupSwitch(g);
+      Audio::SetGroupSwitch(g, nullptr);
+    }
+    Open();
+  }
+  void TearDown() override {
+    Audio::Close();
+    Audio::SetRenderSink(nullptr);
+    Engine::Reset();
+    AudioClip::ClearCache();
+    Audio::SetGroupSwitch(AudioGroup::Sound, savedSwitch_[0]);
+    Audio::SetGroupSwitch(AudioGroup::Music, savedSwitch_[1]);
+    content::ContentLoader::SetRoot(oldRoot_);
+  }
+  void Open(int voices = 24) {
+    Audio::Close();
+    samples_.clear();
+    AudioOptions o;
+    o.loopback = true;
+    o.voices = voices;
+    ASSERT_TRUE(Audio::Open(o));
+    Audio::SetRenderSink([this](const std::int16_t* s, int frames) { samples_.insert(samples_.end(), s, s + 2 * frames); });
+  }
+  static AudioSource* Source(const std::string& clip, const std::string& name = "Speaker") {
+    auto* src = GameObject::Create(name)->AddComponent<AudioSource>();
+    src->clip = "content/audio/" + clip;
+    return src;
+  }
+  // Largest absolute sample of game frame `frame` (1-based, as Time::frameCount counts), one channel
+  // (0 left, 1 right) or both (-1).
+  int Peak(int frame, int channel = -1) const {
+    int peak = 0;
+    for (std::size_t i = std::size_t(frame - 1) * kFrame * 2; i < std::size_t(frame) * kFrame * 2 && i < samples_.size(); ++i)
+      if (channel < 0 || int(i % 2) == channel) peak = std::max(peak, std::abs(int(samples_[i])));
+    return peak;
+  }
+  double Rms(int firstFrame, int lastFrame, int channel = -1) const {
+    double sum = 0;
+    std::size_t n = 0;
+    for (std::size_t i = std::size_t(firstFrame - 1) * kFrame * 2; i < std::size_t(lastFrame) * kFrame * 2 && i < samples_.size(); ++i)
+      if (channel < 0 || int(i % 2) == channel) sum += double(samples_[i]) * samples_[i], ++n;
+    return n ? std::sqrt(sum / n) : 0.0;
+  }
+
+  std::vector<std::int16_t> samples_;
+  std::string oldRoot_;
+  std::function<bool()> savedSwitch_[2];
+};
+
+TEST_F(AudioTest, SoundIsHeardFromTheEndOfTheFrameThatPlayedIt) {
+  AudioSource* coin = Source("coin.ogg");
+  Engine::RunFrames(3);
+  coin->Play();  // between frames 3 and 4: the sound starts as frame 4 ends
+  EXPECT_TRUE(coin->isPlaying());
+  Engine::RunFrames(5);
+  ASSERT_EQ(samples_.size(), std::size_t(8) * kFrame * 2) << "one frame's time step of samples per frame";
+  for (int f = 1; f <= 3; ++f) EXPECT_EQ(Peak(f), 0) << "frame " << f;
+  EXPECT_GT(Peak(4), 2000);
+  // 2D: both channels alike.
+  EXPECT_NEAR(Rms(4, 8, 0), Rms(4, 8, 1), 1.0);
+}
+
+TEST_F(AudioTest, PlayThenStopInOneFrameIsNeverHeard) {
+  AudioSource* shot = Source("shot.ogg");
+  shot->Play();
+  shot->Stop();
+  EXPECT_FALSE(shot->isPlaying());
+  Engine::RunFrames(10);
+  EXPECT_EQ(Rms(1, 10), 0.0);
+  EXPECT_EQ(Audio::voicesInUse(), 0);
+}
+
+TEST_F(AudioTest, AFullPoolDropsTheSoundWithOneLineAndPlayGoesOn) {
+  Open(2);
+  LogCapture log;
+  AudioSource* shot = Source("shot.ogg", "Cannon");
+  shot->PlayOneShot();
+  shot->PlayOneShot();
+  shot->PlayOneShot();
+  EXPECT_EQ(Audio::voicesInUse(), 2);
+  EXPECT_EQ(Audio::droppedCount(), 1);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "content/audio/shot.ogg of \"Cannon\" is dropped"), 1);
+  // Finished sounds give their sources back: the 0.32 s clip is over after 25 frames.
+  Engine::RunFrames(25);
+  EXPECT_EQ(Audio::voicesInUse(), 0);
+  shot->PlayOneShot();
+  EXPECT_EQ(Audio::voicesInUse(), 1);
+}
+
+TEST_F(AudioTest, OneShotsRingOutAfterTheirObjectGoesButPlayStops) {
+  AudioSource* coin = Source("coin.ogg", "Coin");
+  AudioSource* loop = Source("wind_loop.ogg", "Wind");
+  loop->loop = true;
+  coin->PlayOneShot();
+  loop->Play();
+  Engine::RunFrames(2);
+  Destroy(coin->gameObject());
+  Destroy(loop->gameObject());
+  Engine::RunFrame();  // both objects go at the end of frame 3; the loop fades out in that frame's mix
+  Engine::RunFrame();
+  EXPECT_EQ(Audio::voicesInUse(), 1) << "the coin's one-shot still plays, the loop stopped";
+  Engine::RunFrames(30);  // the coin clip (0.39 s) ends
+  EXPECT_EQ(Audio::voicesInUse(), 0);
+  EXPECT_EQ(Peak(33), 0);
+}
+
+TEST_F(AudioTest, GroupSwitchedOffIsExactlySilentAndLoopsComeBack) {
+  bool musicOn = false;
+  Audio::SetGroupSwitch(AudioGroup::Music, [&] { return musicOn; });
+  AudioSource* music = Source("music_loop.ogg", "Music");
+  music->group = AudioGroup::Music;
+  music->loop = true;
+  music->Play();
+  Engine::RunFrames(60);
+  EXPECT_EQ(Rms(1, 60), 0.0) << "silence must be exact zeros (no dither)";
+  musicOn = true;
+  Engine::RunFrames(60);
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_GT(Rms(80, 120), 300.0);
+}
+
+TEST_F(AudioTest, MusicDucksWhileADuckingSoundPlays) {
+  // The same music twice, once with a (silent) ducking sound started at frame 30.
+  auto run = [&](bool duck) {
+    Open();
+    AudioSource* music = Source("music_loop.ogg", "Music");
+    music->group = AudioGroup::Music;
+    music->loop = true;
+    music->Play();
+    AudioSource* sting = Source("sting_win.ogg", "Sting");
+    sting->group = AudioGroup::Music;
+    sting->duckMusic = true;
+    sting->volume = 0.0f;
+    Engine::RunFrames(30);
+    if (duck) sting->Play();
+    Engine::RunFrames(60);
+    const double rms = Rms(50, 80);
+    Destroy(music->gameObject());
+    Destroy(sting->gameObject());
+    Engine::RunFrame();
+    return rms;
+  };
+  const double plain = run(false), ducked = run(true);
+  ASSERT_GT(plain, 100.0);
+  EXPECT_NEAR(ducked / plain, 0.25, 0.05);
+}
+
+TEST_F(AudioTest, SpatialSourceIsHeardFromItsSideOfTheListener) {
+  GameObject* ear = GameObject::Create("Camera");
+  ear->AddComponent<AudioListener>();
+  // The listener looks along +z with +y up, so +x is its right.
+  AudioSource* right = Source("bounce.ogg", "Right");
+  right->spatial = true;
+  right->transform()->SetPosition(Vector3(5, 0, 1));
+  right->Play();
+  Engine::RunFrames(10);
+  EXPECT_GT(Rms(1, 10, 1), 2.0 * Rms(1, 10, 0)) << "right channel louder";
+  // The listener turns round: now the source is on its left.
+  ear->transform()->SetRotation(Quaternion::Euler(0, 180, 0));
+  right->Play();
+  Engine::RunFrames(10);
+  EXPECT_GT(Rms(11, 20, 0), 2.0 * Rms(11, 20, 1)) << "left channel louder";
+}
+
+TEST_F(AudioTest, StoppingAPlayingSoundFadesWithoutAClick) {
+  // A loud low tone cut in the middle: the samples after the stop must fall to zero gradually.
+  AudioSource* shot = Source("tank_shell.ogg");
+  shot->Play();
+  Engine::RunFrames(5);
+  shot->Stop();
+  Engine::RunFrames(3);
+  ASSERT_GT(Peak(5), 5000);
+  int biggestStep = 0;
+  for (std::size_t i = 4 * kFrame * 2 + 2; i < 6 * kFrame * 2; ++i)
+    biggestStep = std::max(biggestStep, std::abs(int(samples_[i]) - int(samples_[i - 2])));
+  EXPECT_LT(biggestStep, 3000) << "no jump between neighbouring samples";
+  EXPECT_EQ(Peak(7), 0);
+  EXPECT_EQ(Audio::voicesInUse(), 0);
+  // Again on the same (reused) source slot, stopped from the end of a frame as a destroy is.
+  shot->Play();
+  Engine::RunFrames(5);
+  Destroy(shot->gameObject());
+  Engine::RunFrames(3);
+  ASSERT_GT(Peak(13), 5000);
+  biggestStep = 0;
+  for (std::size_t i = 12 * kFrame * 2 + 2; i < 15 * kFrame * 2; ++i)
+    biggestStep = std::max(biggestStep, std::abs(int(samples_[i]) - int(samples_[i - 2])));
+  EXPECT_LT(biggestStep, 3000) << "no jump between neighbouring samples";
+  EXPECT_EQ(Audio::voicesInUse(), 0);
+}
+
+TEST_F(AudioTest, ClosedAudioIsAQuietNoOp) {
+  Audio::Close();
+  AudioSource* shot = Source("shot.ogg");
+  shot->Play();
+  shot->PlayOneShot();
+  EXPECT_FALSE(shot->isPlaying());
+  Engine::RunFrames(3);
+  EXPECT_EQ(Audio::voicesInUse(), 0);
+}
+
+// ---- Clips
+
+struct BadClip {
+  const char* name;
+  std::function<void(const fs::path&)> make;
+  const char* reason;
+};
+
+class AudioClipErrors : public ::testing::TestWithParam<BadClip> {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("cannon_clip_" + std::to_string(::getpid()));
+    fs::create_directories(dir_ / "content" / "audio");
+    oldRoot_ = content::ContentLoader::root();
+    content::ContentLoader::SetRoot(dir_.string());
+    AudioClip::ClearCache();
+  }
+  void TearDown() override {
+    AudioClip::ClearCache();
+    content::ContentLoader::SetRoot(oldRoot_);
+    fs::remove_all(dir_);
+  }
+  fs::path dir_;
+  std::string oldRoot_;
+};
+
+TEST_P(AudioClipErrors, FailsWithOneErrorNamingTheFileAndTheReason) {
+  const std::string rel = "content/audio/bad.ogg";
+  GetParam().make(dir_ / rel);
+  LogCapture log;
+  EXPECT_EQ(AudioClip::Load(rel), nullptr);
+  EXPECT_EQ(AudioClip::Load(rel), nullptr);  // asked again: no second line
+  ASSERT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_EQ(log.Count(LogLevel::Error, "AUDIO: [content/audio/bad.ogg] the clip cannot be played: "), 1);
+  EXPECT_EQ(log.Count(LogLevel::Error, GetParam().reason), 1) << log.Entries().front().text;
+}
+
+std::vector<char> FileBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clips, AudioClipErrors,
+    ::testing::Values(
+        BadClip{"Missing", [](const fs::path&) {}, "no such file"},
+        BadClip{"Folder", [](const fs::path& p) { fs::create_directories(p); }, "not a regular file"},
+        BadClip{"Text", [](const fs::path& p) { std::ofstream(p) << "this is not a sound"; }, "not an Ogg file"},
+        BadClip{"Truncated",
+                [](const fs::path& p) {
+                  std::vector<char> b = FileBytes(fs::path(CANNON_SOURCE_DIR) / "content/audio/music_loop.ogg");
+                  std::ofstream(p, std::ios::binary).write(b.data(), std::streamsize(b.size() / 3));
+                },
+                "truncated"},
+        BadClip{"HeaderOnly",
+                [](const fs::path& p) {
+                  std::vector<char> b = FileBytes(fs::path(CANNON_SOURCE_DIR) / "content/audio/coin.ogg");
+                  std::ofstream(p, std::ios::binary).write(b.data(), 200);
+                },
+                ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AudioClip, DecodesTheShippedClipsShortAndUnclipped) {
+  for (const auto& entry : fs::directory_iterator(fs::path(CANNON_SOURCE_DIR) / "content/audio")) {
+    if (entry.path().extension() != ".ogg") continue;
+    std::string error;
+    auto clip = AudioClip::Decode(entry.path().string(), &error);
+    ASSERT_NE(clip, nullptr) << entry.path() << ": " << error;
+    EXPECT_EQ(clip->channels(), 1) << entry.path();
+    EXPECT_EQ(clip->sampleRate(), 44100) << entry.path();
+    EXPECT_LE(clip->length(), 10.0) << entry.path();
+    int peak = 0;
+    for (std::int16_t s : clip->samples()) peak = std::max(peak, std::abs(int(s)));
+    EXPECT_LT(peak, 32000) << entry.path() << " clips";
+  }
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,128 @@
+// Rotating obstacles: the angle over time, the rate check, the swept radius of the shipped bar and
+// cross, and in a level: the turn follows AngleAt, and the arm deflects a flight the line did not
+// foresee.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/content/content_loader.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "project/controllers/projectile_controller.h"
+#include "project/level/rotating_obstacle.h"
+#include "project/trajectory/trajectory_simulation.h"
+#include "tests/support/level_run.h"
+
+using engine::Vector3;
+
+namespace {
+
+struct Turn {
+  float start, rate, t, angle;
+};
+
+class ObstacleAngle : public testing::TestWithParam<Turn> {};
+
+TEST_P(ObstacleAngle, IsStartPlusRateTimesTimeWithinAFullTurn) {
+  const Turn& c = GetParam();
+  EXPECT_NEAR(RotatingObstacle::Angle(c.start, c.rate, c.t), c.angle, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ObstacleAngle,
+                         testing::Values(Turn{0, 90, 1, 90}, Turn{350, 20, 1, 10}, Turn{0, -90, 1, 270},
+                                         Turn{30, 60, 0, 30}, Turn{0, 45, 8, 0}, Turn{-30, 0, 5, 330},
+                                         Turn{0, 200, 3600.25f, 50}));
+
+TEST(ObstacleRate, RefusesRatesAPlayerCannotRead) {
+  EXPECT_EQ(RotatingObstacle::Validate(60), "");
+  EXPECT_EQ(RotatingObstacle::Validate(-120), "");
+  EXPECT_NE(RotatingObstacle::Validate(0), "");
+  EXPECT_NE(RotatingObstacle::Validate(5), "");
+  EXPECT_NE(RotatingObstacle::Validate(-400), "");
+
+  level_run::LevelRun run;  // installs the shipped content root
+  auto problems = engine::content::ContentLoader::CheckSceneText(R"({"objects": [
+      {"template": "content/templates/rotating_cross.json",
+       "overrides": [{"component": "RotatingObstacle", "fields": {"_degreesPerSecond": 1000}}]}]})",
+                                                                 "content/levels/x.json");
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].path, "/objects/0/overrides/0/fields/_degreesPerSecond");
+}
+
+// Level 1 with an obstacle placed across cannon A's first shot (outside the geometry).
+bool LoadWithObstacle(level_run::LevelRun& run, const char* tpl, Vector3 at, float rate, float startAngle) {
+  return run.LoadEditedLevel("content/levels/level1.json", [&](nlohmann::json& doc) {
+    doc["objects"].push_back(
+        {{"template", tpl},
+         {"name", "Spinner Under Test"},
+         {"transform", {{"position", {at.x, at.y, at.z}}}},
+         {"overrides",
+          {{{"component", "RotatingObstacle"},
+            {"fields", {{"_degreesPerSecond", rate}, {"_startAngle", startAngle}}}}}}});
+  });
+}
+
+RotatingObstacle* Obstacle() {
+  engine::GameObject* o = engine::GameObject::Find("Spinner Under Test");
+  return o ? o->GetComponent<RotatingObstacle>() : nullptr;
+}
+
+TEST(RotatingObstacleInALevel, SweptRadiusOfTheShippedBarAndCross) {
+  struct Case {
+    const char* tpl;
+    float radius;
+  };
+  for (const Case& c : {Case{"content/templates/rotating_bar.json", std::hypot(2.5f, 0.225f)},
+                        Case{"content/templates/rotating_cross.json", std::hypot(2.0f, 0.2f)}}) {
+    level_run::LevelRun run;
+    ASSERT_TRUE(LoadWithObstacle(run, c.tpl, {-5, 14, 0}, 60, 30));
+    run.RunFrames(20);
+    RotatingObstacle* o = Obstacle();
+    ASSERT_NE(o, nullptr) << c.tpl;
+    level_run::ExpectNear(o->Pivot(), Vector3(-5, 14, 0));
+    // The same at any angle: the circle the arms sweep.
+    EXPECT_NEAR(o->SweptRadius(), c.radius, 1e-3f) << c.tpl;
+    run.RunFrames(17);
+    EXPECT_NEAR(o->SweptRadius(), c.radius, 1e-3f) << c.tpl;
+  }
+}
+
+TEST(RotatingObstacleInALevel, TurnsAsAngleAtForetells) {
+  level_run::LevelRun run;
+  ASSERT_TRUE(LoadWithObstacle(run, "content/templates/rotating_bar.json", {-5, 14, 0}, -75, 30));
+  run.RunFrames(3);
+  RotatingObstacle* o = Obstacle();
+  ASSERT_NE(o, nullptr);
+  const float expected = o->AngleAt(2.0f);
+  run.RunFrames(120);
+  EXPECT_NEAR(o->AngleAt(0), expected, 75.0f / 50.0f + 1e-3f);
+  // The arm's world rotation is that angle about z.
+  const Vector3 armAxis = o->transform()->TransformDirection(Vector3(1, 0, 0));
+  const float seen = std::fmod(std::atan2(armAxis.y, armAxis.x) * 57.29578f + 360.0f, 360.0f);
+  EXPECT_NEAR(seen, o->AngleAt(0), 2.0f);
+}
+
+TEST(RotatingObstacleInALevel, DeflectsTheFlightThatThePredictionDidNotSee) {
+  // Level 1's winning first shot flies from cannon A at (0, 0) to cannon B at (3.5, 6); a slow bar
+  // standing across that path at (1.8, 3.2) bounces the character away from B.
+  level_run::LevelRun run;
+  run.SetInputFile("tests/data/levels/level1_win.json");
+  ASSERT_TRUE(LoadWithObstacle(run, "content/templates/rotating_bar.json", {1.8f, 3.2f, 0}, 10, 150));
+  auto* prediction = engine::FindObjectOfType<TrajectorySimulation>();
+  ASSERT_NE(prediction, nullptr);
+  run.RunFrames(39);  // aiming, the last frame before the release
+  // The prediction's copy holds only the geometry: no obstacle, so the line runs on through it.
+  ASSERT_NE(prediction->_subScene, nullptr);
+  for (int i = 0; i < prediction->_subScene->rootCount(); ++i)
+    EXPECT_EQ(prediction->_subScene->GetRoot(i)->GetComponentsInChildren<RotatingObstacle>(true).size(), 0u);
+  run.RunFrames(200);
+  EXPECT_GT(run.FrameOf("GAME: shot from \"Cannon A\""), 0);
+  EXPECT_EQ(run.FrameOf("GAME: \"Cannon B\" caught the projectile"), -1);
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+// The game in a browser page (build-web/cannon.js + .wasm + .data, loaded by web/index.html).
+//
+// The same start as build/bin/cannon without arguments: the content under the packed /content
+// folder, the fonts at their Debian paths (the default one and those the content names), the first scene of the build list, the preferences and saves in the browser's storage
+// (WebPlatform::kDataDirectory, mounted and loaded by web/pre.js before main runs). main returns
+// once the animation-frame loop is started; the page keeps the program alive.
+
+#include <emscripten.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/content/content_loader.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/prefs.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/platform/web_platform.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+
+namespace {
+
+std::unique_ptr<engine::WebPlatform> g_platform;
+
+}  // namespace
+
+// What the page shows, for the browser tests and the console: the active scene, the frame count
+// and, when `name` is not empty, whether an active object of that name exists, its text and its
+// screen rectangle in drawable pixels from the bottom-left; the frame measurement's sums; whether
+// written files are still on their way to the browser's storage. A JSON
+// object; valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cannon_web_inspect(const char* name) {
+  static std::string out;
+  nlohmann::json j;
+  const engine::Scene* scene = engine::SceneManager::GetActiveScene();
+  j["scene"] = scene ? scene->name() : "";
+  j["frame"] = engine::Time::frameCount();
+  j["screen"] = {engine::Screen::width(), engine::Screen::height()};
+  if (g_platform) {
+    j["measured"] = {g_platform->measuredFrames(), g_platform->measuredMilliseconds()};
+    j["storing"] = g_platform->persistPending();
+  }
+  if (name && *name) {
+    engine::GameObject* obj = engine::GameObject::Find(name);
+    j["active"] = obj != nullptr;
+    if (obj) {
+      if (auto* text = obj->GetComponent<engine::Text>()) j["text"] = text->GetText();
+      if (auto* rect = obj->GetComponent<engine::RectTransform>()) {
+        const engine::Rect r = rect->screenRect();
+        j["rect"] = {r.x, r.y, r.width, r.height};
+      }
+    }
+  }
+  out = j.dump();
+  return out.c_str();
+}
+
+// Starts (1) or stops (0) the frame measurement of benchmarks (WebPlatform::SetMeasureFrames); the
+// sums appear in cannon_web_inspect's "measured": [frames, milliseconds].
+extern "C" EMSCRIPTEN_KEEPALIVE void cannon_web_measure(int on) {
+  if (g_platform) g_platform->SetMeasureFrames(on != 0);
+}
+
+int main() {
+  engine::WebPlatform::RouteLogToConsole();
+  engine::Prefs::SetDataDirectory(engine::WebPlatform::kDataDirectory);
+
+  std::vector<engine::Problem> problems;
+  if (!engine::content::ContentLoader::Install("/", problems)) {
+    for (const auto& p : problems) engine::Log::Error(p.ToString());
+    return 1;
+  }
+  std::string error;
+  g_platform = engine::WebPlatform::Create({}, &error);
+  if (!g_platform) {
+    engine::Log::Error(error);
+    return 1;
+  }
+  engine::Engine::SetPlatform(g_platform.get());
+  if (!engine::SceneManager::LoadSceneImmediate(0)) return 1;
+  g_platform->Start();
+  return 0;
+}
