@@ -37,6 +37,9 @@ TEST_F(ValidatorTest, CleanContentHasNoProblems) {
   Write("content/scenes/b.json", R"({"objects": []})");
   Write("content/templates/t.json", R"({"components": [{"type": "Spinner"}]})");
   ValidationReport report = ContentValidator(root_.string()).ValidateAll();
+  // The game's own level rules (registered scene checks, linked into every suite) have tests of
+  // their own; this one is about the engine's checks.
+  std::erase_if(report.problems, [](const engine::Problem& p) { return p.id == engine::ProblemId::SceneRule; });
   EXPECT_TRUE(report.problems.empty()) << report.problems[0].ToString();
   EXPECT_EQ(report.filesChecked, 4);
 }

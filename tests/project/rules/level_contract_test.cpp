@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,14 +25,39 @@ using nlohmann::json;
 struct BrokenLevel {
   const char* name;
   std::function<void(json&)> edit;
-  const char* path;     // JSON pointer of the problem ("" for the file)
+  const char* path;     // JSON pointer of the problem ("" for the file); "{Name}" stands for the
+                        // entry of the object named Name, "{last}" for the last entry
   const char* message;  // part of its message
 };
+void PrintTo(const BrokenLevel& c, std::ostream* os) { *os << c.name; }
 
 json& Named(json& level, const std::string& name) {
   for (json& o : level["objects"])
     if (o.value("name", "") == name) return o;
   throw std::runtime_error("no object " + name);
+}
+
+void Erase(json& level, const std::string& name) {
+  auto& objects = level["objects"];
+  for (std::size_t i = 0; i < objects.size(); ++i)
+    if (objects[i].value("name", "") == name) return objects.erase(i);
+  throw std::runtime_error("no object " + name);
+}
+
+// The case's path with its object placeholders replaced by JSON pointers into the edited level.
+std::string Where(const std::string& path, const json& level) {
+  const auto open = path.find('{');
+  if (open == std::string::npos) return path;
+  const auto close = path.find('}', open);
+  const std::string name = path.substr(open + 1, close - open - 1);
+  const auto& objects = level["objects"];
+  std::size_t index = objects.size() - 1;
+  if (name != "last") {
+    index = objects.size();
+    for (std::size_t i = 0; i < objects.size(); ++i)
+      if (objects[i].value("name", "") == name) { index = i; break; }
+  }
+  return path.substr(0, open) + "/objects/" + std::to_string(index) + path.substr(close + 1);
 }
 
 class LevelContract : public testing::TestWithParam<BrokenLevel> {
@@ -40,7 +67,11 @@ class LevelContract : public testing::TestWithParam<BrokenLevel> {
     fs::remove_all(root_);
     fs::create_directories(root_ / "content" / "levels");
     fs::create_directories(root_ / "content" / "scenes");
-    fs::create_directory_symlink(fs::path(CANNON_SOURCE_DIR) / "content" / "templates", root_ / "content" / "templates");
+    // A copy, not a link: links that lead out of the project root are refused.
+    for (const char* folder : {"templates", "audio"}) {
+      const fs::path from = fs::path(CANNON_SOURCE_DIR) / "content" / folder;
+      if (fs::exists(from)) fs::copy(from, root_ / "content" / folder, fs::copy_options::recursive);
+    }
     fs::copy_file(fs::path(CANNON_SOURCE_DIR) / "content" / "scenes" / "first.json", root_ / "content/scenes/first.json");
     std::ofstream(root_ / "content" / "build.json")
         << R"({"scenes": ["content/scenes/first.json", "content/levels/broken.json"]})";
@@ -67,14 +98,15 @@ TEST_P(LevelContract, ReportsTheBrokenRuleAtItsPlace) {
   const BrokenLevel& c = GetParam();
   c.edit(level_);
   const auto problems = Validate(level_);
+  const std::string where = Where(c.path, level_);
   bool found = false;
   for (const auto& p : problems) {
     EXPECT_EQ(p.file, "content/levels/broken.json") << p.ToString();
-    if (p.path == c.path && p.message.find(c.message) != std::string::npos) found = true;
+    if (p.path == where && p.message.find(c.message) != std::string::npos) found = true;
   }
   std::string all;
   for (const auto& p : problems) all += p.ToString() + "\n";
-  EXPECT_TRUE(found) << "expected at \"" << c.path << "\": " << c.message << "\ngot:\n" << all;
+  EXPECT_TRUE(found) << "expected at \"" << where << "\": " << c.message << "\ngot:\n" << all;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -92,13 +124,13 @@ INSTANTIATE_TEST_SUITE_P(
                       g["children"].push_back(g["children"][0]);
                       g["children"].back().erase("id");
                     },
-                    "/objects/5/children/3", "a second active object tagged \"FinishPlatform\""},
+                    "{Geometry}/children/3", "a second active object tagged \"FinishPlatform\""},
         BrokenLevel{"NoPointerSurface",
-                    [](json& l) { l["objects"].erase(10); },
+                    [](json& l) { Erase(l, "PointerSurface"); },
                     "", "no pointer surface"},
         BrokenLevel{"PointerSurfaceTooNarrow",
                     [](json& l) { Named(l, "PointerSurface")["transform"]["scale"] = {0.05, 1, 1}; },
-                    "/objects/7", "\"Cannon B\" at"},
+                    "{Cannon B}", "\"Cannon B\" at"},
         BrokenLevel{"FirstCannonUnset",
                     [](json& l) { Named(l, "SystemRoot")["overrides"][0]["fields"]["_currectCanonController"] = nullptr; },
                     "/objects/0/overrides/0/fields/_currectCanonController", "CanonManager._currectCanonController"},
@@ -107,37 +139,37 @@ INSTANTIATE_TEST_SUITE_P(
                       Named(l, "Cannon B")["overrides"].push_back(
                           {{"object", "Catch"}, {"component", "SphereCollider"}, {"fields", {{"radius", 2.0}}}});
                     },
-                    "/objects/7", "is not inside its suction volume"},
+                    "{Cannon B}", "is not inside its suction volume"},
         BrokenLevel{"CatchAwayFromTheSeat",
                     [](json& l) {
                       Named(l, "Cannon C")["overrides"].push_back(
                           {{"object", "Catch"}, {"component", "SphereCollider"}, {"fields", {{"center", {3, 0, 0}}}}});
                     },
-                    "/objects/8", "outside its catch volume"},
+                    "{Cannon C}", "outside its catch volume"},
         BrokenLevel{"CannonWithoutDetector",
                     [](json& l) {
                       l["objects"].push_back({{"name", "Bare cannon"}, {"components", {{{"type", "CanonController"}}}}});
                     },
-                    "/objects/12", "has 0 catch detectors"},
+                    "{last}", "has 0 catch detectors"},
         BrokenLevel{"TwoProjectiles",
                     [](json& l) {
                       json copy = Named(l, "Projectile");
                       copy.erase("id");
                       l["objects"].push_back(copy);
                     },
-                    "/objects/12", "a second projectile"},
+                    "{last}", "a second projectile"},
         BrokenLevel{"NoFollowCamera",
-                    [](json& l) { l["objects"].erase(1); },
+                    [](json& l) { Erase(l, "Main Camera"); },
                     "", "no follow camera"},
         BrokenLevel{"SecondSystemRoot",
                     [](json& l) { l["objects"].push_back({{"name", "Extra"}, {"components", {{{"type", "MonoDI"}}}}}); },
-                    "/objects/12", "a second object with MonoDI"},
+                    "{last}", "a second object with MonoDI"},
         BrokenLevel{"WindZoneWithoutArea",
                     [](json& l) {
                       l["objects"].push_back({{"name", "Gust"}, {"tag", "WindZone"},
                                               {"components", {{{"type", "BoxCollider"}, {"isTrigger", true}}}}});
                     },
-                    "/objects/12", "has no WindArea"}),
+                    "{last}", "has no WindArea"}),
     [](const testing::TestParamInfo<BrokenLevel>& info) { return info.param.name; });
 
 }  // namespace
