@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -240,6 +241,7 @@ struct BadClip {
   std::function<void(const fs::path&)> make;
   const char* reason;
 };
+void PrintTo(const BadClip& c, std::ostream* os) { *os << c.name; }
 
 class AudioClipErrors : public ::testing::TestWithParam<BadClip> {
  protected:
