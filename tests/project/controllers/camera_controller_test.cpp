@@ -147,7 +147,9 @@ TEST_F(Camera, TheLavaFreezeComesAFifthOfASecondLater) {
 TEST_F(Camera, AGlideMovesAtItsSpeedAndEndsWithinATenthOfTheEndPoint) {
   camera->transform()->SetPosition({0, 0, -22});
   target->SetPosition({10, 0, 0});
+  camera->CameraStatus = CameraStatus::LookAtProjectile;
   camera->UpdatePosition(target, {0, 0, 22});
+  EXPECT_EQ(camera->CameraStatus, CameraStatus::LookAtCanon) << "a glide stops the following";
   const float first = camera->transform()->position().x;
   run.RunFrames(5);
   EXPECT_NEAR(camera->transform()->position().x - first, 5 * 50.0f / 60.0f, 1e-3f);

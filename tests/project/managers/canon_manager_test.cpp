@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/prefs.h"
+#include "engine/core/reflection.h"
 #include "engine/core/scene.h"
 #include "engine/physics/physics.h"
+#include "engine/render/particle_system.h"
 #include "project/controllers/canon_controller.h"
 #include "project/controllers/projectile_controller.h"
+#include "project/handler/data_handler.h"
 #include "project/managers/canon_manager.h"
 #include "template/settings/settings_handler.h"
 #include "tests/support/level_run.h"
@@ -116,6 +119,30 @@ TEST(LevelPlay, ACatchAfterTheLossWasAnnouncedLeavesAimingFrozen) {
   EXPECT_EQ(manager->_rotateStatus, RotateStatus::CantRotate) << "aiming came back after the loss was announced";
   EXPECT_TRUE(manager->timeLimitExpired());
   EXPECT_EQ(run.finishes().size(), 1u);
+}
+
+TEST(LevelPlay, AShotLaunchesFromTheMuzzlePlaysTheMuzzleBlastAndLeavesNoCurrentCannon) {
+  LevelRun run;
+  run.SetInput(kFireUpIntoNothing);
+  ASSERT_TRUE(run.LoadLevel(1));
+  auto* manager = engine::FindObjectOfType<CanonManager>();
+  auto* handler = engine::FindObjectOfType<DataHandler>();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_NE(handler, nullptr);
+  engine::Ref<CanonController> cannon = manager->_currectCanonController;
+  for (int i = 0; i < 60 && run.FrameOf("GAME: shot from") < 0; ++i) run.RunFrames(1);
+  ASSERT_GT(run.FrameOf("GAME: shot from"), 0);
+  EXPECT_FALSE(manager->_currectCanonController);
+  auto* projectile = engine::FindObjectOfType<ProjectileController>();
+  EXPECT_EQ(projectile->ProjectileStatus, ProjectileStatus::ISFLY);
+  EXPECT_GT(projectile->_rigidbody->velocity().magnitude(), 1.0f);
+  // The muzzle blast is the effects holder's "_shootingEffectNuke", read through its registration.
+  const engine::FieldInfo* field = engine::Registry::Get<DataHandler>()->FindField("_shootingEffectNuke");
+  ASSERT_NE(field, nullptr);
+  auto* blast = dynamic_cast<engine::ParticleSystem*>(field->type->getRef(field->Address(*handler)));
+  ASSERT_NE(blast, nullptr);
+  EXPECT_TRUE(blast->isPlaying()) << "no muzzle blast at the shot";
+  EXPECT_LT(engine::Vector3::Distance(blast->transform()->position(), cannon->ShootingPoint()->position()), 1e-3f);
 }
 
 TEST(LevelPlay, LavaStopsTheFlightSinksTheProjectileAndAnnouncesTheLossTwoSecondsLater) {
