@@ -94,4 +94,15 @@ TEST(CoinBalance, ALevelStartsFromTheStoredBalanceAndShowsIt) {
   EXPECT_EQ(engine::Prefs::GetInt("Coins", 0), 50);
 }
 
+TEST_F(Coins, TheBalanceLabelWithoutItsTextOrCounterDoesNothing) {
+  auto* ui = engine::FindObjectOfType<CoinsUI>();
+  ASSERT_NE(ui, nullptr);
+  const auto text = ui->_coinsText;
+  ui->_coinsText = nullptr;
+  EXPECT_NO_THROW(ui->UpdateText());
+  ui->_coinsText = text;
+  ui->_coinsSystem = nullptr;
+  EXPECT_NO_THROW(ui->UpdateText());
+}
+
 }  // namespace

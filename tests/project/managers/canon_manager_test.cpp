@@ -75,46 +75,44 @@ TEST(LevelPlay, AFlightNobodyCatchesLosesOnThe301stCheckAndIsAnnouncedOneSecondL
   EXPECT_EQ(manager->_rotateStatus, RotateStatus::CantRotate);
 }
 
-TEST(LevelPlay, ACatchInsideTheSecondAfterTheLimitWinsAndUnfreezesAiming) {
+// A flight nobody catches until the limit runs out (level 1 without its border).
+class CatchAfterTheLimit : public testing::Test {
+ protected:
+  void SetUp() override {
+    run.SetInput(kFireUpIntoNothing);
+    ASSERT_TRUE(run.LoadEditedLevel("content/levels/level1.json", [](nlohmann::json& doc) {
+      DropObject(doc, "LevelBorder");
+    }));
+    manager = engine::FindObjectOfType<CanonManager>();
+    ASSERT_NE(manager, nullptr);
+    engine::GameObject* b = engine::GameObject::Find("Cannon B");
+    ASSERT_NE(b, nullptr);
+    cannonB = b->GetComponent<CanonController>();
+    for (int i = 0; i < 600 && run.FrameOf("Lose") < 0; ++i) run.RunFrames(1);
+    ASSERT_GT(run.FrameOf("Lose"), 0);
+    EXPECT_EQ(manager->_rotateStatus, RotateStatus::CantRotate);
+  }
   LevelRun run;
-  run.SetInput(kFireUpIntoNothing);
-  ASSERT_TRUE(run.LoadEditedLevel("content/levels/level1.json", [](nlohmann::json& doc) {
-    DropObject(doc, "LevelBorder");
-  }));
-  auto* manager = engine::FindObjectOfType<CanonManager>();
-  ASSERT_NE(manager, nullptr);
-  engine::GameObject* cannonB = engine::GameObject::Find("Cannon B");
-  ASSERT_NE(cannonB, nullptr);
-  // Run until the limit ran out, then let cannon B catch half a second later.
-  for (int i = 0; i < 600 && run.FrameOf("Lose") < 0; ++i) run.RunFrames(1);
-  ASSERT_GT(run.FrameOf("Lose"), 0);
-  EXPECT_EQ(manager->_rotateStatus, RotateStatus::CantRotate);
-  run.RunFrames(30);
-  manager->SetNewController(cannonB->GetComponent<CanonController>());
+  CanonManager* manager = nullptr;
+  CanonController* cannonB = nullptr;
+};
+
+TEST_F(CatchAfterTheLimit, ACatchInsideTheSecondAfterTheLimitWinsAndUnfreezesAiming) {
+  run.RunFrames(30);  // cannon B catches half a second after the limit
+  manager->SetNewController(cannonB);
   run.RunFrames(120);
   EXPECT_TRUE(run.finishes().empty()) << "the pending loss must be cancelled by the catch";
   EXPECT_EQ(manager->_rotateStatus, RotateStatus::CanRotate);
-  EXPECT_EQ(manager->_currectCanonController.get(), cannonB->GetComponent<CanonController>());
+  EXPECT_EQ(manager->_currectCanonController.get(), cannonB);
 }
 
-TEST(LevelPlay, ACatchAfterTheLossWasAnnouncedLeavesAimingFrozen) {
-  LevelRun run;
-  run.SetInput(kFireUpIntoNothing);
-  ASSERT_TRUE(run.LoadEditedLevel("content/levels/level1.json", [](nlohmann::json& doc) {
-    DropObject(doc, "LevelBorder");
-  }));
-  auto* manager = engine::FindObjectOfType<CanonManager>();
-  ASSERT_NE(manager, nullptr);
-  engine::GameObject* cannonB = engine::GameObject::Find("Cannon B");
-  ASSERT_NE(cannonB, nullptr);
-  for (int i = 0; i < 600 && run.FrameOf("Lose") < 0; ++i) run.RunFrames(1);
-  ASSERT_GT(run.FrameOf("Lose"), 0);
+TEST_F(CatchAfterTheLimit, ACatchAfterTheLossWasAnnouncedLeavesAimingFrozen) {
   EXPECT_FALSE(manager->lossAnnounced());
   for (int i = 0; i < 120 && run.finishes().empty(); ++i) run.RunFrames(1);
   ASSERT_EQ(run.finishes().size(), 1u);
   EXPECT_FALSE(run.finishes()[0].IsWin);
   EXPECT_TRUE(manager->lossAnnounced());
-  manager->SetNewController(cannonB->GetComponent<CanonController>());
+  manager->SetNewController(cannonB);
   run.RunFrames(30);
   EXPECT_EQ(manager->_rotateStatus, RotateStatus::CantRotate) << "aiming came back after the loss was announced";
   EXPECT_TRUE(manager->timeLimitExpired());
