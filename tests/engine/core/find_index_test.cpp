@@ -61,7 +61,6 @@ void ExpectSameFinds(const std::string& after) {
 
 class FindIndexTest : public test_support::EngineTest {
  protected:
-
   std::vector<GameObject*> LiveObjects() {
     std::vector<GameObject*> out;
     for (int s = 0; s < SceneManager::sceneCount(); ++s)
