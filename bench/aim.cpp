@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/support/project_root.h"
 #include "engine/content/content_loader.h"
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
@@ -29,13 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ProjectRoot() {
-  std::error_code ec;
-  for (fs::path p = fs::read_symlink("/proc/self/exe", ec).parent_path(); !p.empty() && p != p.root_path();
-       p = p.parent_path())
-    if (fs::exists(p / "content" / "build.json", ec)) return p.string();
-  return ".";
-}
+using bench_support::ProjectRoot;
 
 bool LoadLevel(int extraColliders) {
   engine::Engine::Reset();

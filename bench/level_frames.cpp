@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/project_root.h"
 #include "engine/content/content_loader.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -33,13 +34,7 @@ namespace fs = std::filesystem;
 
 constexpr int kRunFrames = 600;
 
-std::string ProjectRoot() {
-  std::error_code ec;
-  for (fs::path p = fs::read_symlink("/proc/self/exe", ec).parent_path(); !p.empty() && p != p.root_path();
-       p = p.parent_path())
-    if (fs::exists(p / "content" / "build.json", ec)) return p.string();
-  return ".";
-}
+using bench_support::ProjectRoot;
 
 engine::SdlPlatform* Window(std::string* error) {
   static std::unique_ptr<engine::SdlPlatform> window = engine::SdlPlatform::Create({}, error);

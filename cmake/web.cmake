@@ -7,7 +7,7 @@
 # - Bullet's three libraries are built from Debian's source package (CANNON_BULLET_SOURCE, fetched
 #   by scripts/web.sh with `apt-get source bullet`) into the build folder, at build time.
 # - GL is WebGL 2 through emscripten's GLES 3 headers; threads, SDL2 and EGL are not used, so
-#   their targets are empty.
+#   their targets are empty. OpenAL is emscripten's, over Web Audio.
 set(CANNON_BULLET_SOURCE "" CACHE PATH "Bullet source tree (Debian's source package) for the browser build")
 if(NOT EXISTS "${CANNON_BULLET_SOURCE}/src/btBulletDynamicsCommon.h")
   message(FATAL_ERROR "CANNON_BULLET_SOURCE must name Bullet's source tree (got '${CANNON_BULLET_SOURCE}'); "
@@ -29,6 +29,9 @@ endif()
 foreach(t Threads::Threads SDL2::SDL2 OpenGL::GL OpenGL::EGL)
   add_library(${t} INTERFACE IMPORTED)
 endforeach()
+# Sound: emscripten's own OpenAL (Web Audio underneath), linked with -lopenal.
+add_library(OpenAL::OpenAL INTERFACE IMPORTED)
+target_link_options(OpenAL::OpenAL INTERFACE -lopenal)
 
 add_library(fmt::fmt INTERFACE IMPORTED)
 target_include_directories(fmt::fmt SYSTEM INTERFACE ${cannon_sysinclude})

@@ -14,7 +14,7 @@ packages=(
   xvfb xauth
   libboost-dev
   clang libfuzzer-14-dev libclang-rt-14-dev
-  python3
+  python3 python3-matplotlib
 )
 
 missing=()

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Makes every sound clip of the game under content/audio/ from sox's synthesiser, noise, envelopes
-# and effects, then encodes them as Ogg Vorbis (oggenc, fixed stream serial numbers, so a run on
-# the same tools gives the same files). The .ogg files are committed; run this after changing a
+# and effects, then encodes them as Ogg Vorbis. Runs are repeatable: every sox call uses sox's
+# fixed random numbers (-R: the same noise and dither each time) and oggenc a fixed stream serial
+# number per clip, so the same tools give the same files. The .ogg files are committed; run this after changing a
 # recipe. Needs: sox (with libsox-fmt-all) and vorbis-tools (scripts/install-deps.sh).
 #
 #   bash scripts/make-audio.sh            # all clips
 #   bash scripts/make-audio.sh coin shot  # only these
 #   PICTURES=dir bash scripts/make-audio.sh   # also writes a spectrogram PNG of each clip there
 #
-# Every clip is mono, 44.1 kHz, normalised to a peak of -3 dBFS (music -6 dBFS), with short fades
-# at both ends so that no clip starts or stops with a click.
+# Every clip is mono, 44.1 kHz, normalised to a peak of -3 dBFS or lower, with fades at both ends
+# and a few milliseconds of silence around them, so that no clip starts or stops with a click.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -22,23 +23,25 @@ R=(-r 44100 -c 1 -b 16)
 serial=1000
 
 # syn NAME ARGS...: a temp wav from sox's generator (sox -n ... ARGS).
-syn() { local n=$1; shift; sox -n "${R[@]}" "$tmp/$n.wav" "$@"; }
+syn() { local n=$1; shift; sox -R -n "${R[@]}" "$tmp/$n.wav" "$@"; }
 # mix OUT IN...: mixes temp wavs into OUT (each scaled by 1/count, so the sum cannot clip; the
 # final normalisation restores the level).
-mix() { local o=$1; shift; local a=(); for i in "$@"; do a+=("$tmp/$i.wav"); done; sox -m "${a[@]}" "$tmp/$o.wav"; }
+mix() { local o=$1; shift; local a=(); for i in "$@"; do a+=("$tmp/$i.wav"); done; sox -R -m "${a[@]}" "$tmp/$o.wav"; }
 # cat OUT IN...: joins temp wavs one after another.
-join() { local o=$1; shift; local a=(); for i in "$@"; do a+=("$tmp/$i.wav"); done; sox "${a[@]}" "$tmp/$o.wav"; }
+join() { local o=$1; shift; local a=(); for i in "$@"; do a+=("$tmp/$i.wav"); done; sox -R "${a[@]}" "$tmp/$o.wav"; }
 # finish NAME PEAK FADEIN FADEOUT: trims nothing, fades the ends, normalises, encodes NAME.ogg.
 finish() {
   local n=$1 peak=$2 fin=$3 fout=$4
   local len
   len=$(soxi -D "$tmp/$n.wav")
-  sox "$tmp/$n.wav" "${R[@]}" "$tmp/$n.final.wav" fade q "$fin" "$len" "$fout" gain -n "$peak"
+  # The fades shape the ends; 2 ms of silence before and 5 ms after keep the encoder's ringing at
+  # the edges off the first and last samples.
+  sox -R "$tmp/$n.wav" "${R[@]}" "$tmp/$n.final.wav" fade q "$fin" "$len" "$fout" gain -n "$peak" pad 0.002 0.005
   serial=$((serial + 1))
   oggenc -Q -q 5 --serial "$serial" -o "$out/$n.ogg" "$tmp/$n.final.wav"
   if [ -n "${PICTURES:-}" ]; then
     mkdir -p "$PICTURES"
-    sox "$tmp/$n.final.wav" -n spectrogram -x 600 -y 257 -t "$n" -o "$PICTURES/$n.png"
+    sox -R "$tmp/$n.final.wav" -n spectrogram -x 600 -y 257 -t "$n" -o "$PICTURES/$n.png"
   fi
   printf '%-14s %5.2f s\n' "$n" "$len"
 }
@@ -98,17 +101,17 @@ make_bounce() {  # a rubbery boing off a platform
 }
 make_wind_loop() {  # a seamless loop of soft wind (the end crossfades into the start)
   syn wind.raw synth 3.5 pinknoise sinc 250-1400 tremolo 0.4 50 vol 0.8
-  sox "$tmp/wind.raw.wav" "$tmp/wind.body.wav" trim 0.5 2.5
-  sox "$tmp/wind.raw.wav" "$tmp/wind.head.wav" trim 0 0.5 fade t 0.5 0.5 0
-  sox "$tmp/wind.raw.wav" "$tmp/wind.tail.wav" trim 3.0 0.5 fade t 0 0.5 0.5
+  sox -R "$tmp/wind.raw.wav" "$tmp/wind.body.wav" trim 0.5 2.5
+  sox -R "$tmp/wind.raw.wav" "$tmp/wind.head.wav" trim 0 0.5 fade t 0.5 0.5 0
+  sox -R "$tmp/wind.raw.wav" "$tmp/wind.tail.wav" trim 3.0 0.5 fade t 0 0.5 0.5
   mix wind.x wind.head wind.tail
   join wind_loop wind.body wind.x
   # No end fades: the loop's seam is the crossfade.
   local len; len=$(soxi -D "$tmp/wind_loop.wav")
-  sox "$tmp/wind_loop.wav" "${R[@]}" "$tmp/wind_loop.final.wav" gain -n -9
+  sox -R "$tmp/wind_loop.wav" "${R[@]}" "$tmp/wind_loop.final.wav" gain -n -9
   serial=$((serial + 1))
   oggenc -Q -q 5 --serial "$serial" -o "$out/wind_loop.ogg" "$tmp/wind_loop.final.wav"
-  [ -n "${PICTURES:-}" ] && sox "$tmp/wind_loop.final.wav" -n spectrogram -x 600 -y 257 -t wind_loop -o "$PICTURES/wind_loop.png"
+  [ -n "${PICTURES:-}" ] && sox -R "$tmp/wind_loop.final.wav" -n spectrogram -x 600 -y 257 -t wind_loop -o "$PICTURES/wind_loop.png"
   printf '%-14s %5.2f s (loop)\n' wind_loop "$len"
 }
 make_lava() {  # a sizzle and a low gulp

@@ -7,7 +7,6 @@
 # BUILD_WEB_DIR overrides build-web/; JOBS (default 4) caps the compile jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$(pwd)
 mode=serve
 case "${1:-}" in
   "") ;;
@@ -16,6 +15,8 @@ case "${1:-}" in
   *) echo "web.sh: unknown argument '$1' (expected --build-only or --test)" >&2; exit 2 ;;
 esac
 build_dir=${BUILD_WEB_DIR:-build-web}
+mkdir -p "$build_dir"
+build_dir=$(cd "$build_dir" && pwd)
 jobs=${JOBS:-4}
 
 SUDO=""
@@ -72,7 +73,7 @@ fi
 
 echo "web.sh: building into $build_dir/"
 emcmake cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCANNON_WERROR=ON \
-  -DCANNON_BULLET_SOURCE="$root/$bullet_src" >/dev/null
+  -DCANNON_BULLET_SOURCE="$bullet_src" >/dev/null
 cmake --build "$build_dir" -j"$jobs"
 
 page="$build_dir/bin"
@@ -82,7 +83,7 @@ case "$mode" in
     ;;
   test)
     (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
-    CANNON_WEB_DIR="$root/$page" node --test tests/web/
+    CANNON_WEB_DIR="$page" node --test tests/web/
     ;;
   serve)
     port=${PORT:-8080}

@@ -2,7 +2,8 @@
 //
 // The same start as build/bin/cannon without arguments: the content under the packed /content
 // folder, the fonts at their Debian paths (the default one and those the content names), the first scene of the build list, the preferences and saves in the browser's storage
-// (WebPlatform::kDataDirectory, mounted and loaded by web/pre.js before main runs). main returns
+// (WebPlatform::kDataDirectory, mounted and loaded by web/pre.js before main runs), the sound
+// through emscripten's OpenAL. main returns
 // once the animation-frame loop is started; the page keeps the program alive.
 
 #include <emscripten.h>
@@ -13,9 +14,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/audio.h"
 #include "engine/content/content_loader.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/scene.h"
@@ -83,6 +86,9 @@ int main() {
     return 1;
   }
   engine::Engine::SetPlatform(g_platform.get());
+  // Sound through emscripten's OpenAL on the page's Web Audio (web/pre.js resumes it at the first
+  // touch); without it the game plays silent, as the desktop does without a device.
+  engine::Audio::Open({});
   if (!engine::SceneManager::LoadSceneImmediate(0)) return 1;
   g_platform->Start();
   return 0;

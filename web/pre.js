@@ -18,3 +18,25 @@ Module.preRun.push(function () {
     removeRunDependency("cannon-storage");
   });
 });
+
+// Browsers start a page's sound suspended until the player touches it. OpenAL makes its Web Audio
+// context when the game starts; every such context is resumed at the first touch, click or key.
+(function () {
+  var Base = window.AudioContext || window.webkitAudioContext;
+  if (!Base) return;
+  var contexts = [];
+  function Tracked(options) {
+    var c = new Base(options);
+    contexts.push(c);
+    return c;
+  }
+  Tracked.prototype = Base.prototype;
+  window.AudioContext = Tracked;
+  if (window.webkitAudioContext) window.webkitAudioContext = Tracked;
+  function resume() {
+    contexts.forEach(function (c) { if (c.state === "suspended") c.resume(); });
+  }
+  ["touchend", "mousedown", "keydown"].forEach(function (type) {
+    window.addEventListener(type, resume, { capture: true });
+  });
+})();

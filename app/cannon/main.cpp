@@ -23,9 +23,9 @@
 
 #include "app/cannon/autoplay_run.h"
 #include "app/cannon/data_folder_start.h"
-#include "app/cannon/record.h"
 #include "app/cannon/frame_times.h"
 #include "app/cannon/soak.h"
+#include "app/cannon/watch.h"
 #include "engine/audio/audio.h"
 #include "engine/content/content_loader.h"
 #include "engine/content/content_validator.h"
@@ -38,6 +38,7 @@
 #include "engine/core/time.h"
 #include "engine/platform/headless_platform.h"
 #include "engine/platform/offscreen_platform.h"
+#include "engine/platform/recording_platform.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/ui/frame_drawer.h"
 
@@ -65,6 +66,7 @@ struct Options {
   bool autoplay = false;
   std::string levels;  // --levels all|N|A-B (with --autoplay)
   std::string record;  // --record FILE: the session's input timeline
+  bool watch = false;  // --watch: reload the scene when its files change
   std::string audioOut;  // WAV file of the session's mix
   bool audio = false;    // the output device in a headless run
   std::string frameTimes;  // --frame-times FILE (app/cannon/frame_times.h)
@@ -212,6 +214,11 @@ int main(int argc, char** argv) {
                  "instead of playing it");
   app.add_flag("--audio", o.audio, "Play sound on the output device in a headless run too (a window run always does)");
 
+  app.add_flag("--watch", o.watch,
+               "Reload the running scene when its file or a template it uses changes; a file that does not "
+               "validate leaves the scene running and shows the problems on screen")
+      ->excludes("--soak");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -313,9 +320,9 @@ int main(int argc, char** argv) {
 
   auto platform = CreatePlatform(o, std::move(input));
   if (!platform) return 1;
-  record::RecordingPlatform* recorder = nullptr;
+  engine::RecordingPlatform* recorder = nullptr;
   if (!o.record.empty()) {
-    auto wrapped = std::make_unique<record::RecordingPlatform>(std::move(platform), o.record);
+    auto wrapped = std::make_unique<engine::RecordingPlatform>(std::move(platform), o.record);
     recorder = wrapped.get();
     recorder->SetFirstScene(first);
     platform = std::move(wrapped);
@@ -326,6 +333,8 @@ int main(int argc, char** argv) {
     if (g_stopRequested.load()) engine::Application::Quit();
   });
 
+  std::optional<watch::LiveReload> liveReload;
+  if (o.watch) liveReload.emplace(o.root);
   if (!o.audioOut.empty() || !o.headless || o.audio) {
     std::string error;
     engine::AudioOptions audio;
@@ -356,7 +365,10 @@ int main(int argc, char** argv) {
     }
   }
   if (soakWatch && code == 0) code = soakWatch->Finish();
-  if (player != nullptr && code == 0) code = player->Finish();
+  liveReload.reset();
+  // A proving run (--levels) must reach its last win; a plain one fails only on a lost level. The
+  // screenshot of a run cut short by --frames is still written.
+  const int autoplayCode = player != nullptr ? player->Finish(!o.levels.empty()) : 0;
   if (recorder != nullptr && !recorder->Write() && code == 0) code = 1;
   soakWatch.reset();
 
@@ -370,6 +382,7 @@ int main(int argc, char** argv) {
       code = 1;
     }
   }
+  if (code == 0) code = autoplayCode;
   engine::Prefs::Save();
   engine::SceneManager::UnloadAll();
   // A run whose progress did not reach the disk did not do its job (the log has each failure).

@@ -45,7 +45,7 @@ async function browserRun(url) {
 
 function nativeRun() {
   const out = execFileSync("xvfb-run", ["-a", "-s", "-screen 0 540x960x24", join(repoRoot, "build/bin/bench_level_frames"),
-    "--benchmark_filter=LevelFrame/level:1/", "--benchmark_format=json"], { encoding: "utf8" });
+    "--benchmark_filter=LevelFrame/level:1/fps:0/", "--benchmark_format=json"], { encoding: "utf8" });
   const b = JSON.parse(out).benchmarks.find((x) => x.run_type === "iteration");
   return b.real_time;  // ms per frame
 }

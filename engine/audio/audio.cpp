@@ -2,7 +2,22 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#else
+// OpenAL implementations without the extension header (the browser's): the names this file asks
+// for at run time, with the values the extensions define.
+#define ALC_FORMAT_CHANNELS_SOFT 0x1990
+#define ALC_FORMAT_TYPE_SOFT 0x1991
+#define ALC_STEREO_SOFT 0x1501
+#define ALC_SHORT_SOFT 0x1402
+#define ALC_FLOAT_SOFT 0x1406
+typedef ALCdevice*(*LPALCLOOPBACKOPENDEVICESOFT)(const ALCchar*);
+typedef ALCboolean(*LPALCISRENDERFORMATSUPPORTEDSOFT)(ALCdevice*, ALCsizei, ALCenum, ALCenum);
+typedef void(*LPALCRENDERSAMPLESSOFT)(ALCdevice*, ALCvoid*, ALCsizei);
+typedef void(*LPALDEFERUPDATESSOFT)(void);
+typedef void(*LPALPROCESSUPDATESSOFT)(void);
+#endif
 
 #include <dlfcn.h>
 
@@ -235,6 +250,7 @@ bool Audio::Open(const AudioOptions& options, std::string* error) {
   s.duck = 1.0f;
   s.dropped = 0;
   s.hook = Engine::AddEndOfFrameHook([] { Audio::Update(Time::unscaledDeltaTime()); });
+  if (s.deferUpdates) s.deferUpdates();
   if (loopback)
     Log::Infof("AUDIO: rendering the mix in game time at {} Hz{}{}", s.rate, s.wavPath.empty() ? "" : " to ",
                s.wavPath);
@@ -304,6 +320,14 @@ void Audio::SetRenderSink(RenderSink sink) { S().sink = std::move(sink); }
 void Audio::Update(double seconds) {
   State& s = S();
   if (!s.device) return;
+  // Loopback: first the time step that has just ended, as it sounded before this frame's changes
+  // (held back since the last update), so that what frame N asked for is heard from N/60 s.
+  if (s.loopback) {
+    s.owedFrames += std::max(0.0, seconds) * s.rate;
+    const int frames = static_cast<int>(std::floor(s.owedFrames + 1e-6));
+    s.owedFrames -= frames;
+    RenderFrames(s, frames);
+  }
   if (s.deferUpdates) s.deferUpdates();
   const float groupGain[2] = {isGroupOn(AudioGroup::Sound) ? 1.0f : 0.0f, isGroupOn(AudioGroup::Music) ? 1.0f : 0.0f};
 
@@ -370,13 +394,8 @@ void Audio::Update(double seconds) {
     }
   }
   if (s.processUpdates) s.processUpdates();
-
-  if (s.loopback) {
-    s.owedFrames += std::max(0.0, seconds) * s.rate;
-    const int frames = static_cast<int>(std::floor(s.owedFrames + 1e-6));
-    s.owedFrames -= frames;
-    RenderFrames(s, frames);
-  }
+  // What the next frame changes (a stop's zero gain, say) waits for its update.
+  if (s.deferUpdates) s.deferUpdates();
 }
 
 namespace audio_detail {

@@ -7,7 +7,8 @@
 //
 // Two ways to open it: the default output device (a window run), or OpenAL Soft's loopback device
 // (ALC_SOFT_loopback) that renders each frame's time step of samples into a WAV file as the frame
-// ends, so the file follows game time however fast frames run (--audio-out). Closed, every call of
+// ends, so the file follows game time however fast frames run (--audio-out): what headless frame N
+// asks for is heard from N/60 s in the file. Closed, every call of
 // the module is a cheap no-op and the game runs silent.
 
 #include <cstdint>

@@ -146,9 +146,7 @@ void SdlPlatform::UpdateDrawableSize() {
 void SdlPlatform::ReleaseAll() {
   for (int b = 0; b < Input::kPointerButtons; ++b) InputFeed::PointerUp(b);
   for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k) InputFeed::KeyUp(static_cast<KeyCode>(k));
-  primaryFinger_ = -1;
-  fingers_ = 0;
-  InputFeed::SetTouchCount(0);
+  touch_.Reset();
 }
 
 void SdlPlatform::PumpEvents() {
@@ -185,30 +183,15 @@ void SdlPlatform::PumpEvents() {
         break;
       }
       case SDL_FINGERDOWN:
-        ++fingers_;
-        InputFeed::SetTouchCount(fingers_);
-        if (primaryFinger_ < 0) {
-          primaryFinger_ = e.tfinger.fingerId;
-          InputFeed::PointerMove(e.tfinger.x * static_cast<float>(drawableW_),
-                                 (1.0f - e.tfinger.y) * static_cast<float>(drawableH_));
-          InputFeed::PointerDown(0);
-        }
-        break;
       case SDL_FINGERMOTION:
-        if (e.tfinger.fingerId == primaryFinger_)
-          InputFeed::PointerMove(e.tfinger.x * static_cast<float>(drawableW_),
-                                 (1.0f - e.tfinger.y) * static_cast<float>(drawableH_));
+      case SDL_FINGERUP: {
+        const float x = e.tfinger.x * static_cast<float>(drawableW_);
+        const float y = (1.0f - e.tfinger.y) * static_cast<float>(drawableH_);
+        if (e.type == SDL_FINGERDOWN) touch_.Down(e.tfinger.fingerId, x, y);
+        else if (e.type == SDL_FINGERMOTION) touch_.Move(e.tfinger.fingerId, x, y);
+        else touch_.Up(e.tfinger.fingerId, x, y);
         break;
-      case SDL_FINGERUP:
-        fingers_ = std::max(0, fingers_ - 1);
-        InputFeed::SetTouchCount(fingers_);
-        if (e.tfinger.fingerId == primaryFinger_) {
-          InputFeed::PointerMove(e.tfinger.x * static_cast<float>(drawableW_),
-                                 (1.0f - e.tfinger.y) * static_cast<float>(drawableH_));
-          InputFeed::PointerUp(0);
-          primaryFinger_ = -1;
-        }
-        break;
+      }
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         if (e.key.repeat) break;

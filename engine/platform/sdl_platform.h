@@ -24,6 +24,7 @@
 
 #include "engine/core/input_source.h"
 #include "engine/core/platform.h"
+#include "engine/platform/touch_pointer.h"
 
 namespace engine {
 
@@ -74,8 +75,7 @@ class SdlPlatform : public IPlatform {
   bool quit_ = false;
   std::int64_t frameLimit_ = 0;
   std::int64_t frames_ = 0;
-  std::int64_t primaryFinger_ = -1;
-  int fingers_ = 0;
+  TouchPointer touch_;
   bool started_ = false;
   std::chrono::steady_clock::time_point frameStart_;
   std::chrono::steady_clock::time_point deadline_;  // when the current frame may end (paced runs)

@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/render/gl.h"
+#include "engine/platform/web_input.h"
 #include "engine/render/render_device.h"
 #include "engine/ui/frame_drawer.h"
 

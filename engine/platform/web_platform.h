@@ -10,9 +10,9 @@
 // shown when the callback returns.
 //
 // Input, with the desktop's meaning: mouse buttons 0, 1, 2 are pointer buttons 0, 1, 2; the first
-// finger down is button 0 (TouchPointer, web_input.h); keys by KeyboardEvent.code. Positions are
-// drawable pixels from the bottom-left corner. Events arrive between frames and are applied at
-// step 1 in order; a release of a button that went down in the same frame waits for the next
+// finger down is button 0 (TouchPointer, touch_pointer.h, as in the desktop window); keys by
+// KeyboardEvent.code (web_input.h). Positions are drawable pixels from the bottom-left corner.
+// Events arrive between frames and are applied at step 1 in order; a release of a button that went down in the same frame waits for the next
 // frame, so a quick tap is never lost. Losing the focus or hiding the page releases everything.
 //
 // Size: the canvas is drawn at its CSS size times the device pixel ratio, followed on every resize.
@@ -35,7 +35,7 @@
 
 #include "engine/core/platform.h"
 #include "engine/platform/web_frame_pacer.h"
-#include "engine/platform/web_input.h"
+#include "engine/platform/touch_pointer.h"
 
 namespace engine {
 

@@ -85,6 +85,14 @@ std::shared_ptr<Font> Font::Load(const std::string& path, std::string* error) {
   return font;
 }
 
+std::shared_ptr<Font> Font::Shared(const std::string& path, std::string* error) {
+  static std::map<std::string, std::shared_ptr<Font>> fonts;
+  if (auto it = fonts.find(path); it != fonts.end()) return it->second;
+  std::shared_ptr<Font> font = Load(path, error);
+  if (font) fonts.emplace(path, font);
+  return font;
+}
+
 void Font::SetDefaultPath(std::string path) { DefaultPathOverride() = std::move(path); }
 
 std::string Font::FindDefaultPath() {

@@ -40,6 +40,9 @@ class Font {
  public:
   /// Reads a .ttf file. Returns nullptr and fills `error` (naming the file) when it cannot.
   static std::shared_ptr<Font> Load(const std::string& path, std::string* error = nullptr);
+  /// As Load, but one font per file for the whole run: the first call loads it, later calls with
+  /// the same path return the same font (and its baked atlases). Labels share fonts this way.
+  static std::shared_ptr<Font> Shared(const std::string& path, std::string* error = nullptr);
   /// The engine's default font: the file named by the environment variable CANNON_FONT, or one set
   /// with SetDefaultPath, else DejaVu Sans from Debian's fonts-dejavu-core. Loaded once; nullptr
   /// (with one logged error) when no font file can be found.

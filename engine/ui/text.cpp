@@ -34,7 +34,7 @@ Font* Text::font() {
   if (fontPath != loadedPath_) {
     loadedPath_ = fontPath;
     std::string error;
-    font_ = Font::Load(fontPath, &error);
+    font_ = Font::Shared(fontPath, &error);
     failed_ = !font_;
     if (failed_) Log::Errorf("{}; the label on \"{}\" uses the default font", error, name());
   }
@@ -46,12 +46,16 @@ void Text::DrawUi(RenderDevice& device, const Rect& r, Vector2 scale) {
                     color * tint, font(), lineSpacing);
 }
 
-void Text::Prepare(float scale) {
+bool Text::Prepare(float scale) {
   Font* f = font();
-  if (f == nullptr || text.empty()) return;
+  if (f == nullptr || text.empty()) return false;
   const int px = std::clamp(static_cast<int>(std::lround(static_cast<float>(fontSize) * std::fabs(scale))), 1, 256);
+  const bool baked = f->atlases().count(px) > 0;
   FontAtlas& atlas = f->Atlas(px);
-  if (RenderDevice* device = RenderDevice::Get()) device->FontTexture(atlas);
+  RenderDevice* device = RenderDevice::Get();
+  const bool uploaded = device == nullptr || atlas.texture != 0;
+  if (device != nullptr) device->FontTexture(atlas);
+  return !baked || !uploaded;
 }
 
 }  // namespace engine

@@ -29,8 +29,9 @@ class Text : public Graphic {
   void DrawUi(RenderDevice& device, const Rect& screenRect, Vector2 scale) override;
   /// Bakes the glyph atlas this label is drawn with at canvas scale `scale` (screen pixels per
   /// canvas unit) and, when a render device exists, uploads it, so that the first frame the label
-  /// is shown does no font work. Works on an inactive label; headless it only bakes.
-  void Prepare(float scale);
+  /// is shown does no font work. Works on an inactive label; headless it only bakes. Returns
+  /// whether anything had to be done (false: already prepared).
+  bool Prepare(float scale);
 
  private:
   std::shared_ptr<Font> font_;

@@ -32,6 +32,7 @@ constexpr int kPointerLayerMask = 1 << 8;
 constexpr int kDragFrames = 8;           // press, then this many frames moving to the aim point
 constexpr int kSettleFrames = 12;        // the camera and the projectile keep still this long before aiming
 constexpr std::int64_t kLevelFrameLimit = 60 * 180;  // a level not over after 3 minutes is lost
+constexpr int kBlindShots = 3;  // shots without a plan before the player gives the level up
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -87,6 +88,7 @@ void Player::BeginLevel(std::int64_t frame, int level) {
   levelStartFrame_ = frame;
   levelWallStart_ = std::chrono::steady_clock::now();
   visited_.clear();
+  blindShots_ = 0;
   current_ = LevelResult{};
   current_.level = level;
   if (auto* coins = engine::FindObjectOfType<CoinsSystem>()) coinsAtStart_ = coins->CoinsCount();
@@ -132,14 +134,20 @@ bool Player::ScheduleShot(std::int64_t frame) {
   PlanOptions planOptions = options_.plan;
   planOptions.minDelayFrames = std::max(planOptions.minDelayFrames, kDragFrames + 2);
   const LevelModel level =
-      ReadLevel(canon, visited_, planOptions.maxDelayFrames + planOptions.maxSteps + 2);
+      ReadLevel(canon, visited_, static_cast<float>(planOptions.maxDelayFrames) / 60.0f + planOptions.flightSeconds + 0.5f);
   shotPlan_ = PlanShot(canon, level, planOptions);
   shotFrom_ = canon.name();
   ++current_.shots;
   if (!shotPlan_.found) {
-    engine::Log::Infof("AUTOPLAY: shot level={} n={} from=\"{}\" finds no direction that reaches a cannon or the finish",
-                       level_, current_.shots, shotFrom_);
-    return false;
+    const bool tryAnyway = !options_.stopOnLoss && ++blindShots_ <= kBlindShots;
+    engine::Log::Infof("AUTOPLAY: shot level={} n={} from=\"{}\" finds no direction that reaches a cannon or the finish{}",
+                       level_, current_.shots, shotFrom_, tryAnyway ? "; shooting straight up" : "");
+    if (!tryAnyway) return false;
+    // As a player would: try anyway, and take the lose view's replay.
+    shotPlan_.direction = Vector3::up;
+    shotPlan_.degrees = 90.0f;
+    shotPlan_.delayFrames = kDragFrames + 2;
+    shotPlan_.target = "none";
   }
   current_.margins.push_back(shotPlan_.margin());
 
@@ -163,8 +171,11 @@ bool Player::ScheduleShot(std::int64_t frame) {
     const float t = static_cast<float>(i) / kDragFrames;
     actions_.push_back({frame + i, Action::Move, press.x + (aim.x - press.x) * t, press.y + (aim.y - press.y) * t});
   }
+  // The release is timed in game time, so that a window's uneven frames still meet a moving target
+  // (headless, the frame and the time agree).
   releaseFrame_ = frame + shotPlan_.delayFrames;
-  actions_.push_back({releaseFrame_, Action::Up, aim.x, aim.y});
+  actions_.push_back({releaseFrame_, Action::Up, aim.x, aim.y,
+                      engine::Time::timeAsDouble() + shotPlan_.delayFrames / 60.0 - 1e-6});
   return true;
 }
 
@@ -172,7 +183,8 @@ void Player::Apply(std::int64_t frame) {
   // Scheduled pointer actions first: they are this frame's input.
   std::stable_sort(actions_.begin(), actions_.end(), [](const Action& a, const Action& b) { return a.frame < b.frame; });
   std::size_t done = 0;
-  for (; done < actions_.size() && actions_[done].frame <= frame; ++done) {
+  const double now = engine::Time::timeAsDouble();
+  for (; done < actions_.size() && actions_[done].frame <= frame && actions_[done].notBefore <= now; ++done) {
     const Action& a = actions_[done];
     engine::InputFeed::PointerMove(a.x, a.y);
     if (a.kind == Action::Down) engine::InputFeed::PointerDown(0);
@@ -208,6 +220,7 @@ void Player::Apply(std::int64_t frame) {
     case Phase::Aim: {
       if (frame - levelStartFrame_ > kLevelFrameLimit) {
         EndLevel(false);
+        if (!finished_) Stop();  // no lose view comes for a level that simply never ends
         break;
       }
       engine::Camera* camera = engine::Camera::main();
@@ -224,13 +237,17 @@ void Player::Apply(std::int64_t frame) {
       if (stillFrames_ < kSettleFrames) break;
       if (!ScheduleShot(frame)) {
         EndLevel(false);
+        if (!finished_) {
+          engine::Log::Infof("AUTOPLAY: level {} cannot be played from here; the player gives up", level_);
+          Stop();
+        }
         break;
       }
       phase_ = Phase::Flying;
       break;
     }
     case Phase::Flying: {
-      if (frame <= releaseFrame_ + 1) break;
+      if (!actions_.empty() || frame <= releaseFrame_ + 1) break;
       CanonController* now = manager->_currectCanonController.get();
       if (projectile != nullptr && projectile->ProjectileStatus == ProjectileStatus::ISFINISH) {
         ResolveShot("finish");
@@ -246,6 +263,7 @@ void Player::Apply(std::int64_t frame) {
       } else if (frame - levelStartFrame_ > kLevelFrameLimit) {
         ResolveShot("stuck");
         EndLevel(false);
+        if (!finished_) Stop();
       }
       break;
     }
@@ -261,7 +279,7 @@ void Player::Apply(std::int64_t frame) {
   }
 }
 
-int Player::Finish() {
+int Player::Finish(bool mustFinish) {
   int won = 0, lost = 0, shots = 0;
   double game = 0, wall = 0;
   for (const LevelResult& r : results_) {
@@ -275,7 +293,8 @@ int Player::Finish() {
   engine::Log::Infof("AUTOPLAY: summary levels={} won={} lost={} shots={} time={:.2f}s wall={:.3f}s speed={:.1f}x",
                      results_.size(), won, lost, shots, game, total, total > 0 ? game / total : 0.0);
   (void)wall;
-  return results_.empty() || failed_ || !finished_ ? 1 : 0;
+  if (failed_) return 1;
+  return mustFinish && (results_.empty() || !finished_) ? 1 : 0;
 }
 
 }  // namespace autoplay

@@ -51,9 +51,9 @@ class Player : public engine::IInputSource {
   /// True when a level was lost (or could not be played).
   bool failed() const { return failed_; }
   const std::vector<LevelResult>& results() const { return results_; }
-  /// Logs the summary line; returns the process exit code (0 when every level played was won and at
-  /// least one was).
-  int Finish();
+  /// Logs the summary line; returns the process exit code: 1 when a level was lost, or, with
+  /// `mustFinish`, when the run ended before its last win (or won nothing); else 0.
+  int Finish(bool mustFinish);
 
  private:
   enum class Phase { Idle, Start, Aim, Flying, Won, Lost };
@@ -61,6 +61,7 @@ class Player : public engine::IInputSource {
     std::int64_t frame;
     enum Kind { Down, Move, Up } kind;
     float x, y;
+    double notBefore = 0;  // game time (Time::time) the action also waits for: a timed release
   };
   void BeginLevel(std::int64_t frame, int level);
   void EndLevel(bool won);
@@ -81,6 +82,7 @@ class Player : public engine::IInputSource {
   std::chrono::steady_clock::time_point runWallStart_;
   int coinsAtStart_ = 0;
   std::vector<std::string> visited_;
+  int blindShots_ = 0;  // shots of this level fired without a plan (plain autoplay tries a few)
   LevelResult current_;
   std::vector<LevelResult> results_;
   // The shot in flight.

@@ -101,10 +101,15 @@ Shape Shape::Moved(Vector3 pivot, Quaternion q, Vector3 shift) const {
   return s;
 }
 
-Shape Mover::ShapeAt(std::size_t shape, std::size_t frame) const {
-  const Quaternion q = turn.empty() ? Quaternion::identity : turn[std::min(frame, turn.size() - 1)];
-  const Vector3 d = shift.empty() ? Vector3::zero : shift[std::min(frame, shift.size() - 1)];
+Shape Mover::ShapeAt(std::size_t shape, std::size_t sample) const {
+  const Quaternion q = turn.empty() ? Quaternion::identity : turn[std::min(sample, turn.size() - 1)];
+  const Vector3 d = shift.empty() ? Vector3::zero : shift[std::min(sample, shift.size() - 1)];
   return shapes[shape].Moved(pivot, q, d);
+}
+
+Shape Mover::ShapeAtTime(std::size_t shape, float seconds) const {
+  const long sample = std::lround(std::max(0.0f, seconds) / sampleSeconds);
+  return ShapeAt(shape, static_cast<std::size_t>(sample));
 }
 
 Vector3 MuzzleFor(const CanonController& canon, Vector3 d) {
@@ -114,8 +119,12 @@ Vector3 MuzzleFor(const CanonController& canon, Vector3 d) {
   return t->position() + Quaternion::FromToRotation(Vector3::right, d) * local;
 }
 
-LevelModel ReadLevel(const CanonController& current, const std::vector<std::string>& visited, int frames) {
+LevelModel ReadLevel(const CanonController& current, const std::vector<std::string>& visited, float seconds) {
   LevelModel level;
+  // Moving platforms move once a frame (1/60 s headless); the other parts once a physics step.
+  const int frames = static_cast<int>(std::ceil(seconds / kFrameSeconds));
+  const float step = engine::Time::fixedDeltaTime();
+  const int steps = static_cast<int>(std::ceil(seconds / step));
   float lowest = 1e9f;
   std::vector<const engine::GameObject*> moving;
   for (MovingPlatformController* m : engine::FindObjectsByType<MovingPlatformController>()) {
@@ -134,8 +143,9 @@ LevelModel ReadLevel(const CanonController& current, const std::vector<std::stri
     mover.shapes = ShapesBelow(*r->gameObject(), false);
     mover.pivot = r->Pivot();
     const float now = r->AngleAt(0.0f);
-    for (int j = 0; j <= frames; ++j)
-      mover.turn.push_back(Quaternion::Euler(0, 0, r->AngleAt(static_cast<float>(j) * kFrameSeconds) - now));
+    mover.sampleSeconds = step;
+    for (int j = 0; j <= steps; ++j)
+      mover.turn.push_back(Quaternion::Euler(0, 0, r->AngleAt(static_cast<float>(j) * step) - now));
     if (!mover.shapes.empty()) level.movers.push_back(std::move(mover));
     moving.push_back(r->gameObject());
   }
@@ -151,7 +161,8 @@ LevelModel ReadLevel(const CanonController& current, const std::vector<std::stri
     mover.target = true;
     mover.shapes.push_back(*suction);
     const Vector3 now = m->PositionAt(0.0f);
-    for (int j = 0; j <= frames; ++j) mover.shift.push_back(m->PositionAt(static_cast<float>(j) * kFrameSeconds) - now);
+    mover.sampleSeconds = step;
+    for (int j = 0; j <= steps; ++j) mover.shift.push_back(m->PositionAt(static_cast<float>(j) * step) - now);
     // A visited cannon has held the projectile and stopped for good; one still moving is a target.
     if (std::find(visited.begin(), visited.end(), mover.name) == visited.end()) level.movers.push_back(std::move(mover));
     movingTargets.push_back(m->_canon.get());
@@ -188,6 +199,10 @@ LevelModel ReadLevel(const CanonController& current, const std::vector<std::stri
     CannonVolume v;
     v.name = canon->name();
     v.current = canon == &current;
+    if (v.current) {
+      v.pulseScale = std::max(1.0f, canon->scaleCoeff);
+      v.pulseSeconds = 2.0f * canon->time;
+    }
     v.visited = std::find(visited.begin(), visited.end(), v.name) != visited.end();
     std::optional<Shape> suction;
     if (auto* sphere = canon->GetComponent<engine::SphereCollider>(); sphere != nullptr && sphere->isTrigger())
@@ -238,6 +253,7 @@ ShotPlan PlanShot(const CanonController& current, const LevelModel& level, const
                         actor->_play, actor->_potential, actor->origin, actor->velocity};
   const float dt = engine::Time::fixedDeltaTime();
   const float force = current.ShootingForce();
+  const int maxSteps = std::min(options.maxSteps, static_cast<int>(options.flightSeconds / dt));
   const int count = std::max(1, static_cast<int>(std::lround(360.0f / options.stepDegrees)));
 
   std::vector<PathResult> paths(static_cast<std::size_t>(count));
@@ -253,7 +269,7 @@ ShotPlan PlanShot(const CanonController& current, const LevelModel& level, const
     std::vector<char> inZone(level.finishZone.size(), 0);
     bool slowNext = false;
     bool leftCurrent = false;
-    for (int k = 1; k <= options.maxSteps && path.end == PathEnd::None; ++k) {
+    for (int k = 1; k <= maxSteps && path.end == PathEnd::None; ++k) {
       sim->_subPhysicsScene->Simulate(dt);
       actor->Simulate(dt);
       if (slowNext) {
@@ -280,7 +296,15 @@ ShotPlan PlanShot(const CanonController& current, const LevelModel& level, const
         inZone[z] = in ? 1 : 0;
       }
       for (const CannonVolume& c : level.cannons) {
-        const bool in = c.suction.Touches(p, radius);
+        bool in = c.suction.Touches(p, radius);
+        if (c.current && c.pulseSeconds > 0.0f) {
+          // The pulse grows the cannon linearly to pulseScale over its first half, then back.
+          const float t = static_cast<float>(k) * dt / (0.5f * c.pulseSeconds);
+          const float rise = std::clamp(t <= 1.0f ? t : 2.0f - t, 0.0f, 1.0f);
+          Shape pulsing = c.suction;
+          pulsing.radius *= 1.0f + (c.pulseScale - 1.0f) * rise;
+          in = pulsing.Touches(p, radius);
+        }
         if (c.current) {
           if (!in) leftCurrent = true;
           else if (leftCurrent) finish(PathEnd::Loss, c.name);
@@ -293,7 +317,7 @@ ShotPlan PlanShot(const CanonController& current, const LevelModel& level, const
     }
     if (path.end == PathEnd::None) {
       path.end = PathEnd::Loss;
-      path.endStep = options.maxSteps;
+      path.endStep = maxSteps;
       path.target = "time";
     }
   }
@@ -379,17 +403,18 @@ ShotPlan PlanShot(const CanonController& current, const LevelModel& level, const
       Outcome o{path.end, path.endStep, &path.target};
       for (int k : nearSteps[static_cast<std::size_t>(i)]) {
         const Vector3 p = path.points[static_cast<std::size_t>(k - 1)];
-        const std::size_t frame = static_cast<std::size_t>(w + k);
+        // The release comes w frames from now; prediction step k a further k physics steps on.
+        const float when = static_cast<float>(w) * kFrameSeconds + static_cast<float>(k) * dt;
         bool hit = false;
         for (const Mover& m : level.movers) {
           if (m.target) {
-            if (m.ShapeAt(0, frame).Touches(p, radius)) {
+            if (m.ShapeAtTime(0, when).Touches(p, radius)) {
               o = Outcome{PathEnd::Cannon, k, &m.name};
               hit = true;
             }
           } else {
             for (std::size_t s = 0; s < m.shapes.size() && !hit; ++s)
-              if (m.ShapeAt(s, frame).Touches(p, radius, options.moverPad)) {
+              if (m.ShapeAtTime(s, when).Touches(p, radius, options.moverPad)) {
                 o = Outcome{PathEnd::Loss, k, &m.name};
                 hit = true;
               }

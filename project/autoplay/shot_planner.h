@@ -9,7 +9,8 @@
 // rules the prediction cannot know are applied to each path: lava, the level border and obstacles
 // end it, the finish zone slows it down, a cannon's suction volume carries it in. Parts that move
 // (moving platforms, rotating obstacles, moving target cannons) are not in the prediction's copy;
-// their positions are predicted frame by frame and tested against the path for each release delay.
+// their positions are predicted (moving platforms frame by frame as their routines move them, the
+// others by the physics clock they follow) and tested against the path for each release delay.
 // The cannon is never turned and the reference ball never moved; the hidden ball is put back as it
 // was.
 
@@ -37,17 +38,20 @@ struct Shape {
   Shape Moved(engine::Vector3 pivot, engine::Quaternion q, engine::Vector3 shift) const;
 };
 
-/// Something that moves while the projectile flies: its shapes now, and its pose j frames from now
-/// (world' = pivot + turn * (world - pivot) + shift).
+/// Something that moves while the projectile flies: its shapes now, and its pose at sample j, that is
+/// j x sampleSeconds of game time from now (world' = pivot + turn * (world - pivot) + shift).
 struct Mover {
   std::string name;
   std::vector<Shape> shapes;
   engine::Vector3 pivot;
-  std::vector<engine::Quaternion> turn;  ///< per frame from now; empty: no turning
-  std::vector<engine::Vector3> shift;    ///< per frame from now; empty: no moving
+  std::vector<engine::Quaternion> turn;  ///< per sample from now; empty: no turning
+  std::vector<engine::Vector3> shift;    ///< per sample from now; empty: no moving
+  float sampleSeconds = 1.0f / 60.0f;    ///< game time between samples
   bool target = false;  ///< a cannon to reach (its suction sphere is shapes[0]); else an obstacle
 
-  Shape ShapeAt(std::size_t shape, std::size_t frame) const;
+  Shape ShapeAt(std::size_t shape, std::size_t sample) const;
+  /// The shape `seconds` of game time from now (the nearest sample; the last one beyond them).
+  Shape ShapeAtTime(std::size_t shape, float seconds) const;
 };
 
 /// A cannon the path may reach: its suction sphere.
@@ -56,6 +60,11 @@ struct CannonVolume {
   Shape suction;
   bool visited = false;  ///< the projectile has been in it this attempt (reaching it again is a loss)
   bool current = false;  ///< the cannon that fires
+  /// The firing cannon's pulse (CanonController::Animate) grows it, suction volume included, up to
+  /// this factor and back during the first pulseSeconds of the flight: a path that leaves the
+  /// volume and is caught up by its growth goes back into the cannon.
+  float pulseScale = 1.0f;
+  float pulseSeconds = 0.0f;
 };
 
 /// The level as the search sees it.
@@ -70,7 +79,8 @@ struct LevelModel {
 
 struct PlanOptions {
   float stepDegrees = 0.5f;    ///< fine sweep of the drag direction
-  int maxSteps = 290;          ///< prediction steps per path: the flight limit (300 frames) and a little less
+  float flightSeconds = 4.8f;  ///< a path is followed this long: the flight limit (300 frames) and a little less
+  int maxSteps = 600;          ///< and for at most this many prediction steps
   int minDelayFrames = 10;     ///< frames from the press to the earliest release
   int maxDelayFrames = 250;    ///< latest release considered when something moves
   int delayStepFrames = 2;
@@ -97,9 +107,9 @@ enum class PathEnd : std::uint8_t { None, Cannon, Finish, Loss };
 
 /// Reads the active level scene into a model: tags "Lava", "LevelBorder", "Obstacle" (deadly),
 /// "Finish" (slow-down), "FinishPlatform"; the cannons and their suction volumes; moving platforms
-/// and the other moving parts, predicted `frames` frames ahead. `visited` names the cannons the
+/// and the other moving parts, predicted `seconds` of game time ahead. `visited` names the cannons the
 /// projectile has been in during this attempt.
-LevelModel ReadLevel(const CanonController& current, const std::vector<std::string>& visited, int frames);
+LevelModel ReadLevel(const CanonController& current, const std::vector<std::string>& visited, float seconds);
 
 /// Searches the drag direction and release delay for `current` in the active level scene. Null
 /// plan (found false) when the scene has no prediction or nothing reaches a target.

@@ -15,15 +15,15 @@ using engine::Vector3;
 
 void CanonLook::Start() {
   if (_halo) _haloScale = _halo->transform()->localScale();
+  _manager = engine::FindObjectOfType<CanonManager>();
+  _projectile = engine::FindObjectOfType<ProjectileController>();
   Show(0);
 }
 
 void CanonLook::LateUpdate() {
   _time += engine::Time::deltaTime();
-  auto* manager = engine::FindObjectOfType<CanonManager>();
-  auto* projectile = engine::FindObjectOfType<ProjectileController>();
-  CanonController* holder = manager != nullptr ? manager->_currectCanonController.get() : nullptr;
-  const auto status = projectile != nullptr ? projectile->ProjectileStatus : ProjectileStatus::ISSTOP;
+  CanonController* holder = _manager ? _manager->_currectCanonController.get() : nullptr;
+  const auto status = _projectile ? _projectile->ProjectileStatus : ProjectileStatus::ISSTOP;
   auto* own = GetComponent<CanonController>();
 
   const bool seated = status == ProjectileStatus::ISINCANON;

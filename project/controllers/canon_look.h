@@ -13,6 +13,8 @@ namespace engine {
 class Renderer;
 }
 class CanonController;
+class CanonManager;
+class ProjectileController;
 
 /// What a cannon's look shows.
 enum class CanonLookState : std::int32_t {
@@ -40,6 +42,8 @@ class CanonLook : public engine::Component {
 
  private:
   void Show(float seconds);
+  engine::Ref<CanonManager> _manager;           // the scene's, found at Start
+  engine::Ref<ProjectileController> _projectile;  // the scene's, found at Start
   engine::Vector3 _haloScale = engine::Vector3::one;
   engine::MaterialOverrides _block;
   float _time = 0;

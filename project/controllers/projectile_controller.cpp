@@ -4,6 +4,7 @@
 #include "engine/core/reflection.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/core/tween.h"
 #include "engine/physics/physics.h"
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
@@ -50,6 +51,9 @@ void ProjectileController::LookAtRotation(Vector3 direction, float power, Vector
 }
 
 void ProjectileController::OnShootProjectile(Vector3 Direction, float Force, Vector3 position) {
+  // A shot released soon after a catch would otherwise leave the cannon's suction tweens running:
+  // they would keep moving and resizing the character in flight, away from the predicted line.
+  engine::Tween::KillAll(*transform());
   ProjectileStatus = ::ProjectileStatus::ISFLY;
   transform()->SetLocalScale(_startingScale * _projectileConfig.ShootingScale);
   DisableTrajectory();

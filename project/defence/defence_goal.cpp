@@ -1,5 +1,6 @@
 #include "project/defence/defence_goal.h"
 
+#include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/core/scene.h"
@@ -28,6 +29,10 @@ bool DefenceGoal::WavesCleared() const {
   for (TankEnemy* t : engine::FindObjectsByType<TankEnemy>())
     if (!t->isDead()) return false;
   return true;
+}
+
+void DefenceGoal::Update() {
+  if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) engine::Application::Quit();
 }
 
 void DefenceGoal::LateUpdate() {

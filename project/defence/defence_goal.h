@@ -21,7 +21,8 @@ enum class DefenceResult : std::int32_t { Playing = 0, Won = 1, Lost = 2 };
 ///   the field is still alive: logs "DEFENCE: field won".
 /// A loss is checked first, so a base that falls in the frame the last enemy dies loses. At the end
 /// the matching view is shown and the field stops (time scale 0) until PlayAgain or the scene goes,
-/// which put the scale back. Without a base the field cannot be lost (logged once at start).
+/// which put the scale back. Without a base the field cannot be lost (logged once at start). Esc
+/// quits, as it does in the levels when no panel is open.
 class DefenceGoal : public engine::Component {
  public:
   engine::Ref<TowerHP> Base;                        ///< the base at the road's end
@@ -33,6 +34,7 @@ class DefenceGoal : public engine::Component {
   /// Hides both views.
   void Awake() override;
   void Start() override;
+  void Update() override;
   void LateUpdate() override;
   void OnDestroy() override;
 

@@ -21,7 +21,7 @@ class DefenceHud : public engine::Component {
   engine::Ref<WaveSpawn> Creatures;   ///< the creature wave
   engine::Ref<WaveSpawnTanks> Tanks;  ///< the enemy tank wave
   int fontSize = 26;                  ///< pixels, at most
-  std::string Help = "W/S drive   A/D turn   pointer aims   release fires";  ///< bottom line; empty: none
+  std::string Help = "W/S drive   A/D turn   pointer aims   release fires   Esc quits";  ///< bottom line; empty: none
 
   /// The font size (pixels) at which `text` fits `width` pixels with a margin, at most fontSize.
   int FittedFontSize(const std::string& text, float width) const;

@@ -26,6 +26,7 @@ engine::GameObject* WaveSpawner::SpawnEnemy() {
     return nullptr;
   }
   ++enemyCount;
+  if (enemyCount == 1 && _startSound) _startSound->Play();
   const engine::Vector3 at = spawnPoint ? spawnPoint->position() : transform()->position();
   engine::GameObject* copy = engine::Instantiate(EnemyPrefab, at, engine::Quaternion::identity);
   if (copy == nullptr) return nullptr;
@@ -40,4 +41,5 @@ ENGINE_REGISTER(WaveSpawner, engine::Component)
     .Field("EnemyInterval", &WaveSpawner::EnemyInterval)  // seconds between spawns
     .Field("spawnPoint",    &WaveSpawner::spawnPoint)     // spawn transform
     .Field("startTime",     &WaveSpawner::startTime)      // seconds before the first spawn
-    .Field("WayPoints",     &WaveSpawner::WayPoints);     // path handed to each copy
+    .Field("WayPoints",     &WaveSpawner::WayPoints)      // path handed to each copy
+    .Field("_startSound",   &WaveSpawner::_startSound);   // the wave's horn at its first spawn

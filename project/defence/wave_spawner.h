@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -11,7 +12,8 @@
 /// Base of `WaveSpawn` and `WaveSpawnTanks`. From its first frame it spawns a copy of EnemyPrefab at
 /// spawnPoint (no rotation) startTime seconds later and then every EnemyInterval seconds, handing
 /// each copy's walker the path WayPoints, until WaveSize copies exist. It never spawns more than
-/// WaveSize, however short the interval; a missing template is logged once and ends the wave.
+/// WaveSize, however short the interval; a missing template is logged once and ends the wave. The
+/// wave's first spawn plays `_startSound` (the wave's horn), when set.
 class WaveSpawner : public engine::Component {
  public:
   int WaveSize = 0;                                      ///< copies per wave
@@ -21,6 +23,7 @@ class WaveSpawner : public engine::Component {
   float startTime = 0.0f;                                ///< seconds before the first spawn
   std::vector<engine::Ref<engine::Transform>> WayPoints;  ///< path given to each copy
   int enemyCount = 0;                                    ///< run-time: copies spawned so far
+  engine::Ref<engine::AudioSource> _startSound;          ///< played at the wave's first spawn; may be empty
 
   /// Creates one copy (called by the repeated timed call "SpawnEnemy"); returns it, or nullptr when
   /// the wave is complete or the template is missing.

@@ -1,5 +1,5 @@
 // The level-content contract, checked by `cannon --validate` on every level of the build list (the
-// scenes after the first): what a level must hold for the game to be playable and winnable. Each
+// scenes after the first that hold any part of the game): what a level must hold for the game to be playable and winnable. Each
 // broken rule is one problem naming the file and the JSON path of the entry at fault; parts of a
 // template copy are reported at the copy's entry.
 
@@ -25,6 +25,10 @@ constexpr int kPointerLayer = 8;
 // The services the game's level code asks the container for, on the system root.
 const char* const kSystemServices[] = {"MonoDI",   "SceneProgression", "AnalyticsHandler", "DataHandler",
                                        "InputSystem", "CanonManager",  "CoinsSystem"};
+
+// Components only a level of the game has.
+const char* const kGameParts[] = {"CanonController", "CanonManager", "ProjectileController", "TrajectorySimulation",
+                                  "CameraController"};
 
 // Designer references the game cannot do without: an unset one breaks the level at its start.
 struct RequiredReference {
@@ -77,6 +81,14 @@ std::vector<SceneIssue> LevelContract(const SceneView& scene) {
       if (o->Get(type) != nullptr) out.push_back(o);
     return out;
   };
+  // A level is a scene that holds any part of the game; another program's build list (a tool's, a
+  // test's) may hold scenes of its own, which are not judged as levels.
+  const bool level = std::any_of(all.begin(), all.end(), [](const SceneObject* o) {
+    for (const char* part : kGameParts)
+      if (o->Get(part) != nullptr) return true;
+    return o->tag == "FinishPlatform";
+  });
+  if (!level) return issues;
 
   // Exactly one active finish platform.
   std::vector<const SceneObject*> finishes;

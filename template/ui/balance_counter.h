@@ -8,6 +8,7 @@
 #include "template/utils/counter_animation_with_step.h"
 
 namespace engine {
+class AudioSource;
 class Text;
 }
 class MoneySystem;
@@ -15,12 +16,13 @@ class MoneySystem;
 /// On a line inside a finish view. It notes the wallet's balance when the scene starts (what the
 /// HUD's balance pill shows) and, each time its view is shown, counts `_text` from that balance to
 /// the wallet's balance then, with the template's step counter: one step per frame, about `_frames`
-/// frames in all, written as "$1400". The HUD pill is not touched.
+/// frames in all, written as "$1400", with `_stepSound` every third step and on the last. The HUD pill is not touched.
 class BalanceCounter : public InjectedMono {
  public:
   engine::Ref<MoneySystem> _money;  ///< the scene's wallet (In)
   engine::Ref<engine::Text> _text;  ///< the number label
   int _frames = 40;                 ///< frames the count takes
+  engine::Ref<engine::AudioSource> _stepSound;  ///< a tick per counted step; may be empty
 
   void OnSyncStart() override;
   void OnEnable() override;

@@ -9,25 +9,39 @@
 #include "template/settings/haptic_handler.h"
 
 void ViewWarmup::Start() {
-  Prepare();
+  Queue();
   HapticHandler::Prepare();
 }
 
-void ViewWarmup::LateUpdate() {
-  if (engine::Screen::width() != _width || engine::Screen::height() != _height) Prepare();
-}
-
-int ViewWarmup::Prepare() {
+void ViewWarmup::Queue() {
   _width = engine::Screen::width();
   _height = engine::Screen::height();
+  _queue.clear();
+  for (engine::Text* t : GetComponentsInChildren<engine::Text>(true)) _queue.push_back(t);
+}
+
+// Prepares queued labels until one needed real work (a new atlas or upload); false when empty.
+bool ViewWarmup::PrepareNext() {
   auto* canvas = GetComponent<engine::Canvas>();
   const float scale = canvas != nullptr ? canvas->scaleFactor() : 1.0f;
-  int count = 0;
-  for (engine::Text* t : GetComponentsInChildren<engine::Text>(true)) {
-    t->Prepare(scale * t->transform()->lossyScale().y);
-    ++count;
+  while (!_queue.empty()) {
+    engine::Ref<engine::Text> t = _queue.back();
+    _queue.pop_back();
+    if (t && t->Prepare(scale * t->transform()->lossyScale().y)) return true;
   }
-  return count;
+  return false;
+}
+
+void ViewWarmup::LateUpdate() {
+  if (engine::Screen::width() != _width || engine::Screen::height() != _height) Queue();
+  PrepareNext();
+}
+
+int ViewWarmup::PrepareAll() {
+  const int n = pending();
+  while (PrepareNext()) {
+  }
+  return n;
 }
 
 ENGINE_REGISTER(ViewWarmup, engine::Component);

@@ -26,7 +26,8 @@ bool CounterAnimationWithStep::UpdateStep() {
     _current = static_cast<int>(_current + (remaining > 0 ? stride : -stride));
   }
   Write();
-  if (_stepSound) _stepSound->PlayOneShot();
+  ++_steps;
+  if (_stepSound && (_steps % _soundEvery == 0 || IsFinished())) _stepSound->PlayOneShot();
   return !IsFinished();
 }
 

@@ -26,8 +26,12 @@ class CounterAnimationWithStep {
 
   /// Advances one step and writes the label. Returns true while more steps remain.
   bool UpdateStep();
-  /// A sound played once per step that changes the value (the reward ticking up); may be empty.
-  void SetStepSound(engine::Ref<engine::AudioSource> sound) { _stepSound = std::move(sound); }
+  /// A sound played on every `every`-th step and on the last one (the reward ticking up); may be
+  /// empty.
+  void SetStepSound(engine::Ref<engine::AudioSource> sound, int every = 1) {
+    _stepSound = std::move(sound);
+    _soundEvery = every < 1 ? 1 : every;
+  }
   /// The value shown now.
   int Current() const { return _current; }
   /// True once the end value is shown.
@@ -43,4 +47,6 @@ class CounterAnimationWithStep {
   TextBuilder _textBuilder;
   engine::Ref<engine::Text> _text;
   engine::Ref<engine::AudioSource> _stepSound;
+  int _soundEvery = 1;
+  int _steps = 0;
 };

@@ -53,7 +53,7 @@ export async function launch() {
     "--no-default-browser-check", `--user-data-dir=${profile}`,
   ];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args, defaultViewport: null });
+  const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args, defaultViewport: null, dumpio: !!process.env.CANNON_WEB_DUMPIO });
   return {
     browser,
     async close() {
@@ -65,9 +65,13 @@ export async function launch() {
 
 // A phone-sized tab whose console lines are kept: lines (text), errors (console.error and
 // uncaught exceptions).
-export async function openPage(browser, url) {
-  const page = await browser.newPage();
-  await page.emulate({ viewport: phone, userAgent: await browser.userAgent() });
+// `owner` is the browser or one of its contexts (separate storage and locks); `scale` the device
+// pixel ratio.
+export async function openPage(owner, url, scale = phone.deviceScaleFactor) {
+  const page = await owner.newPage();
+  const userAgent = await (owner.browser ? owner.browser() : owner).userAgent();
+  await page.emulate({ viewport: { ...phone, deviceScaleFactor: scale }, userAgent });
+  await page.bringToFront();  // a page in the background gets no animation frames
   const tab = { page, lines: [], errors: [] };
   page.on("console", (m) => {
     tab.lines.push(m.text());
@@ -145,7 +149,7 @@ export async function tap(page, [x, y]) {
   await frames(page, 2);
 }
 
-// The CSS point at the centre of an object's screen rectangle.
+// The CSS point at the centre of an object's screen rectangle (drawable pixels, bottom-left origin).
 export async function centreOf(page, name) {
   const s = await inspect(page, name);
   if (!s.active || !s.rect) throw new Error(`${name} is not on screen: ${JSON.stringify(s)}`);

@@ -123,6 +123,21 @@ TEST_F(AudioOut, MusicAloneFillsTheLevel) {
   EXPECT_GT(heard, kFrames * 9 / 10) << "the calm loop plays throughout";
 }
 
+// Asking for the output device headless: on a machine without one (CI) the game says so in one
+// line and runs; with one it says where it plays. Either way one AUDIO line and nothing from the
+// sound libraries themselves.
+TEST_F(AudioOut, TheOutputDeviceIsOneInfoLineWhetherOrNotThereIsOne) {
+  Result r = RunCannon("--headless --audio --level 1 --frames 30 --data-dir '" + dir_.string() + "'");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(FramesOf(r.out, "AUDIO:").size(), 1u) << r.out;
+  EXPECT_EQ(r.out.find("ALSA lib"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("AL lib"), std::string::npos) << r.out;
+  EXPECT_FALSE(FramesOf(r.out, "caught the projectile").empty()) << r.out;
+  // Headless without --audio or --audio-out touches no device at all.
+  Result quiet = RunCannon("--headless --level 1 --frames 5 --data-dir '" + dir_.string() + "'");
+  EXPECT_EQ(FramesOf(quiet.out, "AUDIO:").size(), 0u) << quiet.out;
+}
+
 TEST_F(AudioOut, AnUnwritableFileIsAClearError) {
   Result r = RunCannon("--headless --level 1 --frames 5 --data-dir '" + dir_.string() + "' --audio-out '" +
                        (dir_ / "no" / "such" / "x.wav").string() + "'");

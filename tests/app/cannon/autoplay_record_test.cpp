@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -13,32 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/run_cannon.h"
+#include "tests/support/test_scenes.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct CannonRun {
-  int exitCode;
-  std::string out;
-};
+using test_support::CannonRun;
+using test_support::RunCannon;
 
 class AutoplayRun : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("cannon_autoplay_" + std::to_string(::getpid()) + "_" +
-                                        testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  CannonRun Cannon(const std::string& args) {
-    const fs::path out = dir_ / "out.txt";
-    const std::string command = std::string(CANNON_BINARY_DIR) + "/bin/cannon --root " + CANNON_SOURCE_DIR + " " +
-                                args + " >" + out.string() + " 2>&1";
-    const int status = std::system(command.c_str());
-    return CannonRun{WEXITSTATUS(status), Read(out)};
-  }
+  static CannonRun Cannon(const std::string& args) { return RunCannon(args); }
   static std::string Read(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream s;
@@ -59,7 +43,8 @@ class AutoplayRun : public testing::Test {
     return std::regex_replace(Read(dataDir / "analytics.jsonl"), std::regex(R"("timestamp":"[^"]*")"), "");
   }
 
-  fs::path dir_;
+  test_support::TempDir temp_;
+  fs::path dir_ = temp_.path();
 };
 
 TEST_F(AutoplayRun, LevelRangesAreCheckedBeforeTheRun) {
@@ -76,16 +61,28 @@ TEST_F(AutoplayRun, LevelRangesAreCheckedBeforeTheRun) {
   };
   for (const Case& c : cases) {
     const CannonRun r = Cannon(c.args);
-    EXPECT_NE(r.exitCode, 0) << c.args;
+    EXPECT_NE(r.code, 0) << c.args;
     EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
   }
+}
+
+TEST_F(AutoplayRun, ARangeStartsAtItsFirstLevelStoredAsReachedAndStopsAfterItsLastWin) {
+  const CannonRun r = Cannon("--headless --autoplay --levels 2-2 --data-dir " + (dir_ / "d").string());
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("(build index 2,"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("(build index 1,"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("(build index 3,"), std::string::npos) << r.out;  // no NEXT after the last win
+  EXPECT_NE(r.out.find("AUTOPLAY: level level=2 outcome=won"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("AUTOPLAY: summary levels=1 won=1 lost=0"), std::string::npos) << r.out;
+  EXPECT_NE(Read(dir_ / "d" / "prefs.json").find(R"("CurrentScene": 2)"), std::string::npos)
+      << Read(dir_ / "d" / "prefs.json");
 }
 
 TEST_F(AutoplayRun, RecordedAutoplayReplaysToTheSameLogAndAnalytics) {
   const fs::path timeline = dir_ / "run.json";
   const CannonRun played = Cannon("--headless --autoplay --levels 1-3 --data-dir " + (dir_ / "a").string() +
                                   " --record " + timeline.string());
-  ASSERT_EQ(played.exitCode, 0) << played.out;
+  ASSERT_EQ(played.code, 0) << played.out;
   EXPECT_NE(played.out.find("AUTOPLAY: summary levels=3 won=3 lost=0"), std::string::npos) << played.out;
   // Three wins, each after the win view's NEXT but the last (the run stops there).
   std::smatch last;
@@ -94,7 +91,7 @@ TEST_F(AutoplayRun, RecordedAutoplayReplaysToTheSameLogAndAnalytics) {
 
   const CannonRun replayed = Cannon("--headless --level 1 --frames " + frames + " --data-dir " +
                                     (dir_ / "b").string() + " --input " + timeline.string());
-  ASSERT_EQ(replayed.exitCode, 0) << replayed.out;
+  ASSERT_EQ(replayed.code, 0) << replayed.out;
   const std::vector<std::string> a = GameLines(played.out), b = GameLines(replayed.out);
   EXPECT_EQ(a, b);
   EXPECT_GT(a.size(), 20u);

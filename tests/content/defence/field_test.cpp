@@ -18,7 +18,11 @@
 #include "engine/core/transform.h"
 #include "engine/platform/headless_platform.h"
 #include "project/defence/bullet_tank.h"
+#include "project/defence/defence_goal.h"
 #include "project/defence/defence_hud.h"
+#include "project/defence/tower_hp.h"
+#include "engine/core/time.h"
+#include "engine/ui/button.h"
 #include "project/defence/enemy.h"
 #include "project/defence/engine_tank.h"
 #include "project/defence/tower_bullet.h"
@@ -77,6 +81,31 @@ TEST_F(Field, AThousandFramesOfPlayRunCleanAndEveryoneFights) {
   ASSERT_NE(hud, nullptr);
   EXPECT_EQ(hud->Line().rfind("Base ", 0), 0u) << hud->Line();
   EXPECT_NE(hud->Line().find(fmt::format("Creatures {}/8", wave->enemyCount)), std::string::npos) << hud->Line();
+}
+
+// The shipped field's goal is wired: the fallen base shows FIELD LOST, whose PLAY AGAIN button
+// opens a fresh field that runs again.
+TEST_F(Field, TheFallenBaseShowsTheLostViewAndPlayAgainOpensAFreshField) {
+  engine::Engine::RunFrames(2);
+  auto* goal = engine::FindObjectOfType<DefenceGoal>();
+  ASSERT_NE(goal, nullptr);
+  ASSERT_TRUE(goal->Base);
+  EXPECT_FALSE(goal->_lostView->activeSelf());
+  goal->Base->Dmg_2(goal->Base->CastleHp);
+  engine::Engine::RunFrames(1);
+  EXPECT_EQ(goal->Result, DefenceResult::Lost);
+  EXPECT_EQ(log.Count(engine::LogLevel::Info, "DEFENCE: field lost"), 1);
+  ASSERT_TRUE(goal->_lostView->activeInHierarchy());
+  EXPECT_FALSE(goal->_wonView->activeInHierarchy());
+  auto buttons = goal->_lostView->GetComponentsInChildren<engine::Button>();
+  ASSERT_EQ(buttons.size(), 1u);
+  buttons[0]->onClick.Invoke("test");
+  engine::Engine::RunFrames(2);
+  auto* fresh = engine::FindObjectOfType<DefenceGoal>();
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh->Result, DefenceResult::Playing);
+  EXPECT_EQ(fresh->Base->CastleHp, 300);
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "the stopped field runs again";
 }
 
 }  // namespace

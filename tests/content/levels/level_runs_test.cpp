@@ -5,10 +5,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <fstream>
 #include <ostream>
 #include <string>
 
 #include <unistd.h>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/content/content_loader.h"
 #include "engine/core/prefs.h"
@@ -107,4 +111,29 @@ TEST(LevelRunsCli, Level1WinThroughTheGameExecutable) {
   EXPECT_GT(caught, shot);
   EXPECT_NE(finish, std::string::npos) << out;
   EXPECT_GT(finish, caught);
+}
+
+// Every level of the build list takes its shared parts from the level templates (a new service or
+// effect is one edit there), so no level carries a stale copy of them.
+TEST(LevelFiles, SharedPartsComeFromTheLevelTemplates) {
+  LevelRun run;  // installs the shipped build list
+  const auto& scenes = engine::SceneManager::buildList();
+  ASSERT_GE(scenes.size(), 31u);
+  const std::map<std::string, std::string> shared = {
+      {"SystemRoot", "content/templates/level/system_root.json"},
+      {"Main Camera", "content/templates/level/main_camera.json"},
+      {"Prediction", "content/templates/level/prediction.json"},
+      {"HUD", "content/templates/ui/hud.json"}};
+  for (std::size_t i = 1; i < scenes.size(); ++i) {
+    std::ifstream in(std::string(CANNON_SOURCE_DIR) + "/" + scenes[i]);
+    const nlohmann::json doc = nlohmann::json::parse(in);
+    std::map<std::string, int> seen;
+    for (const auto& o : doc["objects"]) {
+      auto it = shared.find(o.value("name", std::string()));
+      if (it == shared.end()) continue;
+      ++seen[it->first];
+      EXPECT_EQ(o.value("template", std::string()), it->second) << scenes[i] << ": " << it->first;
+    }
+    for (const auto& [name, tpl] : shared) EXPECT_EQ(seen[name], 1) << scenes[i] << ": one " << name;
+  }
 }

@@ -83,15 +83,21 @@ class AudioTest : public test_support::EngineTest {
   std::function<bool()> savedSwitch_[2];
 };
 
-TEST_F(AudioTest, SoundIsHeardFromTheEndOfTheFrameThatPlayedIt) {
+TEST_F(AudioTest, SoundAskedForInFrameNStartsAtNSixtiethsOfASecond) {
   AudioSource* coin = Source("coin.ogg");
   Engine::RunFrames(3);
-  coin->Play();  // between frames 3 and 4: the sound starts as frame 4 ends
+  coin->Play();  // between frames 3 and 4: asked for in frame 4, heard from 4/60 s
   EXPECT_TRUE(coin->isPlaying());
   Engine::RunFrames(5);
   ASSERT_EQ(samples_.size(), std::size_t(8) * kFrame * 2) << "one frame's time step of samples per frame";
-  for (int f = 1; f <= 3; ++f) EXPECT_EQ(Peak(f), 0) << "frame " << f;
-  EXPECT_GT(Peak(4), 2000);
+  for (int f = 1; f <= 4; ++f) EXPECT_EQ(Peak(f), 0) << "samples of frame " << f;
+  // Samples of frame 5 are [4/60 s, 5/60 s): the coin starts at their very beginning.
+  int first = -1;
+  for (std::size_t i = std::size_t(4) * kFrame * 2; i < samples_.size() && first < 0; ++i)
+    if (samples_[i] != 0) first = int(i / 2) - 4 * kFrame;
+  EXPECT_GE(first, 0);
+  EXPECT_LT(first, 10) << "sample frames into 4/60 s";
+  EXPECT_GT(Peak(5), 2000);
   // 2D: both channels alike.
   EXPECT_NEAR(Rms(4, 8, 0), Rms(4, 8, 1), 1.0);
 }
@@ -203,23 +209,23 @@ TEST_F(AudioTest, StoppingAPlayingSoundFadesWithoutAClick) {
   AudioSource* shot = Source("tank_shell.ogg");
   shot->Play();
   Engine::RunFrames(5);
-  shot->Stop();
+  shot->Stop();  // asked for in frame 6: the samples of frame 7 fade to zero
   Engine::RunFrames(3);
-  ASSERT_GT(Peak(5), 5000);
+  ASSERT_GT(Peak(6), 5000);
   int biggestStep = 0;
-  for (std::size_t i = 4 * kFrame * 2 + 2; i < 6 * kFrame * 2; ++i)
+  for (std::size_t i = 5 * kFrame * 2 + 2; i < 8 * kFrame * 2; ++i)
     biggestStep = std::max(biggestStep, std::abs(int(samples_[i]) - int(samples_[i - 2])));
   EXPECT_LT(biggestStep, 3000) << "no jump between neighbouring samples";
-  EXPECT_EQ(Peak(7), 0);
+  EXPECT_EQ(Peak(8), 0);
   EXPECT_EQ(Audio::voicesInUse(), 0);
   // Again on the same (reused) source slot, stopped from the end of a frame as a destroy is.
   shot->Play();
   Engine::RunFrames(5);
   Destroy(shot->gameObject());
   Engine::RunFrames(3);
-  ASSERT_GT(Peak(13), 5000);
+  ASSERT_GT(Peak(14), 5000);
   biggestStep = 0;
-  for (std::size_t i = 12 * kFrame * 2 + 2; i < 15 * kFrame * 2; ++i)
+  for (std::size_t i = 13 * kFrame * 2 + 2; i < 16 * kFrame * 2; ++i)
     biggestStep = std::max(biggestStep, std::abs(int(samples_[i]) - int(samples_[i - 2])));
   EXPECT_LT(biggestStep, 3000) << "no jump between neighbouring samples";
   EXPECT_EQ(Audio::voicesInUse(), 0);

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "engine/content/content_validator.h"
+#include "tests/support/test_scenes.h"
 
 namespace engine::content {
 namespace {
@@ -39,8 +38,8 @@ ENGINE_SCENE_CHECK(ViewProbe, [](const SceneView& scene) {
 });
 
 TEST(SceneChecks, SeeTemplatesExpandedOverriddenAndResolved) {
-  const fs::path root = fs::temp_directory_path() / ("cannon_scene_checks_" + std::to_string(::getpid()));
-  fs::remove_all(root);
+  test_support::TempDir temp;
+  const fs::path root = temp.path();
   fs::create_directories(root / "content" / "scenes");
   fs::create_directories(root / "content" / "templates");
   auto write = [&](const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; };
@@ -67,7 +66,6 @@ TEST(SceneChecks, SeeTemplatesExpandedOverriddenAndResolved) {
       "content/scenes/probe.json: /objects/0/children/0: Hub index=1 tag=Finish layer=0 active=false at=(12,0)",
   };
   EXPECT_EQ(lines, expected);  // the scene outside the build list is not checked
-  fs::remove_all(root);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/content/content_loader.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
 #include "project/controllers/canon_controller.h"
@@ -87,7 +88,7 @@ class PlanOnLevel : public testing::Test {
     ASSERT_TRUE(manager_->_currectCanonController);
     canon_ = manager_->_currectCanonController.get();
   }
-  autoplay::LevelModel Model() { return autoplay::ReadLevel(*canon_, {}, 400); }
+  autoplay::LevelModel Model() { return autoplay::ReadLevel(*canon_, {}, 10.0f); }
 
   level_run::LevelRun run_;
   CanonManager* manager_ = nullptr;
@@ -136,7 +137,7 @@ TEST_F(PlanOnLevel, AMovingObstacleOnThePathDelaysTheRelease) {
   const autoplay::ShotPlan free = autoplay::PlanShot(*canon_, Model());
   ASSERT_TRUE(free.found);
   autoplay::LevelModel level = Model();
-  // An obstacle over the whole aim window for the first 150 frames, then gone far away.
+  // An obstacle over the whole aim window for the first 150 frames (samples of 1/60 s), then gone.
   autoplay::Mover gate;
   gate.name = "gate";
   gate.shapes.push_back(Ball(autoplay::MuzzleFor(*canon_, free.direction) + free.direction * 1.5f, 2.5f));
@@ -168,7 +169,8 @@ TEST_F(PlanOnLevel, AMovingTargetIsMetWhereItWillBe) {
   const autoplay::ShotPlan plan = autoplay::PlanShot(*canon_, level);
   ASSERT_TRUE(plan.found);
   EXPECT_EQ(plan.target, "Moving B");
-  EXPECT_GE(plan.delayFrames + plan.arrivalStep, 200);
+  // It arrives once the target is there (200 frames from now); the flight's steps are physics steps.
+  EXPECT_GE(plan.delayFrames / 60.0 + plan.arrivalStep * engine::Time::fixedDeltaTime(), 200 / 60.0 - 1e-3);
 }
 
 }  // namespace

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
@@ -15,12 +20,23 @@ using level_run::ExpectNear;
 
 namespace {
 
-// Level 1's placed camera (content/levels/level1.json) and its finish platform.
-const Vector3 kPlaced{0, 5, -22};
+// Level 1's placed camera, as content/levels/level1.json places it.
+Vector3 Placed() {
+  std::ifstream in(std::string(CANNON_SOURCE_DIR) + "/content/levels/level1.json");
+  const nlohmann::json doc = nlohmann::json::parse(in);
+  for (const auto& o : doc["objects"])
+    if (o.value("name", std::string()) == "Main Camera") {
+      const auto& p = o["transform"]["position"];
+      return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
+    }
+  ADD_FAILURE() << "level 1 places no Main Camera";
+  return {};
+}
 
 Vector3 CameraPosition() { return engine::Camera::main()->transform()->position(); }
 
 TEST(LevelIntroGlide, OpensOnTheFinishAndLandsOnThePlacedCameraBeforePlayBegins) {
+  const Vector3 kPlaced = Placed();
   level_run::LevelRun run;
   ASSERT_TRUE(run.LoadLevel(1));
   run.RunFrames(2);
@@ -35,6 +51,7 @@ TEST(LevelIntroGlide, OpensOnTheFinishAndLandsOnThePlacedCameraBeforePlayBegins)
 }
 
 TEST(LevelIntroGlide, TheStartPanelsReleaseLandsItAtOnce) {
+  const Vector3 kPlaced = Placed();
   level_run::LevelRun run;
   run.SetInput(R"({"events": [{"frame": 12, "pointer": "tap", "x": 270, "y": 480}]})");
   ASSERT_TRUE(run.LoadLevel(1));

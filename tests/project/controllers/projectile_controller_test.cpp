@@ -95,4 +95,21 @@ INSTANTIATE_TEST_SUITE_P(Table, FinishSnap,
                                          Snap{{7, 0, 0}, {8.333f, 0.017f, 0}},    // from the left
                                          Snap{{11, 0.5f, 0}, {11, 0.7f, 0}}));    // already above it
 
+// Level 1's winning second shot, released 16 frames after cannon B's catch while the suction
+// tweens still run, flies the line it was aimed along and reaches cannon C.
+TEST(ProjectileShot, ReleasedDuringTheSuctionItFliesThePredictedLine) {
+  level_run::LevelRun run;
+  run.SetInput(R"({"events": [
+    {"frame": 5, "pointer": "tap", "x": 270, "y": 480},
+    {"frames": [20, 40], "pointer": "drag", "from": [270, 480], "to": [329.57, 617.66]},
+    {"frames": [87, 90], "pointer": "drag", "from": [270, 480], "to": [196.59, 610.81]}
+  ]})");
+  ASSERT_TRUE(run.LoadLevel(1));
+  run.RunFrames(300);
+  ASSERT_EQ(run.FrameOf("GAME: \"Cannon B\" caught the projectile"), 74);
+  ASSERT_EQ(run.FrameOf("GAME: shot from \"Cannon B\""), 90);
+  EXPECT_GT(run.FrameOf("GAME: \"Cannon C\" caught the projectile"), 90);
+  EXPECT_EQ(run.Count("laval"), 0);
+}
+
 }  // namespace

@@ -123,5 +123,14 @@ TEST_F(Goal, TheEndedFieldGoingAwayPutsTheTimeScaleBack) {
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
+TEST_F(Goal, EscQuits) {
+  Build(1);
+  engine::Application::ClearQuitRequest();
+  SetInput(R"({"events": [{"frame": 3, "key": "Escape", "action": "tap"}]})");
+  Frames(4);
+  EXPECT_TRUE(engine::Application::isQuitRequested());
+  engine::Application::ClearQuitRequest();
+}
+
 }  // namespace
 }  // namespace defence_test

@@ -3,6 +3,8 @@
 
 #include "project/defence/wave_spawn.h"
 
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "project/defence/enemy.h"
@@ -71,6 +73,24 @@ TYPED_TEST(Spawners, SpawnsTheWaveAtStartTimeThenEveryIntervalAndNoMore) {
     EXPECT_EQ(walker->waypoints, s->WayPoints);
     EXPECT_NEAR(root->transform()->position().x, 3.0f, 1e-4f);
   }
+}
+
+TYPED_TEST(Spawners, TheWavesHornSoundsAtItsFirstSpawnOnly) {
+  engine::AudioOptions o;
+  o.loopback = true;
+  ASSERT_TRUE(engine::Audio::Open(o));
+  TypeParam* s = this->MakeSpawner(3, 0.0f, 0.1f);
+  auto* horn = this->Make("Horn", {0, 0, 0})->template AddComponent<engine::AudioSource>();
+  horn->clip = "content/audio/wave_start.ogg";
+  s->_startSound = horn;
+  this->Frames(2);
+  ASSERT_EQ(s->enemyCount, 1);
+  EXPECT_TRUE(horn->isPlaying());
+  horn->Stop();
+  this->Seconds(0.5f);
+  EXPECT_EQ(s->enemyCount, 3);
+  EXPECT_FALSE(horn->isPlaying()) << "later spawns of the wave are quiet";
+  engine::Audio::Close();
 }
 
 TYPED_TEST(Spawners, AnIntervalShorterThanAFrameStillStopsAtWaveSize) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
@@ -56,6 +58,37 @@ TEST_F(CounterLabelTest, DestroyedLabelIsSkipped) {
   engine::Engine::Reset();  // the label is gone
   EXPECT_TRUE(counter.UpdateStep());
   EXPECT_EQ(counter.Current(), 5);
+}
+
+}  // namespace
+
+namespace {
+
+class CounterSound : public test_support::EngineTest {
+ protected:
+  void SetUp() override {
+    test_support::EngineTest::SetUp();
+    engine::AudioOptions o;
+    o.loopback = true;
+    ASSERT_TRUE(engine::Audio::Open(o));
+  }
+  void TearDown() override {
+    engine::Audio::Close();
+    test_support::EngineTest::TearDown();
+  }
+};
+
+TEST_F(CounterSound, TicksOnEveryNthStepAndOnTheLast) {
+  auto* tick = engine::GameObject::Create("Tick")->AddComponent<engine::AudioSource>();
+  tick->clip = "content/audio/count_tick.ogg";
+  CounterAnimationWithStep counter(0, 100, 10, nullptr, nullptr);
+  counter.SetStepSound(tick, 3);
+  while (counter.UpdateStep()) {
+  }
+  // Ten steps in one frame: the 3rd, 6th, 9th and the last (10th) each asked for a tick.
+  EXPECT_EQ(engine::Audio::voicesInUse(), 4);
+  EXPECT_FALSE(counter.UpdateStep());
+  EXPECT_EQ(engine::Audio::voicesInUse(), 4) << "a finished count is silent";
 }
 
 }  // namespace

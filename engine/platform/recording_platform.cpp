@@ -1,4 +1,4 @@
-#include "app/cannon/record.h"
+#include "engine/platform/recording_platform.h"
 
 #include <cerrno>
 #include <cstring>
@@ -10,7 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 
-namespace record {
+namespace engine {
 
 namespace {
 
@@ -37,7 +37,7 @@ void Edges(bool down, bool up, bool held, Emit emit) {
 
 }  // namespace
 
-RecordingPlatform::RecordingPlatform(std::unique_ptr<engine::IPlatform> inner, std::string path)
+RecordingPlatform::RecordingPlatform(std::unique_ptr<IPlatform> inner, std::string path)
     : inner_(std::move(inner)), path_(std::move(path)) {}
 
 RecordingPlatform::~RecordingPlatform() {
@@ -51,33 +51,33 @@ double RecordingPlatform::NextFrameTime(int targetFrameRate) {
 
 void RecordingPlatform::PumpEvents() {
   inner_->PumpEvents();
-  const std::int64_t frame = engine::Time::frameCount();
+  const std::int64_t frame = Time::frameCount();
   if (first_) {
-    screenW_ = engine::Screen::width();
-    screenH_ = engine::Screen::height();
+    screenW_ = Screen::width();
+    screenH_ = Screen::height();
   }
   // The exact double the platform gave, so that the replay's clock adds up the same.
   if (step_ != 1.0 / 60.0) events_.push_back({{"frame", frame}, {"step", step_}});
-  const engine::Vector3 p = engine::Input::mousePosition();
+  const Vector3 p = Input::mousePosition();
   if (first_ || p.x != lastX_ || p.y != lastY_) {
     events_.push_back({{"frame", frame}, {"pointer", "move"}, {"x", p.x}, {"y", p.y}});
     lastX_ = p.x;
     lastY_ = p.y;
   }
   first_ = false;
-  for (int b = 0; b < engine::Input::kPointerButtons; ++b) {
-    Edges(engine::Input::GetMouseButtonDown(b), engine::Input::GetMouseButtonUp(b), engine::Input::GetMouseButton(b),
+  for (int b = 0; b < Input::kPointerButtons; ++b) {
+    Edges(Input::GetMouseButtonDown(b), Input::GetMouseButtonUp(b), Input::GetMouseButton(b),
           [&](const char* action) {
             json e = {{"frame", frame}, {"pointer", action}};
             if (b != 0) e["button"] = b;
             events_.push_back(e);
           });
   }
-  for (int k = 1; k < static_cast<int>(engine::KeyCode::Count); ++k) {
-    const auto key = static_cast<engine::KeyCode>(k);
-    Edges(engine::Input::GetKeyDown(key), engine::Input::GetKeyUp(key), engine::Input::GetKey(key),
+  for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k) {
+    const auto key = static_cast<KeyCode>(k);
+    Edges(Input::GetKeyDown(key), Input::GetKeyUp(key), Input::GetKey(key),
           [&](const char* action) {
-            events_.push_back({{"frame", frame}, {"key", std::string(engine::KeyCodeName(key))}, {"action", action}});
+            events_.push_back({{"frame", frame}, {"key", std::string(KeyCodeName(key))}, {"action", action}});
           });
   }
 }
@@ -100,12 +100,12 @@ bool RecordingPlatform::Write(std::string* error) {
   }
   if (!out) {
     const std::string why = std::strerror(errno);
-    engine::Log::Errorf("RECORD: cannot write the input timeline to {}: {}", path_, why);
+    Log::Errorf("RECORD: cannot write the input timeline to {}: {}", path_, why);
     if (error != nullptr) *error = why;
     return false;
   }
-  engine::Log::Infof("RECORD: {} input events written to {}", events_.size(), path_);
+  Log::Infof("RECORD: {} input events written to {}", events_.size(), path_);
   return true;
 }
 
-}  // namespace record
+}  // namespace engine

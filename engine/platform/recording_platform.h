@@ -1,6 +1,6 @@
 #pragma once
-// cannon --record FILE: the session's input timeline, written in the scripted input format
-// (docs/input.md) so that `cannon --headless --input FILE` replays it frame for frame.
+// Records a session's input timeline in the scripted input format (docs/input.md), so that a
+// headless run with that timeline replays it frame for frame (`cannon --record FILE`).
 
 #include <memory>
 #include <string>
@@ -9,15 +9,15 @@
 
 #include "engine/core/platform.h"
 
-namespace record {
+namespace engine {
 
 /// Wraps the session's platform. After each frame's input sample it writes down what the game can
 /// read of it: the pointer position when it moved, each button's and key's edges (a press and a
 /// release in one frame keep their order), and the frame's time step when it is not the fixed
 /// 1/60 s (a window measures its frames). The file is written by Write (or the destructor).
-class RecordingPlatform : public engine::IPlatform {
+class RecordingPlatform : public IPlatform {
  public:
-  RecordingPlatform(std::unique_ptr<engine::IPlatform> inner, std::string path);
+  RecordingPlatform(std::unique_ptr<IPlatform> inner, std::string path);
   ~RecordingPlatform() override;
 
   void PumpEvents() override;
@@ -33,7 +33,7 @@ class RecordingPlatform : public engine::IPlatform {
   bool Write(std::string* error = nullptr);
 
  private:
-  std::unique_ptr<engine::IPlatform> inner_;
+  std::unique_ptr<IPlatform> inner_;
   std::string path_;
   nlohmann::json events_ = nlohmann::json::array();
   double step_ = 1.0 / 60.0;
@@ -44,4 +44,4 @@ class RecordingPlatform : public engine::IPlatform {
   int firstScene_ = 0;
 };
 
-}  // namespace record
+}  // namespace engine

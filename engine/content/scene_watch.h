@@ -1,0 +1,58 @@
+#pragma once
+// Live reload for level designers: watches a scene file and every template it uses (directly or
+// through other templates) by modification time and size, and on a change says whether the scene
+// can be reloaded (it validates clean) or not (the validator's problems, to show until fixed).
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/data_problem.h"
+
+namespace engine::content {
+
+class SceneWatch {
+ public:
+  /// `root`: the project root that holds content/.
+  explicit SceneWatch(std::string root);
+
+  /// Watches `scenePath` (relative to the root) and the templates it uses, as they are now.
+  void Watch(const std::string& scenePath);
+  const std::string& scene() const { return scene_; }
+
+  enum class Outcome {
+    Unchanged,  ///< no watched file changed since the last poll (a broken scene stays broken)
+    Reload,     ///< something changed and the scene validates clean: reload it
+    Broken,     ///< something changed and the scene does not validate: keep the running one
+  };
+  /// Looks at the watched files. On a change it re-reads which templates the scene uses and
+  /// validates it (the build list's rules included); problems() holds what it found.
+  Outcome Poll();
+  /// The problems of the last validation (empty after a clean one).
+  const std::vector<Problem>& problems() const { return problems_; }
+  /// True while the last validation found problems.
+  bool broken() const { return !problems_.empty(); }
+  /// The watched files (the scene first), relative to the root.
+  std::vector<std::string> files() const;
+
+  /// The templates a scene or template file names, transitively (paths as written), unreadable
+  /// or broken files included so that fixing them is seen.
+  static std::vector<std::string> TemplatesOf(const std::string& root, const std::string& file);
+
+ private:
+  struct Stamp {
+    std::int64_t time = -1;
+    std::int64_t size = -1;
+    friend bool operator==(const Stamp&, const Stamp&) = default;
+  };
+  Stamp StampOf(const std::string& file) const;
+  void Restamp();
+
+  std::string root_;
+  std::string scene_;
+  std::map<std::string, Stamp> stamps_;
+  std::vector<Problem> problems_;
+};
+
+}  // namespace engine::content
