@@ -1,18 +1,24 @@
 // Physics benchmarks: one 100-step flight of a sphere through a level of static boxes, through the
-// engine's physics layer (Flight/ours/N) and through raw Bullet calls (Flight/bullet/N) as the
-// reference; plus the prediction scene's costs: one step of a hidden world holding a copy of a
-// 300-box level, and building that copy.
+// engine's physics layer (Flight/ours/LAYOUT/N) and through raw Bullet calls set up two ways as the
+// references: every box its own static object (Flight/bullet/LAYOUT/N, the usual setup) and every
+// box a child of one static compound shape (Flight/bullet_compound/LAYOUT/N, the best raw setup
+// for fixed geometry); plus the prediction scene's costs: one step of a hidden world holding a copy
+// of a 300-box level, and building that copy.
 //
 // The flight: a sphere of radius 0.5 and mass 1 leaves the origin at (6, 30, 0) and runs 100 steps
-// of 0.02 s. The boxes stand in two walls at z = -3 and z = +3 on both sides of the flight plane, so
-// the sphere's bounding box meets theirs in the broadphase without touching any of them: the
-// figures compare per-step overhead, not contact solving.
+// of 0.02 s. The boxes stand in walls on both sides of the flight plane, over the region the flight
+// crosses; walls past the first two stand further out. LAYOUT "far": the nearest walls are at
+// z = -3 and z = +3, so the sphere's bounding box meets theirs without touching any of them (the
+// figures compare per-step overhead). LAYOUT "near": the nearest walls are at z = -1 and z = +1,
+// so the sphere grazes the boxes it passes: broadphase pairs, contact points and contact events on
+// every step.
 
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -26,15 +32,20 @@ struct BoxPlacement {
   float x, y, z;
 };
 
-// Unit boxes in two walls flanking the flight plane (z = -3 and z = +3), spread over the region the
-// flight crosses. The same placements serve the raw and the engine worlds.
-std::vector<BoxPlacement> LevelBoxes(int count) {
+enum class Layout { Far, Near };
+
+// Unit boxes in walls flanking the flight plane, 150 to a wall (10 columns, 15 rows), the walls
+// alternating sides and stepping outwards by 1.2 per pair. The same placements serve the raw and
+// the engine worlds.
+std::vector<BoxPlacement> LevelBoxes(int count, Layout layout) {
+  const float nearest = layout == Layout::Far ? 3.0f : 1.0f;
   std::vector<BoxPlacement> boxes;
   for (int i = 0; i < count; ++i) {
     int col = i % 10, row = (i / 10) % 15, wall = (i / 10) / 15;
     float x = -10.0f + col * 5.0f + (row % 2) * 2.5f;
     float y = -10.0f + row * 4.5f;
-    float z = ((i / 10) % 2 == wall % 2) ? -3.0f : 3.0f;
+    float side = ((i / 10) % 2 == wall % 2) ? -1.0f : 1.0f;
+    float z = side * (nearest + 1.2f * static_cast<float>(wall / 2));
     boxes.push_back({x, y, z});
   }
   return boxes;
@@ -42,9 +53,19 @@ std::vector<BoxPlacement> LevelBoxes(int count) {
 
 constexpr int kFlightSteps = 100;
 constexpr float kStep = 0.02f;
+constexpr int kSizes[] = {30, 300, 3000};
+
+btTransform At(const BoxPlacement& b) {
+  btTransform t;
+  t.setIdentity();
+  t.setOrigin(btVector3(b.x, b.y, b.z));
+  return t;
+}
 
 // Raw Bullet at its best for static geometry: static objects never get their bounding boxes
-// recomputed (setForceUpdateAllAabbs(false)), one sub-step of exactly dt per call.
+// recomputed (setForceUpdateAllAabbs(false)), one sub-step of exactly dt per call. With `compound`
+// the boxes are children of one static compound shape (with its bounding-volume tree), else each
+// is its own static object.
 struct RawWorld {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
@@ -53,27 +74,33 @@ struct RawWorld {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   btBoxShape boxShape{btVector3(0.5f, 0.5f, 0.5f)};
   btSphereShape sphereShape{0.5f};
+  btCompoundShape compoundShape{true, 64};
   std::vector<std::unique_ptr<btCollisionObject>> statics;
   std::unique_ptr<btRigidBody> sphere;
 
-  explicit RawWorld(int boxes) {
+  RawWorld(int boxes, Layout layout, bool compound) {
     world.setGravity(btVector3(0, -9.81f, 0));
     world.setForceUpdateAllAabbs(false);
-    for (const BoxPlacement& b : LevelBoxes(boxes)) {
-      btTransform t;
-      t.setIdentity();
-      t.setOrigin(btVector3(b.x, b.y, b.z));
-      // Plain static collision objects, asleep, in the static broadphase group: Bullet's cheapest
-      // form of fixed geometry.
-      auto box = std::make_unique<btCollisionObject>();
-      box->setCollisionShape(&boxShape);
-      box->setWorldTransform(t);
-      box->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-      box->setActivationState(ISLAND_SLEEPING);
-      world.addCollisionObject(box.get(), btBroadphaseProxy::StaticFilter,
+    // Plain static collision objects, asleep, in the static broadphase group: Bullet's cheapest
+    // form of fixed geometry.
+    auto addStatic = [&](btCollisionShape* shape, const btTransform& t) {
+      auto object = std::make_unique<btCollisionObject>();
+      object->setCollisionShape(shape);
+      object->setWorldTransform(t);
+      object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+      object->setActivationState(ISLAND_SLEEPING);
+      world.addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter,
                                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-      statics.push_back(std::move(box));
+      statics.push_back(std::move(object));
+    };
+    for (const BoxPlacement& b : LevelBoxes(boxes, layout)) {
+      if (compound) {
+        compoundShape.addChildShape(At(b), &boxShape);
+      } else {
+        addStatic(&boxShape, At(b));
+      }
     }
+    if (compound) addStatic(&compoundShape, btTransform::getIdentity());
     btVector3 inertia;
     sphereShape.calculateLocalInertia(1, inertia);
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &sphereShape, inertia);
@@ -87,8 +114,8 @@ struct RawWorld {
   }
 };
 
-void BM_FlightBullet(benchmark::State& state) {
-  RawWorld raw(static_cast<int>(state.range(0)));
+void FlightBullet(benchmark::State& state, Layout layout, bool compound) {
+  RawWorld raw(static_cast<int>(state.range(0)), layout, compound);
   for (auto _ : state) {
     btTransform start;
     start.setIdentity();
@@ -99,8 +126,8 @@ void BM_FlightBullet(benchmark::State& state) {
     for (int i = 0; i < kFlightSteps; ++i) raw.world.stepSimulation(kStep, 0, kStep);
     benchmark::DoNotOptimize(raw.sphere->getWorldTransform().getOrigin().y());
   }
+  state.counters["manifolds"] = raw.dispatcher.getNumManifolds();
 }
-BENCHMARK(BM_FlightBullet)->Name("Flight/bullet")->Arg(30)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 // The same level through the engine: boxes are objects with a BoxCollider (static colliders), the
 // sphere an object with a SphereCollider and a Rigidbody, all in a scene with its own world.
@@ -108,11 +135,11 @@ struct EngineLevel {
   engine::Scene* scene;
   engine::PhysicsWorld* world;
   engine::GameObject* field;
-  explicit EngineLevel(const char* name, int boxes, bool ownWorld = true) {
+  EngineLevel(const char* name, int boxes, Layout layout, bool ownWorld = true) {
     scene = engine::SceneManager::CreateScene(name, ownWorld);
     world = &engine::Physics::GetWorld(*scene);
     field = engine::GameObject::Create("Field", scene);
-    for (const BoxPlacement& b : LevelBoxes(boxes)) {
+    for (const BoxPlacement& b : LevelBoxes(boxes, layout)) {
       engine::GameObject* box = engine::GameObject::Create("Box", scene);
       box->transform()->SetParent(field->transform(), false);
       box->transform()->SetLocalPosition({b.x, b.y, b.z});
@@ -135,21 +162,45 @@ void Launch(engine::Rigidbody* rb) {
   rb->SetAngularVelocity(engine::Vector3::zero);
 }
 
-void BM_FlightOurs(benchmark::State& state) {
-  EngineLevel level("Flight", static_cast<int>(state.range(0)));
+void FlightOurs(benchmark::State& state, Layout layout) {
+  EngineLevel level("Flight", static_cast<int>(state.range(0)), layout);
   engine::Rigidbody* ball = MakeBall(level.scene);
   for (auto _ : state) {
     Launch(ball);
     for (int i = 0; i < kFlightSteps; ++i) level.world->Simulate(kStep);
     benchmark::DoNotOptimize(ball->position().y);
   }
+  // Untimed: how many of a flight's steps end with a touching pair.
+  Launch(ball);
+  int touching = 0;
+  for (int i = 0; i < kFlightSteps; ++i) {
+    level.world->Simulate(kStep);
+    touching += level.world->contactPairCount() > 0 ? 1 : 0;
+  }
+  state.counters["touching_steps"] = touching;
 }
-BENCHMARK(BM_FlightOurs)->Name("Flight/ours")->Arg(30)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+// Flight/{ours,bullet,bullet_compound}/{far,near}/{30,300,3000}.
+const bool kFlightsRegistered = [] {
+  for (Layout layout : {Layout::Far, Layout::Near}) {
+    const std::string l = layout == Layout::Far ? "far" : "near";
+    for (int n : kSizes) {
+      benchmark::RegisterBenchmark(("Flight/ours/" + l).c_str(), FlightOurs, layout)->Arg(n)->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark(("Flight/bullet/" + l).c_str(), FlightBullet, layout, false)
+          ->Arg(n)
+          ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark(("Flight/bullet_compound/" + l).c_str(), FlightBullet, layout, true)
+          ->Arg(n)
+          ->Unit(benchmark::kMicrosecond);
+    }
+  }
+  return true;
+}();
 
 // The prediction scene: a level (in the default world) whose geometry is copied into a scene with
 // its own world, with a hidden ball flying through the copy.
 struct PredictionSetup {
-  EngineLevel level{"Level", 300, false};
+  EngineLevel level{"Level", 300, Layout::Far, false};
   engine::Scene* hidden = engine::SceneManager::CreateScene("PhysicsScene1", true);
   engine::GameObject* copy = nullptr;
 

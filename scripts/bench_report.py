@@ -6,7 +6,10 @@ Usage: bench_report.py RESULT.json...   (one file per program, named bench_<name
 A reference is another benchmark of the same program and run (our physics layer against raw
 Bullet, the signal bus against a plain std::function loop, the save store's full write against one
 plain write call) or a fixed time budget (an aiming frame against one 60 Hz frame). Times are real
-(wall-clock) times; with --benchmark_repetitions the median of the repetitions is used.
+(wall-clock) times unless a rule says "cpu" (the main thread's CPU time). With
+--benchmark_repetitions the minimum over the repetitions is used, and the lower quartile is shown
+beside it: on a shared machine, load only ever adds time, so the fastest repetitions are the ones
+that measure the code.
 """
 import json
 import os
@@ -15,21 +18,25 @@ import sys
 
 FRAME_BUDGET_NS = 16.7e6  # one frame at 60 Hz
 
-# (program, benchmark name pattern, reference): the reference is a replacement template naming the
-# reference benchmark (match groups allowed) or a number of nanoseconds.
+# (program, benchmark name pattern, reference, clock): the reference is a replacement template
+# naming the reference benchmark (match groups allowed) or a number of nanoseconds; clock is "real"
+# or "cpu".
 # The audio layer's main-thread share of a frame with 16 playing sources.
 AUDIO_BUDGET_NS = 100_000
 
 RULES = [
-    ("bench_physics", r"^Flight/ours/(\d+)$", r"Flight/bullet/\1"),
-    ("bench_signals", r"^(?!PlainLoop/)([^/]+)/(\d+)$", r"PlainLoop/\2"),
-    ("bench_aim", r".*", FRAME_BUDGET_NS),
-    ("bench_savable", r"^BM_FullWriteThousandPerTable$", "BM_PlainWriteSameBytes"),
-    ("bench_savable", r"^BM_PlainWriteSameBytesWithFsync$", "BM_PlainWriteSameBytes"),
-    ("bench_linear_inputs", r"^BM_SceneTeardown/(\d+)$", r"BM_SceneCreateReference/\1"),
-    ("bench_linear_inputs", r"^BM_ReadInputScript/(\d+)$", r"BM_PlainJsonParseReference/\1"),
-    ("bench_linear_inputs", r"^BM_SavableDumpReadTable/(\d+)$", r"BM_SavableDumpParseReference/\1"),
-    ("bench_audio", r"^AudioUpdate/", AUDIO_BUDGET_NS),
+    ("bench_physics", r"^Flight/ours/(\w+)/(\d+)$", r"Flight/bullet_compound/\1/\2", "real"),
+    ("bench_physics", r"^Flight/ours/(\w+)/(\d+)$", r"Flight/bullet/\1/\2", "real"),
+    ("bench_signals", r"^(?!PlainLoop/)([^/]+)/(\d+)$", r"PlainLoop/\2", "real"),
+    ("bench_aim", r".*", FRAME_BUDGET_NS, "real"),
+    ("bench_headless_frame", r"^HeadlessFrame/idle_objects:(\d+)$", "HeadlessFrame/idle_objects:100", "real"),
+    ("bench_level_frames", r"^LevelFrame/level:(\d+)/fps:60$", r"LevelFrame/level:\1/fps:0", "cpu"),
+    ("bench_savable", r"^BM_FullWriteThousandPerTable$", "BM_PlainWriteSameBytes", "real"),
+    ("bench_savable", r"^BM_PlainWriteSameBytesWithFsync$", "BM_PlainWriteSameBytes", "real"),
+    ("bench_linear_inputs", r"^BM_SceneTeardown/(\d+)$", r"BM_SceneCreateReference/\1", "real"),
+    ("bench_linear_inputs", r"^BM_ReadInputScript/(\d+)$", r"BM_PlainJsonParseReference/\1", "real"),
+    ("bench_linear_inputs", r"^BM_SavableDumpReadTable/(\d+)$", r"BM_SavableDumpParseReference/\1", "real"),
+    ("bench_audio", r"^AudioUpdate/", AUDIO_BUDGET_NS, "real"),
 ]
 
 UNIT_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
@@ -50,27 +57,35 @@ def fmt_ns(ns):
 
 
 def load(path):
+    """Returns (names in order, {name: {"real": ns, "cpu": ns, "q1": ns, "runs": n}} or None on error)."""
     try:
         with open(path) as f:
             data = json.load(f)
     except (OSError, ValueError):
         return [], {}  # the program ran no benchmark (e.g. a filter that matches none of its names)
-    results = {}
+    runs = {}
     order = []
-    repeated = any(b.get("run_type") == "aggregate" for b in data.get("benchmarks", []))
     for b in data.get("benchmarks", []):
-        if repeated:
-            if b.get("run_type") != "aggregate" or b.get("aggregate_name") != "median":
-                continue
-            name = b["run_name"]
-        else:
-            name = b["name"]
-        name = base_name(name)
-        if "error_occurred" in b and b["error_occurred"]:
+        if b.get("run_type") == "aggregate":
+            continue
+        name = base_name(b.get("run_name", b["name"]))
+        if name not in runs:
+            runs[name] = []
+            order.append(name)
+        if b.get("error_occurred"):
+            runs[name] = None
+        elif runs[name] is not None:
+            scale = UNIT_NS.get(b.get("time_unit", "ns"), 1.0)
+            runs[name].append((b["real_time"] * scale, b["cpu_time"] * scale))
+    results = {}
+    for name, samples in runs.items():
+        if not samples:
             results[name] = None
-        else:
-            results[name] = b["real_time"] * UNIT_NS.get(b.get("time_unit", "ns"), 1.0)
-        order.append(name)
+            continue
+        real = sorted(r for r, _ in samples)
+        cpu = sorted(c for _, c in samples)
+        results[name] = {"real": real[0], "cpu": cpu[0], "q1": real[len(real) // 4],
+                         "q1cpu": cpu[len(cpu) // 4], "runs": len(samples)}
     return order, results
 
 
@@ -83,23 +98,27 @@ def main(paths):
         if not order:
             print("  (no benchmarks run)")
             continue
+        order.sort()  # interleaved runs come in shuffled order
         width = max([len(n) for n in order] + [10])
         for name in order:
-            ns = results[name]
-            if ns is None:
+            r = results[name]
+            if r is None:
                 print(f"  {name:<{width}}  error")
                 continue
-            line = f"  {name:<{width}}  {fmt_ns(ns):>10}"
-            for prog, pattern, ref in RULES:
+            line = f"  {name:<{width}}  {fmt_ns(r['real']):>10}"
+            if r["runs"] > 1:
+                line += f" (q1 {fmt_ns(r['q1'])}, min of {r['runs']})"
+            for prog, pattern, ref, clock in RULES:
                 if prog != program or not re.match(pattern, name):
                     continue
                 if isinstance(ref, (int, float)):
-                    line += f"  {ns / ref:8.3f} x budget {fmt_ns(ref)}"
+                    line += f"  {r[clock] / ref:8.3f} x budget {fmt_ns(ref)}"
                 else:
                     ref_name = re.sub(pattern, ref, name)
-                    ref_ns = results.get(ref_name)
-                    if ref_ns:
-                        line += f"  {ns / ref_ns:8.2f} x {ref_name}"
+                    ref_r = results.get(ref_name)
+                    if ref_r:
+                        what = "" if clock == "real" else f" ({clock} {fmt_ns(r[clock])} / {fmt_ns(ref_r[clock])})"
+                        line += f"  {r[clock] / ref_r[clock]:6.2f} x {ref_name}{what}"
                     else:
                         line += f"  (reference {ref_name} missing)"
                         missing_reference = True

@@ -79,7 +79,7 @@ void ComponentAccess::Activate(Component& c) {
   if (!c.awoken_) {
     c.awoken_ = true;
     // Updates run in Awake order, which for a loaded scene is the file's order.
-    if (c.updateSlot_ < 0 && c.frameCalls_ != 0 && dynamic_cast<Transform*>(&c) == nullptr) detail::Updatables().Add(c);
+    if (c.updateSlot_ < 0 && (c.calls_ & Component::kFrameCalls) != 0 && dynamic_cast<Transform*>(&c) == nullptr) detail::Updatables().Add(c);
     detail::Guarded("Awake", &c, [&] { c.Awake(); });
     // Awake may have deactivated or destroyed the object, or disabled the component.
     if (c.destroying_ || !c.gameObject_->activeInHierarchy()) return;

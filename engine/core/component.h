@@ -123,22 +123,36 @@ class Component : public Object {
   std::int32_t ownedRoutines_ = 0; // routines started here that have not ended
   std::int32_t findKind_ = -1;     // find list of its exact type, and its index there
   std::int32_t findSlot_ = -1;
-  std::uint8_t frameCalls_ = kAllFrameCalls;  // which of the per-frame calls its class overrides
+  std::uint16_t calls_ = kAllCalls;  // which engine calls its class overrides (bits below)
 
  public:
-  /// Bits of frameCalls_: a component whose class overrides none of FixedUpdate, Update and
-  /// LateUpdate (level geometry, renderers, colliders) stays out of the frame's update passes, so
-  /// idle objects cost a frame nothing. Known for components added with AddComponent<T>; a
-  /// component attached already built is assumed to override all three.
-  static constexpr std::uint8_t kFixedUpdateCall = 1, kUpdateCall = 2, kLateUpdateCall = 4;
-  static constexpr std::uint8_t kAllFrameCalls = kFixedUpdateCall | kUpdateCall | kLateUpdateCall;
-  /// The per-frame calls class T overrides (an override anywhere between Component and T counts).
+  /// Bits of overriddenCalls(): the per-frame calls and the contact handlers a component's class
+  /// overrides. A component that overrides none of FixedUpdate, Update and LateUpdate (level
+  /// geometry, renderers, colliders) stays out of the frame's update passes, and contact events
+  /// reach only the components that override their handler, so idle objects cost a frame nothing.
+  /// Known for components added with AddComponent<T> (content files included); a component
+  /// attached already built is taken to override everything.
+  static constexpr std::uint16_t kFixedUpdateCall = 1 << 0, kUpdateCall = 1 << 1, kLateUpdateCall = 1 << 2;
+  static constexpr std::uint16_t kFrameCalls = kFixedUpdateCall | kUpdateCall | kLateUpdateCall;
+  static constexpr std::uint16_t kTriggerEnterCall = 1 << 3, kTriggerStayCall = 1 << 4, kTriggerExitCall = 1 << 5;
+  static constexpr std::uint16_t kCollisionEnterCall = 1 << 6, kCollisionStayCall = 1 << 7, kCollisionExitCall = 1 << 8;
+  static constexpr std::uint16_t kAllCalls = (1 << 9) - 1;
+  std::uint16_t overriddenCalls() const { return calls_; }
+  /// The calls class T overrides (an override anywhere between Component and T counts).
   template <class T>
-  static constexpr std::uint8_t FrameCallsOf() {
-    std::uint8_t calls = 0;
+  static constexpr std::uint16_t CallsOf() {
+    std::uint16_t calls = 0;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) calls |= kFixedUpdateCall;
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) calls |= kUpdateCall;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) calls |= kLateUpdateCall;
+    using TriggerHandler = void (Component::*)(Collider&);
+    using CollisionHandler = void (Component::*)(Collision&);
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHandler>) calls |= kTriggerEnterCall;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), TriggerHandler>) calls |= kTriggerStayCall;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerExit), TriggerHandler>) calls |= kTriggerExitCall;
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), CollisionHandler>) calls |= kCollisionEnterCall;
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionStay), CollisionHandler>) calls |= kCollisionStayCall;
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionExit), CollisionHandler>) calls |= kCollisionExitCall;
     return calls;
   }
 };

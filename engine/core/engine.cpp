@@ -38,13 +38,13 @@ constexpr const char* kFrameLoop = "the frame loop";
 // Calls one lifecycle update on every component that is live and has started. Components added
 // during the pass are skipped: they have not started yet.
 template <class Call>
-void UpdatePass(const char* what, std::uint8_t pass, Call call) {
+void UpdatePass(const char* what, std::uint16_t pass, Call call) {
   auto& list = detail::Updatables().items;
   std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = list[i];
     if (c == nullptr || !ComponentAccess::live(*c) || !ComponentAccess::started(*c)) continue;
-    if ((ComponentAccess::frameCalls(*c) & pass) == 0) continue;
+    if ((c->overriddenCalls() & pass) == 0) continue;
     try {
       call(*c);
     } catch (...) {

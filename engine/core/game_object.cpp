@@ -27,6 +27,7 @@ GameObject* GameObject::Create(std::string name, Scene* scene) {
   GameObject* o = owned.get();
   o->scene_ = scene;
   auto t = std::make_unique<Transform>();
+  t->calls_ = Component::CallsOf<Transform>();
   o->transform_ = t.get();
   ComponentAccess::SetOwner(*t, o);
   o->components_.push_back(std::move(t));

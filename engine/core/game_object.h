@@ -58,7 +58,7 @@ class GameObject final : public Object {
     static_assert(!std::is_same_v<T, Transform>, "every object already has exactly one Transform");
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = owned.get();
-    raw->frameCalls_ = Component::FrameCallsOf<T>();
+    raw->calls_ = Component::CallsOf<T>();
     AttachComponent(std::move(owned));
     return raw;
   }

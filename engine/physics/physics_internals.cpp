@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -325,7 +326,11 @@ void PhysicsInternals::RebuildCompound(Rigidbody& rb) {
     for (Collider* c : rb.parts_) compound.addChildShape(inverseBody * ShapePose(*c), c->shape_.get());
   }
   compound.recalculateLocalAabb();
-  for (Collider* c : rb.parts_) c->seenVersion_ = c->transform()->version();
+  rb.partsBelow_ = false;
+  for (Collider* c : rb.parts_) {
+    c->seenVersion_ = c->transform()->version();
+    if (c->gameObject() != rb.gameObject()) rb.partsBelow_ = true;
+  }
 
   btCollisionShape* shape = direct ? rb.parts_[0]->shape_.get() : rb.compound_.get();
   btRigidBody& body = *rb.body_;
@@ -386,7 +391,19 @@ void PhysicsInternals::MoveTriggers(Rigidbody& rb) {
 
 void PhysicsInternals::SyncBody(Rigidbody& rb, float dt) {
   btRigidBody& body = *rb.body_;
-  PhysicsWorld::Impl& w = ImplOf(*rb.world_);
+  // The usual step of a flying body: nothing moved it, nothing rides on it.
+  if (rb.transform()->version() != rb.seenVersion_ || rb.partsBelow_ || !rb.triggers_.empty() || rb.hasTarget_)
+    SyncMovedBody(rb);
+  if (!rb.isKinematic_) {
+    if (rb.drag_ > 0) body.setLinearVelocity(body.getLinearVelocity() * std::max(0.0f, 1.0f - rb.drag_ * dt));
+    if (rb.angularDrag_ > 0)
+      body.setAngularVelocity(body.getAngularVelocity() * std::max(0.0f, 1.0f - rb.angularDrag_ * dt));
+  }
+  rb.stepStartVelocity_ = detail::FromBt(body.getLinearVelocity());
+}
+
+void PhysicsInternals::SyncMovedBody(Rigidbody& rb) {
+  btRigidBody& body = *rb.body_;
   Transform* t = rb.transform();
   bool moved = false;
   if (t->version() != rb.seenVersion_) {
@@ -410,8 +427,9 @@ void PhysicsInternals::SyncBody(Rigidbody& rb, float dt) {
   }
   // Colliders on child objects that moved relative to the body.
   bool partsMoved = false;
-  for (Collider* c : rb.parts_)
-    if (c->gameObject() != rb.gameObject() && c->transform()->version() != c->seenVersion_) partsMoved = true;
+  if (rb.partsBelow_)
+    for (Collider* c : rb.parts_)
+      if (c->gameObject() != rb.gameObject() && c->transform()->version() != c->seenVersion_) partsMoved = true;
   if (partsMoved) {
     for (Collider* c : rb.parts_) {
       c->ResizeShape(*c->shape_, c->transform()->lossyScale());
@@ -440,49 +458,51 @@ void PhysicsInternals::SyncBody(Rigidbody& rb, float dt) {
     rb.targetMoved_ = true;
     moved = true;
   }
-  if (moved) w.world.updateSingleAabb(&body);
-
-  if (!rb.isKinematic_) {
-    if (rb.drag_ > 0) body.setLinearVelocity(body.getLinearVelocity() * std::max(0.0f, 1.0f - rb.drag_ * dt));
-    if (rb.angularDrag_ > 0)
-      body.setAngularVelocity(body.getAngularVelocity() * std::max(0.0f, 1.0f - rb.angularDrag_ * dt));
-  }
-  rb.stepStartVelocity_ = detail::FromBt(body.getLinearVelocity());
+  if (moved) ImplOf(*rb.world_).world.updateSingleAabb(&body);
 }
 
 void PhysicsInternals::WriteBack(Rigidbody& rb) {
   if (rb.isKinematic_ && !rb.targetMoved_) return;
   rb.targetMoved_ = false;
   const btTransform& pose = rb.body_->getWorldTransform();
-  Vector3 p = detail::FromBt(pose.getOrigin());
-  // Turning the basis back into a quaternion is the costly part; a body that did not turn keeps
-  // the rotation it had.
+  // Turning the basis back into a quaternion is the costly part; a body whose basis kept its bits
+  // keeps the rotation it had. (The rows are compared as bytes: three floats each, the fourth is
+  // padding.)
   const btMatrix3x3& basis = pose.getBasis();
-  bool turned = false;
-  for (int r = 0; r < 3 && !turned; ++r)
-    for (int k = 0; k < 3; ++k)
-      if (basis[r][k] != rb.lastBasis_[r * 3 + k]) {
-        turned = true;
-        break;
-      }
-  Quaternion q = rb.lastRotation_;
-  if (turned) {
-    q = detail::FromBt(pose.getRotation());
-    for (int r = 0; r < 3; ++r)
-      for (int k = 0; k < 3; ++k) rb.lastBasis_[r * 3 + k] = basis[r][k];
+  constexpr std::size_t kRow = 3 * sizeof(float);
+  if (std::memcmp(&basis[0][0], &rb.lastBasis_[0], kRow) != 0 ||
+      std::memcmp(&basis[1][0], &rb.lastBasis_[3], kRow) != 0 ||
+      std::memcmp(&basis[2][0], &rb.lastBasis_[6], kRow) != 0) {
+    WriteBackTurned(rb);
+    return;
   }
-  if (SamePose(p, q, rb.lastPosition_, rb.lastRotation_)) return;  // at rest: leave the transform alone
+  const Vector3 p = detail::FromBt(pose.getOrigin());
+  if (SameVector(p, rb.lastPosition_)) return;  // at rest: leave the transform alone
   Transform* t = rb.transform();
-  if (turned) {
-    t->SetPositionAndRotation(p, q);
-  } else {
-    t->SetPosition(p);
-  }
+  t->SetPosition(p);
+  rb.lastPosition_ = p;
+  WrittenBack(rb, *t);
+}
+
+void PhysicsInternals::WriteBackTurned(Rigidbody& rb) {
+  const btTransform& pose = rb.body_->getWorldTransform();
+  const btMatrix3x3& basis = pose.getBasis();
+  const Vector3 p = detail::FromBt(pose.getOrigin());
+  const Quaternion q = detail::FromBt(pose.getRotation());
+  for (int r = 0; r < 3; ++r) std::memcpy(&rb.lastBasis_[static_cast<std::size_t>(r) * 3], &basis[r][0], 3 * sizeof(float));
+  if (SamePose(p, q, rb.lastPosition_, rb.lastRotation_)) return;
+  Transform* t = rb.transform();
+  t->SetPositionAndRotation(p, q);
   rb.lastPosition_ = p;
   rb.lastRotation_ = q;
-  rb.seenVersion_ = t->version();
-  for (Collider* c : rb.parts_)
-    if (c->gameObject() != rb.gameObject()) c->seenVersion_ = c->transform()->version();
+  WrittenBack(rb, *t);
+}
+
+void PhysicsInternals::WrittenBack(Rigidbody& rb, const Transform& t) {
+  rb.seenVersion_ = t.version();
+  if (rb.partsBelow_)
+    for (Collider* c : rb.parts_)
+      if (c->gameObject() != rb.gameObject()) c->seenVersion_ = c->transform()->version();
   if (!rb.triggers_.empty()) MoveTriggers(rb);
 }
 

@@ -98,6 +98,22 @@ RaycastHit MakeHit(Collider* c, btScalar fraction, const btVector3& normal, cons
 
 }  // namespace
 
+namespace {
+
+std::uint16_t HandlerBit(detail::EventKind kind) {
+  switch (kind) {
+    case detail::EventKind::TriggerEnter: return Component::kTriggerEnterCall;
+    case detail::EventKind::TriggerStay: return Component::kTriggerStayCall;
+    case detail::EventKind::TriggerExit: return Component::kTriggerExitCall;
+    case detail::EventKind::CollisionEnter: return Component::kCollisionEnterCall;
+    case detail::EventKind::CollisionStay: return Component::kCollisionStayCall;
+    case detail::EventKind::CollisionExit: return Component::kCollisionExitCall;
+  }
+  return Component::kAllCalls;
+}
+
+}  // namespace
+
 // Velocity of a collider's body at the start of the last step (before contacts were solved), so a
 // collision reports the speed of the impact rather than the speed left after it.
 Vector3 PhysicsInternals::StepStartVelocity(const Collider* c) {
@@ -259,7 +275,8 @@ void PhysicsWorld::Simulate(float dt) {
     return;
   }
   if (!(dt > 0)) return;
-  w.SyncFromTransforms(*this);
+  // Inside a prediction loop nothing but this world's own write-backs moved since the last step.
+  if (w.syncedAt == 0 || Transform::LatestVersion() != w.syncedAt) w.SyncFromTransforms(*this);
   if (w.gravitySerial != PhysicsInternals::GravitySerial()) {
     for (Rigidbody* rb : w.bodies) PhysicsInternals::ApplyGravity(*rb);
     w.gravitySerial = PhysicsInternals::GravitySerial();
@@ -292,6 +309,22 @@ void PhysicsInternals::Deliver(PhysicsWorld& world) {
       Collider* other = side == 0 ? e.touch.b : e.touch.a;
       EventKind kind = e.kind;
 
+      // Only the components whose class overrides this event's handler hear of it; an event no
+      // one handles costs nothing more.
+      const std::uint16_t handler = HandlerBit(kind);
+      targets.clear();
+      GameObject* go = self->gameObject();
+      for (int i = 0; i < go->componentCount(); ++i)
+        if ((go->GetComponentAt(i)->overriddenCalls() & handler) != 0) targets.emplace_back(go->GetComponentAt(i));
+      Rigidbody* rb = self->attachedRigidbody();
+      if (rb != nullptr && rb->gameObject() != go) {
+        GameObject* bodyObject = rb->gameObject();
+        for (int i = 0; i < bodyObject->componentCount(); ++i)
+          if ((bodyObject->GetComponentAt(i)->overriddenCalls() & handler) != 0)
+            targets.emplace_back(bodyObject->GetComponentAt(i));
+      }
+      if (targets.empty()) continue;
+
       Collision collision;
       if (kind == EventKind::CollisionEnter || kind == EventKind::CollisionStay || kind == EventKind::CollisionExit) {
         collision.other_ = other;
@@ -303,15 +336,6 @@ void PhysicsInternals::Deliver(PhysicsWorld& world) {
                                            e.touch.separation[p], self, other});
           }
         }
-      }
-
-      targets.clear();
-      GameObject* go = self->gameObject();
-      for (int i = 0; i < go->componentCount(); ++i) targets.emplace_back(go->GetComponentAt(i));
-      Rigidbody* rb = self->attachedRigidbody();
-      if (rb != nullptr && rb->gameObject() != go) {
-        GameObject* bodyObject = rb->gameObject();
-        for (int i = 0; i < bodyObject->componentCount(); ++i) targets.emplace_back(bodyObject->GetComponentAt(i));
       }
 
       for (const Ref<Component>& ref : targets) {

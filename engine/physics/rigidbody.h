@@ -131,6 +131,7 @@ class Rigidbody : public Component {
   std::unique_ptr<btRigidBody> body_;
   std::vector<Collider*> parts_;     // solid colliders, in the order of the compound's children
   std::vector<Collider*> triggers_;  // trigger colliders riding on this body
+  bool partsBelow_ = false;          // some solid collider sits on a child object (RebuildCompound)
   std::uint64_t seenVersion_ = 0;    // transform version last synchronised
   Vector3 seenScale_;
   bool hasTarget_ = false;           // a kinematic MovePosition/MoveRotation is pending

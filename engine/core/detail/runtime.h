@@ -41,7 +41,6 @@ struct ComponentAccess {
   static void SetEnabledRaw(Component& c, bool v) { c.enabled_ = v; }
   static std::int32_t& slot(Component& c) { return c.updateSlot_; }
   static std::int32_t& ownedRoutines(Component& c) { return c.ownedRoutines_; }
-  static std::uint8_t frameCalls(const Component& c) { return c.frameCalls_; }
   /// Awake (once) and, when enabled, OnEnable and a place in the start queue.
   static void Activate(Component& c);
   /// OnDisable when live; its routines end first.

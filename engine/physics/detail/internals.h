@@ -17,6 +17,7 @@ class GameObject;
 class PhysicsWorld;
 class Rigidbody;
 class Scene;
+class Transform;
 
 /// Joins and leaves worlds, keeps Bullet and the transforms in step. Every function expects the
 /// main thread.
@@ -53,8 +54,14 @@ struct PhysicsInternals {
   static void RebuildCompound(Rigidbody& rb);
   /// Brings one body up to date with its transform before a step; applies drag for dt (> 0).
   static void SyncBody(Rigidbody& rb, float dt);
+  /// SyncBody's part for a body moved by code, with parts on child objects, riding triggers or a
+  /// kinematic target.
+  static void SyncMovedBody(Rigidbody& rb);
   /// Writes a body's pose after a step to its transform.
   static void WriteBack(Rigidbody& rb);
+  /// WriteBack's path for a body whose rotation changed, and the bookkeeping after either path.
+  static void WriteBackTurned(Rigidbody& rb);
+  static void WrittenBack(Rigidbody& rb, const Transform& t);
   /// Brings a static collider up to date with its transform.
   static void SyncStatic(Collider& c);
   /// Brings the triggers riding on a body to the body's pose.

@@ -5,6 +5,7 @@
 
 #include "engine/core/input.h"
 #include "engine/core/log.h"
+#include "engine/core/transform.h"
 #include "engine/core/platform.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -123,9 +124,9 @@ struct FixedAndLate : Counts {
   void FixedUpdate() override { ++fixed; }
   void LateUpdate() override { ++late; }
 };
-static_assert(Component::FrameCallsOf<Counts>() == 0);
-static_assert(Component::FrameCallsOf<InheritsUpdate>() == Component::kUpdateCall);
-static_assert(Component::FrameCallsOf<FixedAndLate>() == (Component::kFixedUpdateCall | Component::kLateUpdateCall));
+static_assert(Component::CallsOf<Counts>() == 0);
+static_assert(Component::CallsOf<InheritsUpdate>() == Component::kUpdateCall);
+static_assert(Component::CallsOf<FixedAndLate>() == (Component::kFixedUpdateCall | Component::kLateUpdateCall));
 
 TEST_F(FrameLoop, EachComponentGetsThePerFrameCallsItsClassOverrides) {
   GameObject* o = GameObject::Create("O");
@@ -140,6 +141,8 @@ TEST_F(FrameLoop, EachComponentGetsThePerFrameCallsItsClassOverrides) {
   EXPECT_EQ(fixedLate->late, 4);
   EXPECT_GE(fixedLate->fixed, 4);
   EXPECT_EQ(fixedLate->update + inherits->fixed + inherits->late, 0);
+  // Every object's transform overrides none of them (nor a contact handler).
+  EXPECT_EQ(o->transform()->overriddenCalls(), 0);
 }
 
 TEST_F(FrameLoop, HeadlessClockIsFixedAndScaled) {

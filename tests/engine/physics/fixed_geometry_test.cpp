@@ -148,3 +148,31 @@ TEST_F(FixedGeometryTest, TriggersStaySeparateAndStillReportOverlaps) {
 
 }  // namespace
 }  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+// Contact events reach only the components whose class overrides the handler; a handler inherited
+// from a base class counts, and a component attached already built hears everything.
+struct LandingCounter : Component {
+  int enters = 0;
+  void OnCollisionEnter(Collision&) override { ++enters; }
+};
+struct InheritedCounter : LandingCounter {};
+static_assert((Component::CallsOf<InheritedCounter>() & Component::kCollisionEnterCall) != 0);
+static_assert((Component::CallsOf<InheritedCounter>() & Component::kTriggerEnterCall) == 0);
+
+TEST_F(FixedGeometryTest, ContactHandlersReachInheritedAndPrebuiltComponents) {
+  MakeRow();
+  GameObject* ball = Ball("Ball", {0, 1.5f, 0});
+  auto* inherited = ball->AddComponent<InheritedCounter>();
+  auto* prebuilt = static_cast<LandingCounter*>(ball->AttachComponent(std::make_unique<LandingCounter>()));
+  auto* onBox = row[0]->AddComponent<InheritedCounter>();
+  Step(40);
+  EXPECT_EQ(inherited->enters, 1);
+  EXPECT_EQ(prebuilt->enters, 1);
+  EXPECT_EQ(onBox->enters, 1);
+}
+
+}  // namespace
+}  // namespace engine::testing
