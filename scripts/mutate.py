@@ -28,9 +28,11 @@ separate clone with its own build folder so that a worktree is never left mutate
   python3 scripts/mutate.py --build-dir build-mut project/controllers/*.cpp
 
 Options: --max-per-file N (spread evenly over the file), --jobs N (build jobs, at most 4),
---suites a,b (override the suites), --timeout S (per suite run), --report FILE (JSON lines of
-every mutant), --list (print the mutants without running them), --keep-logging (also delete
-logging statements; by default lines that only log are left alone).
+--suites a,b (override the suites), --timeout S (per suite run; a suite that runs longer counts as
+failing, as it would under ctest), --report FILE (JSON lines of every mutant), --rerun FILE
+(re-plant only the survivors of an earlier report, after tests were added), --list (print the
+mutants without running them), --keep-logging (also delete logging statements; by default lines
+that only log are left alone).
 """
 
 import argparse
@@ -109,7 +111,7 @@ LOGGING = re.compile(r"^\s*(engine::)?Log::\w+\(")
 CONTROL = re.compile(r"^\s*(if|else|for|while|switch|case|default|return|break|continue|do|goto|co_return|co_yield|co_await)\b")
 DECL_START = re.compile(r"^\s*(constexpr\s+|static\s+|using\s+|typedef\s+|const\s+)*(auto|int|float|double|bool|char|std::|engine::[A-Z]\w*[ <&*]|[A-Z]\w*(<[^;]*>)?[&*]?\s+\w+\s*[=({;])")
 COMPARE = [(" <= ", " < "), (" >= ", " > "), (" < ", " <= "), (" > ", " >= "), (" == ", " != "), (" != ", " == ")]
-NUMBER = re.compile(r"(?<![\w.])(\d+\.\d*|\d*\.\d+|\d+)(f|u|U|l|L|ul|UL|ll|LL)?(?![\w.])")
+NUMBER = re.compile(r"(?<![\w.])(?<!e-)(?<!e\+)(\d+\.\d*|\d*\.\d+|\d+)(f|u|U|l|L|ul|UL|ll|LL)?(?![\w.])")
 
 
 def balanced_paren(text, start):
@@ -240,7 +242,9 @@ def suites_for(rel_source):
             if any('#include "%s"' % inc in text for inc in includers):
                 suites.add(suite_of_test_dir(d))
                 break
-    return sorted(suites)
+    # The mirror suite (rule-level tests) first: it is the quickest to fail.
+    first = suite_of_test_dir(mirror)
+    return sorted(suites, key=lambda s: (s != first, s))
 
 
 # ---- running -------------------------------------------------------------------------------
@@ -269,6 +273,25 @@ def test(build_dir, suites, timeout):
     return None
 
 
+def survivors_of(report, rel, path):
+    """The survivors the report recorded for this file, found again by their line's text (the
+    nearest line holding it, since lines may have moved)."""
+    with open(path, encoding="utf-8") as fh:
+        lines = fh.read().split("\n")
+    out = []
+    for row in open(report, encoding="utf-8"):
+        r = json.loads(row)
+        if r["file"] != rel or r["result"] != "survived":
+            continue
+        places = [i for i, l in enumerate(lines) if l == r["before"]]
+        if not places:
+            print("  gone: %s:%d: %s" % (rel, r["line"], r["before"].strip()), flush=True)
+            continue
+        at = min(places, key=lambda i: abs(i + 1 - r["line"]))
+        out.append(Mutant(rel, at + 1, r["op"], r["before"], r["after"]))
+    return out
+
+
 def spread(items, n):
     if n <= 0 or len(items) <= n:
         return items
@@ -283,7 +306,8 @@ def main():
     ap.add_argument("--jobs", type=int, default=4)
     ap.add_argument("--max-per-file", type=int, default=0)
     ap.add_argument("--suites", default="")
-    ap.add_argument("--timeout", type=int, default=300)
+    ap.add_argument("--timeout", type=int, default=60)
+    ap.add_argument("--rerun", default="", help="re-plant only the survivors recorded in this JSON-lines report")
     ap.add_argument("--report", default="")
     ap.add_argument("--list", action="store_true")
     ap.add_argument("--keep-logging", action="store_true")
@@ -298,6 +322,8 @@ def main():
         path = os.path.abspath(f)
         rel = os.path.relpath(path, ROOT)
         muts = spread(mutants_of(path, args.keep_logging), args.max_per_file)
+        if args.rerun:
+            muts = survivors_of(args.rerun, rel, path)
         suites = args.suites.split(",") if args.suites else suites_for(rel)
         if args.list:
             for m in muts:

@@ -441,6 +441,19 @@ EnumBuilder<E> Registry::RegisterEnum(std::string name) {
   };                                                                   \
   const ::engine::detail::Registration Type##Fields::registration =    \
       ::engine::Registry::RegisterStruct<Type>(#Type)
+/// A Ref<T> field registered where T is only declared (`class T;`), so that the registering code
+/// needs no header of T: ENGINE_DECLARE_REF_TYPE(T); there and in T's own header (after the
+/// class), and ENGINE_DEFINE_REF_TYPE(T); once in T's .cpp, where T is complete. Use at global
+/// scope.
+#define ENGINE_DECLARE_REF_TYPE(T) \
+  template <>                      \
+  const ::engine::TypeDesc& ::engine::TypeOf<::engine::Ref<T>>()
+#define ENGINE_DEFINE_REF_TYPE(T)                                                         \
+  template <>                                                                             \
+  const ::engine::TypeDesc& ::engine::TypeOf<::engine::Ref<T>>() {                        \
+    static const ::engine::TypeDesc desc = ::engine::detail::MakeTypeDesc<::engine::Ref<T>>(); \
+    return desc;                                                                          \
+  }
 /// Registers an enum's value names. Follow with .Value("Name", Enum::Name) lines.
 #define ENGINE_REGISTER_ENUM(Type)                                                         \
   [[maybe_unused]] static const ::engine::detail::Registration ENGINE_REGISTRATION_NAME = \

@@ -34,45 +34,88 @@ void CollisionController::OnCollisionExit(engine::Collision& collision) {
 
 void CollisionController::OnTriggerExit(engine::Collider& other) { _touching.Exit(other.gameObject()); }
 
+// The steps the rules are made of. Each reads and changes only what its name says.
+struct ContactSteps {
+  // Obstacle: the flight goes on at the speed it had when it touched.
+  static void KeepFlightVelocity(ContactContext& c) {
+    c.keptVelocity = c.projectileBody != nullptr ? c.projectileBody->velocity() : Vector3::zero;
+  }
+  static void StopGravityAndAnimation(ContactContext& c) { c.projectile.DisableAnimatorAfterObstacle(); }
+  static void RestoreFlightVelocity(ContactContext& c) {
+    if (c.rules._rigidbody) c.rules._rigidbody->SetVelocity(c.keptVelocity);
+  }
+  // Finish zone: the flight slows to 40 %.
+  static void SlowFlight(ContactContext& c) {
+    if (c.projectileBody != nullptr) c.projectileBody->SetVelocity(c.projectileBody->velocity() * 0.4f);
+  }
+  static void PlaySlowingSound(ContactContext&) { LevelSounds::Play(&LevelSounds::_finishSlow); }
+  // Finish platform: the win.
+  static void LogWin(ContactContext&) { engine::Log::Info("FinishPlat"); }
+  static void PlayLandingSound(ContactContext&) { LevelSounds::Play(&LevelSounds::_land); }
+  static void StopOwnBody(ContactContext& c) {
+    if (!c.rules._rigidbody) return;
+    c.rules._rigidbody->SetUseGravity(false);
+    c.rules._rigidbody->SetVelocity(Vector3::zero);
+  }
+  static void PlayFinishAnimation(ContactContext& c) { c.projectile.EnableFinishAnimation(); }
+  static void SnapOntoPlatform(ContactContext& c) {
+    if (c.rules._finishPlat) c.projectile.SetPosition(c.rules._finishPlat->position(), c.rules._finishPlat->localScale());
+  }
+  static void AnnounceWin(ContactContext& c) {
+    c.rules.StartRoutine(c.rules._sceneProgression->LoadNexSceneAfterSomeTime(false, 5.0f));
+  }
+  // Lava and the level border: the loss.
+  static void LogLoss(ContactContext&) { engine::Log::Info("laval"); }
+  static void StopInLava(ContactContext& c) { c.projectile.StopProjectile(); }
+  static void AnnounceLoss(ContactContext& c) {
+    c.rules.StartRoutine(c.rules._sceneProgression->ReloadSceneAfterSomeTime(2.0f));
+  }
+  static void SinkIntoLava(ContactContext& c) {
+    if (c.rules._rigidbody) c.rules._rigidbody->SetVelocity(Vector3(0, -1, 0));
+  }
+  // Every terminal contact.
+  static void DisableOwnBox(ContactContext& c) { c.rules.DisableOwnBox(); }
+  static void StopCannonTimer(ContactContext& c) {
+    if (c.rules._canonManager) c.rules._canonManager->StopTimeRoutine();
+  }
+};
+
+#define CONTACT_STEP(name) ContactStep{#name, &ContactSteps::name}
+
+const std::vector<ContactRule>& CollisionController::Rules() {
+  static const std::vector<ContactRule> rules = {
+      {"Obstacle", {CONTACT_STEP(KeepFlightVelocity), CONTACT_STEP(StopGravityAndAnimation),
+                    CONTACT_STEP(RestoreFlightVelocity)}},
+      {"Finish", {CONTACT_STEP(SlowFlight), CONTACT_STEP(PlaySlowingSound)}},
+      {"FinishPlatform", {CONTACT_STEP(LogWin), CONTACT_STEP(PlayLandingSound), CONTACT_STEP(StopOwnBody), CONTACT_STEP(PlayFinishAnimation),
+                          CONTACT_STEP(SnapOntoPlatform), CONTACT_STEP(DisableOwnBox), CONTACT_STEP(AnnounceWin),
+                          CONTACT_STEP(StopCannonTimer)}},
+      {"Lava", {CONTACT_STEP(LogLoss), CONTACT_STEP(StopInLava), CONTACT_STEP(DisableOwnBox),
+                CONTACT_STEP(AnnounceLoss), CONTACT_STEP(StopCannonTimer), CONTACT_STEP(SinkIntoLava)}},
+      {"LevelBorder", {CONTACT_STEP(LogLoss), CONTACT_STEP(DisableOwnBox), CONTACT_STEP(AnnounceLoss),
+                       CONTACT_STEP(StopCannonTimer)}},
+  };
+  return rules;
+}
+
+#undef CONTACT_STEP
+
+const ContactRule* CollisionController::RuleFor(std::string_view tag) {
+  for (const ContactRule& r : Rules())
+    if (r.tag == tag) return &r;
+  return nullptr;
+}
+
 void CollisionController::OnContact(std::string_view tag) {
   // The rules change the flight, so a contact delivered after the box went off is not judged.
   auto* box = GetComponent<engine::BoxCollider>();
   if (box != nullptr && !box->enabled()) return;
   if (!_projectileController) return;
-  auto* body = _projectileController->GetComponent<engine::Rigidbody>();
-
-  if (tag == "Obstacle") {
-    Vector3 v = body != nullptr ? body->velocity() : Vector3::zero;
-    _projectileController->DisableAnimatorAfterObstacle();
-    if (_rigidbody) _rigidbody->SetVelocity(v);
-  } else if (tag == "Finish") {
-    if (body != nullptr) body->SetVelocity(body->velocity() * 0.4f);
-    LevelSounds::Play(&LevelSounds::_finishSlow);
-  } else if (tag == "FinishPlatform") {
-    engine::Log::Info("FinishPlat");
-    LevelSounds::Play(&LevelSounds::_land);
-    if (_rigidbody) {
-      _rigidbody->SetUseGravity(false);
-      _rigidbody->SetVelocity(Vector3::zero);
-    }
-    _projectileController->EnableFinishAnimation();
-    if (_finishPlat) _projectileController->SetPosition(_finishPlat->position(), _finishPlat->localScale());
-    DisableOwnBox();
-    StartRoutine(_sceneProgression->LoadNexSceneAfterSomeTime(false, 5.0f));
-    if (_canonManager) _canonManager->StopTimeRoutine();
-  } else if (tag == "Lava") {
-    engine::Log::Info("laval");
-    _projectileController->StopProjectile();
-    DisableOwnBox();
-    StartRoutine(_sceneProgression->ReloadSceneAfterSomeTime(2.0f));
-    if (_canonManager) _canonManager->StopTimeRoutine();
-    if (_rigidbody) _rigidbody->SetVelocity(Vector3(0, -1, 0));
-  } else if (tag == "LevelBorder") {
-    engine::Log::Info("laval");
-    DisableOwnBox();
-    StartRoutine(_sceneProgression->ReloadSceneAfterSomeTime(2.0f));
-    if (_canonManager) _canonManager->StopTimeRoutine();
-  }
+  const ContactRule* rule = RuleFor(tag);
+  if (rule == nullptr) return;
+  ContactContext context{*this, *_projectileController, _projectileController->GetComponent<engine::Rigidbody>(),
+                         Vector3::zero};
+  for (const ContactStep& step : rule->steps) step.run(context);
 }
 
 void CollisionController::DisableOwnBox() {

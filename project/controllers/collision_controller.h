@@ -3,6 +3,7 @@
 // border (loss).
 
 #include <string_view>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
@@ -13,7 +14,28 @@ namespace engine {
 class Rigidbody;
 }
 class CanonManager;
+class CollisionController;
 class ProjectileController;
+
+/// What the steps of one contact rule work on.
+struct ContactContext {
+  CollisionController& rules;
+  ProjectileController& projectile;
+  engine::Rigidbody* projectileBody;  ///< the projectile's own body; may be missing
+  engine::Vector3 keptVelocity;       ///< carried from one step to a later one (the obstacle's)
+};
+
+/// One step of a contact rule.
+struct ContactStep {
+  const char* name;
+  void (*run)(ContactContext& c);
+};
+
+/// The rule for contacts with objects of one tag: its steps, run in order.
+struct ContactRule {
+  std::string_view tag;
+  std::vector<ContactStep> steps;
+};
 
 /// Rides on the projectile, on the object that carries the box collider whose contacts it judges.
 /// Solid contacts and trigger overlaps are judged alike (the finish zone and the level border are
@@ -34,10 +56,18 @@ class CollisionController : public InjectedMono {
   void OnCollisionExit(engine::Collision& collision) override;
   void OnTriggerExit(engine::Collider& other) override;
 
-  /// The five rules, by the other object's tag.
+  /// Judges one contact: runs the rule of the other object's tag (none for other tags). Nothing
+  /// happens once the own box collider is off or without a projectile.
   void OnContact(std::string_view otherTag);
 
+  /// The contact rules, one row per tag: "Obstacle", "Finish", "FinishPlatform", "Lava",
+  /// "LevelBorder".
+  static const std::vector<ContactRule>& Rules();
+  /// The row for `tag`, or nullptr.
+  static const ContactRule* RuleFor(std::string_view tag);
+
  private:
+  friend struct ContactSteps;
   void DisableOwnBox();
   ContactCounter _touching;
 };

@@ -76,6 +76,8 @@ engine::GameObject* DataHandler::CreateNewWind(Vector3 pos, Vector3 dirToLook, V
   return copy;
 }
 
+ENGINE_DEFINE_REF_TYPE(DataHandler);
+
 ENGINE_REGISTER(DataHandler, InjectedMono)
     .Field("_shootingEffectNuke",     &DataHandler::_shootingEffectNuke)      // muzzle blast at a shot
     .Field("_shootingEffectConfetti", &DataHandler::_shootingEffectConfetti)  // burst along the shot

@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/reflection.h"
 #include "engine/core/transform.h"
 #include "engine/render/material.h"
 #include "engine/render/particle_system.h"
@@ -57,3 +58,7 @@ class DataHandler : public InjectedMono {
   engine::Ref<engine::ParticleSystem> _suckPS;
   unsigned _reportedMissing = 0;  // one bit per effect field already reported
 };
+
+// Ref<DataHandler> fields are registered by code that only declares DataHandler (the scene
+// progression of the template); the descriptor is defined in data_handler.cpp.
+ENGINE_DECLARE_REF_TYPE(DataHandler);

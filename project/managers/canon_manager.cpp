@@ -119,9 +119,12 @@ engine::Routine CanonManager::CheckCanonTime() {
     t += 0.01f;
     if (t >= 3.0f) {
       engine::Log::Info("Lose");
-      StartRoutine(_sceneProgression->ReloadSceneAfterSomeTime(1.0f));
+      StartRoutine(_sceneProgression->ReloadSceneAfterSomeTime(kLossAnnouncementDelay));
       _rotateStatus = RotateStatus::CantRotate;
       _timeLimitExpired = true;
+      // The announcement started first, so it has fired when this wait ends in the same frame.
+      co_await engine::WaitForSeconds(kLossAnnouncementDelay);
+      _lossAnnounced = true;
       co_return;
     }
     co_await engine::WaitForSeconds(0.01f);
@@ -135,8 +138,9 @@ void CanonManager::SetNewController(CanonController* controller) {
     LevelSounds::Play(&LevelSounds::_catch);
   }
   _currectCanonController = controller;
-  if (_timeLimitExpired) {
-    // The catch came inside the second before the loss would be announced: the catch wins.
+  if (_timeLimitExpired && !_lossAnnounced) {
+    // The catch came inside the second before the loss would be announced: the catch wins. Once
+    // the loss has been announced, aiming stays frozen.
     _timeLimitExpired = false;
     _rotateStatus = RotateStatus::CanRotate;
   }

@@ -25,8 +25,9 @@ class ProjectileController;
 ///
 /// A catch that arrives after the flight limit ran out (within the 1 s before the loss is
 /// announced) wins: SetNewController stops the pending announcement and, because it was the limit
-/// that froze aiming, unfreezes it again, so the player can go on from the catching cannon. A
-/// freeze from a terminal contact (finish, lava, border: StopTimeRoutine) is never lifted.
+/// that froze aiming, unfreezes it again, so the player can go on from the catching cannon. A catch
+/// after the loss has been announced leaves aiming frozen, and so does a freeze from a terminal
+/// contact (finish, lava, border: StopTimeRoutine).
 class CanonManager : public InjectedMono {
  public:
   engine::Ref<DataHandler> _dataHandler;                   ///< injected (In)
@@ -64,8 +65,13 @@ class CanonManager : public InjectedMono {
   /// The flight time limit: 300 waits of at least 0.01 s; the 301st check logs "Lose".
   engine::Routine CheckCanonTime();
 
+  /// Seconds from the flight limit running out to the loss announcement.
+  static constexpr float kLossAnnouncementDelay = 1.0f;
+
   /// True once the flight limit ran out in this scene and no catch came after it.
   bool timeLimitExpired() const { return _timeLimitExpired; }
+  /// True once the loss of the flight limit has been announced.
+  bool lossAnnounced() const { return _lossAnnounced; }
   /// True while the pointer is held in a press that began over a screen control.
   bool pressOnUi() const { return _pressOnUi; }
 
@@ -73,4 +79,5 @@ class CanonManager : public InjectedMono {
   bool PressBelongsToUi() const;
   bool _pressOnUi = false;
   bool _timeLimitExpired = false;
+  bool _lossAnnounced = false;
 };

@@ -8,8 +8,11 @@
 #include "engine/core/reflection.h"
 #include "engine/core/scene.h"
 #include "engine/ui/ui_event.h"
-#include "project/handler/data_handler.h"
 #include "template/analytics/analytics_handler.h"
+
+// The effects holder is a game type; its field descriptor comes from the game (see
+// ENGINE_DECLARE_REF_TYPE), so no game header is needed here.
+ENGINE_DECLARE_REF_TYPE(DataHandler);
 
 namespace {
 

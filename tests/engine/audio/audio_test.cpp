@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "tests/support/engine_test.h"
 
 namespace engine {
 namespace {
@@ -25,10 +27,10 @@ namespace fs = std::filesystem;
 constexpr int kFrame = 735;  // samples per 1/60 s frame at 44.1 kHz
 
 // Opens the loopback renderer and keeps every rendered sample; the frame loop runs headless.
-class AudioTest : public ::testing::Test {
+class AudioTest : public test_support::EngineTest {
  protected:
   void SetUp() override {
-    Engine::Reset();
+    test_support::EngineTest::SetUp();
     oldRoot_ = content::ContentLoader::root();
     content::ContentLoader::SetRoot(CANNON_SOURCE_DIR);
     for (AudioGroup g : {AudioGroup::Sound, AudioGroup::Music}) {
@@ -40,7 +42,7 @@ class AudioTest : public ::testing::Test {
   void TearDown() override {
     Audio::Close();
     Audio::SetRenderSink(nullptr);
-    Engine::Reset();
+    test_support::EngineTest::TearDown();
     AudioClip::ClearCache();
     Audio::SetGroupSwitch(AudioGroup::Sound, savedSwitch_[0]);
     Audio::SetGroupSwitch(AudioGroup::Music, savedSwitch_[1]);
@@ -246,6 +248,7 @@ struct BadClip {
   std::function<void(const fs::path&)> make;
   const char* reason;
 };
+void PrintTo(const BadClip& c, std::ostream* os) { *os << c.name; }
 
 class AudioClipErrors : public ::testing::TestWithParam<BadClip> {
  protected:

@@ -15,6 +15,7 @@
 #include "engine/core/reflection.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "tests/support/engine_test.h"
 
 namespace engine {
 namespace {
@@ -58,11 +59,8 @@ void ExpectSameFinds(const std::string& after) {
   }
 }
 
-class FindIndexTest : public ::testing::Test {
+class FindIndexTest : public test_support::EngineTest {
  protected:
-  void SetUp() override { Engine::Reset(); }
-  void TearDown() override { Engine::Reset(); }
-
   std::vector<GameObject*> LiveObjects() {
     std::vector<GameObject*> out;
     for (int s = 0; s < SceneManager::sceneCount(); ++s)

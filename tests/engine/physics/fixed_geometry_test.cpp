@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ struct Removal {
   const char* label;
   std::vector<int> removed;  // indices of the row's boxes taken out, in this order
 };
+void PrintTo(const Removal& c, std::ostream* os) { *os << c.label; }
 
 class FixedGeometryRemoval : public FixedGeometryTest, public ::testing::WithParamInterface<Removal> {};
 

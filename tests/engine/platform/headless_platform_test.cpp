@@ -38,9 +38,7 @@ TEST_F(HeadlessPlatformTest, FeedsTheScriptByEngineFrameAndStopsAtTheFrameLimit)
 }
 
 // A replayed windowed session: frames the timeline gives a step run with it, the others with 1/60 s.
-TEST(HeadlessPlatform, FramesTakeTheTimelinesStepsWhereItGivesThem) {
-  Engine::Reset();
-  InputFeed::Reset();
+TEST_F(HeadlessPlatformTest, FramesTakeTheTimelinesStepsWhereItGivesThem) {
   HeadlessPlatform platform;
   platform.SetInputSource(std::make_unique<ScriptedInput>(ScriptedInput::Parse(
       R"({"events": [{"frame": 2, "step": 0.0213}, {"frame": 3, "step": 0.0081}]})", "t.json")));
@@ -57,9 +55,6 @@ TEST(HeadlessPlatform, FramesTakeTheTimelinesStepsWhereItGivesThem) {
   EXPECT_FLOAT_EQ(steps[2], 0.0081f);
   EXPECT_FLOAT_EQ(steps[3], 1.0f / 60);
   EXPECT_FLOAT_EQ(Time::unscaledTime(), static_cast<float>(2.0 / 60 + 0.0213 + 0.0081));
-  Engine::Reset();
-  InputFeed::Reset();
-  Application::ClearQuitRequest();
 }
 
 }  // namespace

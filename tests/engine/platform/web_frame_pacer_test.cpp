@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 namespace {
 
@@ -12,6 +13,7 @@ struct Display {
   double jitterMs;  // each callback lands up to this much early or late (alternating)
   int expectedPerSecond;
 };
+void PrintTo(const Display& c, std::ostream* os) { *os << c.hz << " Hz, jitter " << c.jitterMs << " ms"; }
 
 class PacerOnDisplay : public ::testing::TestWithParam<Display> {};
 

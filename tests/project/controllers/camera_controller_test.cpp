@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "project/controllers/camera_controller.h"
@@ -82,6 +84,80 @@ TEST_F(Camera, AfterAWinItFollowsForOneSecondThenDolliesIn) {
   const float z = camera->transform()->position().z;
   run.RunFrames(6);
   EXPECT_GT(camera->transform()->position().z, z);
+}
+
+TEST_F(Camera, FollowingEasesFivePercentOfTheWayPerFrameInXAndYOnly) {
+  camera->StopAllRoutines();  // no glide of the level start
+  camera->transform()->SetPosition({0, 0, -10});
+  target->SetPosition({10, 20, 3});
+  camera->_projectileRoot = target;
+  camera->CameraStatus = CameraStatus::LookAtProjectile;
+  run.RunFrames(1);
+  level_run::ExpectNear(camera->transform()->position(), Vector3(0.5f, 1.0f, -10));
+
+  // LookAtRoot follows the other transform, at the same rate.
+  engine::Transform* other = engine::GameObject::Create("Other")->transform();
+  other->SetPosition({-9.5f, 1.0f, 0});
+  camera->_projectile = other;
+  camera->CameraStatus = CameraStatus::LookAtRoot;
+  run.RunFrames(1);
+  level_run::ExpectNear(camera->transform()->position(), Vector3(0.0f, 1.0f, -10));
+}
+
+TEST_F(Camera, HoldsStillWhileLookingAtACannonOrAtOnePoint) {
+  camera->StopAllRoutines();  // no glide of the level start
+  camera->transform()->SetPosition({1, 2, -10});
+  target->SetPosition({10, 20, 0});
+  camera->_projectileRoot = target;
+  camera->_projectile = target;
+  for (CameraStatus status : {CameraStatus::LookAtCanon, CameraStatus::LookAtOnePoint}) {
+    camera->CameraStatus = status;
+    run.RunFrames(5);
+    level_run::ExpectNear(camera->transform()->position(), Vector3(1, 2, -10));
+  }
+}
+
+TEST_F(Camera, TheCloseUpDolliesInAtAnEighthOfTheGlideSpeedUntilFiveUnitsFromAboveTheProjectile) {
+  camera->StopAllRoutines();  // no glide of the level start
+  camera->transform()->SetPosition({0, 0, -20});
+  target->SetPosition({0, 0, 0});
+  camera->_projectileRoot = target;
+  camera->CameraStatus = CameraStatus::LookClose;
+  run.RunFrames(1);
+  const float step = 50.0f * 0.125f / 60.0f;
+  EXPECT_NEAR(camera->transform()->position().z, -20 + step, 1e-4f);
+  run.RunFrames(300);
+  // It stops on the first frame within 5 units of (0, 2, 0): |z| < sqrt(25 - 4).
+  const float z = camera->transform()->position().z;
+  EXPECT_LT(z, -std::sqrt(21.0f) + step + 1e-4f);
+  EXPECT_GT(z, -std::sqrt(21.0f));
+  EXPECT_FLOAT_EQ(camera->transform()->position().x, 0);
+  EXPECT_FLOAT_EQ(camera->transform()->position().y, 0);
+}
+
+TEST_F(Camera, TheLavaFreezeComesAFifthOfASecondLater) {
+  camera->CameraStatus = CameraStatus::LookAtProjectile;
+  camera->OnDeathLookAtOnePoint();
+  run.RunFrames(11);
+  EXPECT_EQ(camera->CameraStatus, CameraStatus::LookAtProjectile);
+  run.RunFrames(2);
+  EXPECT_EQ(camera->CameraStatus, CameraStatus::LookAtOnePoint);
+}
+
+TEST_F(Camera, AGlideMovesAtItsSpeedAndEndsWithinATenthOfTheEndPoint) {
+  camera->transform()->SetPosition({0, 0, -22});
+  target->SetPosition({10, 0, 0});
+  camera->CameraStatus = CameraStatus::LookAtProjectile;
+  camera->UpdatePosition(target, {0, 0, 22});
+  EXPECT_EQ(camera->CameraStatus, CameraStatus::LookAtCanon) << "a glide stops the following";
+  const float first = camera->transform()->position().x;
+  run.RunFrames(5);
+  EXPECT_NEAR(camera->transform()->position().x - first, 5 * 50.0f / 60.0f, 1e-3f);
+  EXPECT_NEAR(camera->transform()->position().y, 0, 1e-5f);
+  EXPECT_FLOAT_EQ(camera->transform()->position().z, -22);
+  run.RunFrames(30);
+  EXPECT_FLOAT_EQ(camera->transform()->position().x, 10);
+  EXPECT_EQ(camera->routineCount(), 0);
 }
 
 }  // namespace

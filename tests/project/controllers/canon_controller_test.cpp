@@ -53,6 +53,16 @@ TEST_F(CannonInLevel, FiringDirectionIsUnitBreechToMuzzleWithZDropped) {
   ExpectNear(MakeCannon({-0.5f, 0, 0}, {1, 0, 0})->GetDirectionToShoot(), {1, 0, 0});
 }
 
+TEST_F(CannonInLevel, StartTurnsByTheStartingRotationAboutItsOwnZAxis) {
+  CanonController* cannon = MakeCannon({-0.5f, 0, 0}, {1, 0, 0});
+  cannon->transform()->SetRotation(Quaternion::Euler(0, 0, 30));
+  cannon->StartingRotation = 45;
+  run.RunFrames(1);  // Start
+  ExpectNear(cannon->GetDirectionToShoot(), {std::cos(75.0f * 3.14159265f / 180), std::sin(75.0f * 3.14159265f / 180), 0});
+  run.RunFrames(3);  // only once
+  ExpectNear(cannon->GetDirectionToShoot(), {std::cos(75.0f * 3.14159265f / 180), std::sin(75.0f * 3.14159265f / 180), 0});
+}
+
 struct Turn {
   Vector3 direction;
   RotateStatus status;

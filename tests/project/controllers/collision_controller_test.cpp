@@ -1,8 +1,12 @@
-// The contact rules: the finish zone slows once per zone, an obstacle keeps the flight going.
+// The contact rules: one table row per tag, each row's effects checked; the finish zone slows once
+// per zone, an obstacle keeps the flight going.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <ostream>
+#include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -15,6 +19,7 @@
 #include "project/controllers/projectile_controller.h"
 #include "project/controllers/projectile_detector.h"
 #include "project/managers/canon_manager.h"
+#include "engine/core/time.h"
 #include "tests/support/level_run.h"
 
 using engine::Quaternion;
@@ -76,6 +81,104 @@ TEST_F(RulesInLevel, AnObstacleStopsGravityAndAnimationButTheFlightGoesOn) {
   ExpectNear(projectile->_rigidbody->velocity(), v);
   rules->OnContact("Untagged");
   EXPECT_EQ(run.Count("laval") + run.Count("FinishPlat"), 0);
+}
+
+// What one row of the contact table does to a projectile in flight.
+enum class Speed { Kept, Slowed, Stopped, Sinking };
+enum class Announces { Nothing, LossAfterTwoSeconds, WinAfterFiveSeconds };
+struct ContactCase {
+  const char* tag;
+  ProjectileStatus status;  // flight state after the contact
+  bool gravity;             // gravity still on
+  bool animator;            // animator still on
+  Speed speed;
+  bool terminal;            // the judging box goes off, the cannon timer stops and aiming freezes
+  const char* log;          // info line written, or nullptr
+  Announces announces;
+};
+void PrintTo(const ContactCase& c, std::ostream* os) { *os << c.tag; }
+
+const ContactCase kContactCases[] = {
+    {"Obstacle", ProjectileStatus::ISFLY, false, false, Speed::Kept, false, nullptr, Announces::Nothing},
+    {"Finish", ProjectileStatus::ISFLY, true, true, Speed::Slowed, false, nullptr, Announces::Nothing},
+    {"FinishPlatform", ProjectileStatus::ISFINISH, false, true, Speed::Stopped, true, "FinishPlat",
+     Announces::WinAfterFiveSeconds},
+    {"Lava", ProjectileStatus::ISSTOP, false, false, Speed::Sinking, true, "laval", Announces::LossAfterTwoSeconds},
+    {"LevelBorder", ProjectileStatus::ISFLY, true, true, Speed::Kept, true, "laval", Announces::LossAfterTwoSeconds},
+};
+
+class ContactRow : public RulesInLevel, public testing::WithParamInterface<ContactCase> {};
+
+TEST_P(ContactRow, DoesWhatItsRuleSays) {
+  const ContactCase& c = GetParam();
+  ASSERT_NE(CollisionController::RuleFor(c.tag), nullptr);
+  auto* projectile = engine::FindObjectOfType<ProjectileController>();
+  auto* rules = projectile->GetComponent<CollisionController>();
+  auto* manager = engine::FindObjectOfType<CanonManager>();
+  ASSERT_NE(rules, nullptr);
+  ASSERT_NE(manager, nullptr);
+  auto* box = rules->GetComponent<engine::BoxCollider>();
+  ASSERT_NE(box, nullptr);
+  projectile->OnShootProjectile({0.6f, 0.8f, 0}, 10.0f, {100, 100, 0});
+  run.RunFrames(1);
+  engine::Rigidbody* body = projectile->_rigidbody.get();
+  const Vector3 v = body->velocity();
+  ASSERT_GT(v.magnitude(), 1.0f);
+  const std::int64_t contact = engine::Time::frameCount();
+  rules->OnContact(c.tag);
+
+  EXPECT_EQ(projectile->ProjectileStatus, c.status);
+  EXPECT_EQ(body->useGravity(), c.gravity);
+  EXPECT_EQ(projectile->_animator->enabled(), c.animator);
+  switch (c.speed) {
+    case Speed::Kept: ExpectNear(body->velocity(), v); break;
+    case Speed::Slowed: ExpectNear(body->velocity(), v * 0.4f); break;
+    case Speed::Stopped: ExpectNear(body->velocity(), Vector3::zero); break;
+    case Speed::Sinking: ExpectNear(body->velocity(), Vector3(0, -1, 0)); break;
+  }
+  EXPECT_EQ(box->enabled(), !c.terminal);
+  EXPECT_EQ(manager->_rotateStatus, c.terminal ? RotateStatus::CantRotate : RotateStatus::CanRotate);
+  EXPECT_EQ(run.Count("FinishPlat"), c.log != nullptr && std::string(c.log) == "FinishPlat" ? 1 : 0);
+  EXPECT_EQ(run.Count("laval"), c.log != nullptr && std::string(c.log) == "laval" ? 1 : 0);
+  if (c.status == ProjectileStatus::ISFINISH) {
+    ASSERT_TRUE(rules->_finishPlat);
+    EXPECT_LT(engine::Vector3::Distance(body->position(), rules->_finishPlat->position()), 3.0f)
+        << "the projectile snaps onto the finish platform";
+  }
+
+  // A second contact of the same row changes nothing once the box is off.
+  rules->OnContact(c.tag);
+  if (c.terminal) {
+    EXPECT_EQ(run.Count(c.log), 1);
+  }
+
+  const int wait = c.announces == Announces::WinAfterFiveSeconds ? 300 : 120;
+  run.RunFrames(wait + 5);
+  if (c.announces == Announces::Nothing) {
+    EXPECT_TRUE(run.finishes().empty());
+    return;
+  }
+  ASSERT_EQ(run.finishes().size(), 1u);
+  EXPECT_EQ(run.finishes()[0].IsWin, c.announces == Announces::WinAfterFiveSeconds);
+  EXPECT_EQ(run.finishes()[0].AmountOfPoints, c.announces == Announces::WinAfterFiveSeconds ? 200 : 50);
+  EXPECT_NEAR(static_cast<double>(run.finishes()[0].frame - contact), wait, 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ContactRow, testing::ValuesIn(kContactCases),
+                         [](const testing::TestParamInfo<ContactCase>& info) { return std::string(info.param.tag); });
+
+TEST(ContactRules, EveryRowOfTheTableHasACaseAndNoTagHasTwoRows) {
+  std::vector<std::string> tags;
+  for (const ContactRule& r : CollisionController::Rules()) {
+    EXPECT_FALSE(r.steps.empty()) << r.tag;
+    tags.emplace_back(r.tag);
+  }
+  std::vector<std::string> cased;
+  for (const ContactCase& c : kContactCases) cased.emplace_back(c.tag);
+  std::sort(tags.begin(), tags.end());
+  std::sort(cased.begin(), cased.end());
+  EXPECT_EQ(tags, cased);
+  EXPECT_EQ(CollisionController::RuleFor("Untagged"), nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,7 @@ struct Size {
   bool templateDefault;
   Vector3 scale;
 };
+void PrintTo(const Size& c, std::ostream* os) { *os << c.name; }
 
 class FinishPlacement : public testing::TestWithParam<Size> {
  protected:

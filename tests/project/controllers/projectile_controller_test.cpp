@@ -42,6 +42,24 @@ TEST_F(ProjectileInLevel, LaunchVelocityIsDirectionTimesForceOverMass) {
   ExpectNear(projectile->transform()->localScale(), projectile->StartingScale() * projectile->_projectileConfig.ShootingScale);
 }
 
+TEST_F(ProjectileInLevel, ALaunchTurnsTheFlyAnimationOnOneFrameLaterAndTheFinishTurnsItOff) {
+  auto* projectile = engine::FindObjectOfType<ProjectileController>();
+  ASSERT_TRUE(projectile->_animator);
+  projectile->_animator->SetBool("IsFinish", true);
+  projectile->OnShootProjectile({0.6f, 0.8f, 0}, 10.0f, {100, 100, 0});
+  EXPECT_FALSE(projectile->_animator->GetBool("IsFly")) << "the flags follow 0.01 s after the launch";
+  run.RunFrames(1);
+  EXPECT_TRUE(projectile->_animator->GetBool("IsFly"));
+  EXPECT_FALSE(projectile->_animator->GetBool("IsFinish"));
+  projectile->EnableFinishAnimation();
+  EXPECT_TRUE(projectile->_animator->GetBool("IsFinish"));
+  EXPECT_FALSE(projectile->_animator->GetBool("IsFly"));
+  EXPECT_TRUE(projectile->_animator->enabled());
+  EXPECT_EQ(projectile->ProjectileStatus, ProjectileStatus::ISFINISH);
+  ExpectNear(projectile->_rigidbody->velocity(), Vector3::zero);
+  EXPECT_FALSE(projectile->_rigidbody->useGravity());
+}
+
 TEST_F(ProjectileInLevel, DistanceCheckIgnoresDepth) {
   auto* projectile = engine::FindObjectOfType<ProjectileController>();
   int tracked = 0;

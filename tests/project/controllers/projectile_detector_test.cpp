@@ -63,4 +63,19 @@ TEST_F(DetectorInLevel, DetectorFindsTheProjectileThroughAChildColliderAndThenSt
   EXPECT_EQ(manager->_currectCanonController->name(), "Cannon C");
 }
 
+TEST_F(DetectorInLevel, ACatchStopsTheFlightAndTheFlyAnimationAndSeatsTheProjectile) {
+  engine::GameObject* b = engine::GameObject::Find("Cannon B");
+  auto* detector = b->GetComponentInChildren<ProjectileDetector>();
+  auto* projectile = engine::FindObjectOfType<ProjectileController>();
+  projectile->OnShootProjectile({0.6f, 0.8f, 0}, 10.0f, {100, 100, 0});
+  run.RunFrames(1);
+  ASSERT_TRUE(projectile->_animator->GetBool("IsFly"));
+  projectile->transform()->SetLocalScale(projectile->StartingScale() * 3.0f);
+  detector->OnTriggerEnter(*projectile->_projectileSpine->GetComponent<engine::BoxCollider>());
+  EXPECT_FALSE(projectile->_animator->GetBool("IsFly"));
+  EXPECT_FALSE(projectile->_rigidbody->useGravity());
+  ExpectNear(projectile->_rigidbody->velocity(), Vector3::zero);
+  ExpectNear(projectile->transform()->localScale(), projectile->StartingScale());
+}
+
 }  // namespace

@@ -8,14 +8,11 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "tests/support/engine_test.h"
 
 namespace {
 
-class LevelSoundsTest : public testing::Test {
- protected:
-  void SetUp() override { engine::Engine::Reset(); }
-  void TearDown() override { engine::Engine::Reset(); }
-};
+class LevelSoundsTest : public test_support::EngineTest {};
 
 engine::Vector3 At(float degrees) {
   const float r = degrees * 3.14159265f / 180.0f;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+#include <ostream>
 
 #include "engine/content/content_loader.h"
 #include "engine/core/game_object.h"
@@ -25,6 +26,7 @@ struct Leg {
   float t;
   float x;  // expected x on the path (0, 0, 0) -> (4, 0, 0) at 2 units per second
 };
+void PrintTo(const Leg& c, std::ostream* os) { *os << "t=" << c.t; }
 
 class TargetPath : public testing::TestWithParam<Leg> {};
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+#include <ostream>
 
 #include "engine/content/content_loader.h"
 #include "engine/core/game_object.h"
@@ -25,6 +26,7 @@ namespace {
 struct Turn {
   float start, rate, t, angle;
 };
+void PrintTo(const Turn& c, std::ostream* os) { *os << "from " << c.start << " at " << c.rate << " deg/s for " << c.t << " s"; }
 
 class ObstacleAngle : public testing::TestWithParam<Turn> {};
 

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/prefs.h"
+#include "engine/core/reflection.h"
 #include "engine/core/scene.h"
 #include "engine/physics/physics.h"
+#include "engine/render/particle_system.h"
 #include "project/controllers/canon_controller.h"
 #include "project/controllers/projectile_controller.h"
+#include "project/handler/data_handler.h"
 #include "project/managers/canon_manager.h"
 #include "template/settings/settings_handler.h"
 #include "tests/support/level_run.h"
@@ -72,26 +75,72 @@ TEST(LevelPlay, AFlightNobodyCatchesLosesOnThe301stCheckAndIsAnnouncedOneSecondL
   EXPECT_EQ(manager->_rotateStatus, RotateStatus::CantRotate);
 }
 
-TEST(LevelPlay, ACatchInsideTheSecondAfterTheLimitWinsAndUnfreezesAiming) {
+// A flight nobody catches until the limit runs out (level 1 without its border).
+class CatchAfterTheLimit : public testing::Test {
+ protected:
+  void SetUp() override {
+    run.SetInput(kFireUpIntoNothing);
+    ASSERT_TRUE(run.LoadEditedLevel("content/levels/level1.json", [](nlohmann::json& doc) {
+      DropObject(doc, "LevelBorder");
+    }));
+    manager = engine::FindObjectOfType<CanonManager>();
+    ASSERT_NE(manager, nullptr);
+    engine::GameObject* b = engine::GameObject::Find("Cannon B");
+    ASSERT_NE(b, nullptr);
+    cannonB = b->GetComponent<CanonController>();
+    for (int i = 0; i < 600 && run.FrameOf("Lose") < 0; ++i) run.RunFrames(1);
+    ASSERT_GT(run.FrameOf("Lose"), 0);
+    EXPECT_EQ(manager->_rotateStatus, RotateStatus::CantRotate);
+  }
   LevelRun run;
-  run.SetInput(kFireUpIntoNothing);
-  ASSERT_TRUE(run.LoadEditedLevel("content/levels/level1.json", [](nlohmann::json& doc) {
-    DropObject(doc, "LevelBorder");
-  }));
-  auto* manager = engine::FindObjectOfType<CanonManager>();
-  ASSERT_NE(manager, nullptr);
-  engine::GameObject* cannonB = engine::GameObject::Find("Cannon B");
-  ASSERT_NE(cannonB, nullptr);
-  // Run until the limit ran out, then let cannon B catch half a second later.
-  for (int i = 0; i < 600 && run.FrameOf("Lose") < 0; ++i) run.RunFrames(1);
-  ASSERT_GT(run.FrameOf("Lose"), 0);
-  EXPECT_EQ(manager->_rotateStatus, RotateStatus::CantRotate);
-  run.RunFrames(30);
-  manager->SetNewController(cannonB->GetComponent<CanonController>());
+  CanonManager* manager = nullptr;
+  CanonController* cannonB = nullptr;
+};
+
+TEST_F(CatchAfterTheLimit, ACatchInsideTheSecondAfterTheLimitWinsAndUnfreezesAiming) {
+  run.RunFrames(30);  // cannon B catches half a second after the limit
+  manager->SetNewController(cannonB);
   run.RunFrames(120);
   EXPECT_TRUE(run.finishes().empty()) << "the pending loss must be cancelled by the catch";
   EXPECT_EQ(manager->_rotateStatus, RotateStatus::CanRotate);
-  EXPECT_EQ(manager->_currectCanonController.get(), cannonB->GetComponent<CanonController>());
+  EXPECT_EQ(manager->_currectCanonController.get(), cannonB);
+}
+
+TEST_F(CatchAfterTheLimit, ACatchAfterTheLossWasAnnouncedLeavesAimingFrozen) {
+  EXPECT_FALSE(manager->lossAnnounced());
+  for (int i = 0; i < 120 && run.finishes().empty(); ++i) run.RunFrames(1);
+  ASSERT_EQ(run.finishes().size(), 1u);
+  EXPECT_FALSE(run.finishes()[0].IsWin);
+  EXPECT_TRUE(manager->lossAnnounced());
+  manager->SetNewController(cannonB);
+  run.RunFrames(30);
+  EXPECT_EQ(manager->_rotateStatus, RotateStatus::CantRotate) << "aiming came back after the loss was announced";
+  EXPECT_TRUE(manager->timeLimitExpired());
+  EXPECT_EQ(run.finishes().size(), 1u);
+}
+
+TEST(LevelPlay, AShotLaunchesFromTheMuzzlePlaysTheMuzzleBlastAndLeavesNoCurrentCannon) {
+  LevelRun run;
+  run.SetInput(kFireUpIntoNothing);
+  ASSERT_TRUE(run.LoadLevel(1));
+  auto* manager = engine::FindObjectOfType<CanonManager>();
+  auto* handler = engine::FindObjectOfType<DataHandler>();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_NE(handler, nullptr);
+  engine::Ref<CanonController> cannon = manager->_currectCanonController;
+  for (int i = 0; i < 60 && run.FrameOf("GAME: shot from") < 0; ++i) run.RunFrames(1);
+  ASSERT_GT(run.FrameOf("GAME: shot from"), 0);
+  EXPECT_FALSE(manager->_currectCanonController);
+  auto* projectile = engine::FindObjectOfType<ProjectileController>();
+  EXPECT_EQ(projectile->ProjectileStatus, ProjectileStatus::ISFLY);
+  EXPECT_GT(projectile->_rigidbody->velocity().magnitude(), 1.0f);
+  // The muzzle blast is the effects holder's "_shootingEffectNuke", read through its registration.
+  const engine::FieldInfo* field = engine::Registry::Get<DataHandler>()->FindField("_shootingEffectNuke");
+  ASSERT_NE(field, nullptr);
+  auto* blast = dynamic_cast<engine::ParticleSystem*>(field->type->getRef(field->Address(*handler)));
+  ASSERT_NE(blast, nullptr);
+  EXPECT_TRUE(blast->isPlaying()) << "no muzzle blast at the shot";
+  EXPECT_LT(engine::Vector3::Distance(blast->transform()->position(), cannon->ShootingPoint()->position()), 1e-3f);
 }
 
 TEST(LevelPlay, LavaStopsTheFlightSinksTheProjectileAndAnnouncesTheLossTwoSecondsLater) {

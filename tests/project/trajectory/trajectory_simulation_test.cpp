@@ -20,6 +20,8 @@
 #include "project/trajectory/trajectory_simulation.h"
 #include "engine/render/line_renderer.h"
 #include "project/trajectory/wind_reciever.h"
+#include "engine/render/renderer.h"
+#include "project/handler/data_handler.h"
 #include "tests/support/level_run.h"
 
 using engine::Vector3;
@@ -244,6 +246,13 @@ TEST(Prediction, TheLineIsHiddenUntilThePlayerFirstAims) {
   ASSERT_TRUE(sim->line);
   EXPECT_GT(sim->line->positionCount(), 0) << "the start-up prediction ran";
   EXPECT_FALSE(sim->line->enabled());
+  auto* handler = engine::FindObjectOfType<DataHandler>();
+  ASSERT_NE(handler, nullptr);
+  EXPECT_TRUE(sim->line->colorGradient == handler->LineRColor()) << "the line takes the effects holder's colours";
+  // The hidden ball and the copy of the level that it flies through are never drawn.
+  engine::GameObject* hidden = engine::GameObject::Find("HiddenBall");
+  ASSERT_NE(hidden, nullptr);
+  for (engine::Renderer* r : hidden->GetComponentsInChildren<engine::Renderer>()) EXPECT_FALSE(r->enabled());
   run.RunFrames(18);  // the first touch, then the second one begins
   EXPECT_FALSE(sim->line->enabled());
   run.RunFrames(3);  // the pointer moved: aiming

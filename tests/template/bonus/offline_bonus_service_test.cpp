@@ -57,7 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, OfflineBonusGain,
     testing::Values(GainCase{"HalfRoundsDownToEven", 2.5, 1, 2}, GainCase{"HalfRoundsUpToEven", 3.5, 1, 4},
                     GainCase{"RateZero", 1000.0, 0, 0}, GainCase{"JustOverOneSecond", 1.001, 3, 3},
-                    GainCase{"AnHourAtTen", 3600.0, 10, 36000},
+                    GainCase{"AnHourAtTen", 3600.0, 10, 36000}, GainCase{"ExactlyOne", 1.0, 1, 1},
+                    GainCase{"HalfASecondAtFour", 0.5, 4, 2},
+                    // 2^64 is the first total that no longer fits: it saturates.
+                    GainCase{"TwoToTheSixtyFourSaturates", 18446744073709551616.0, 1, kMax},
                     // Beyond 32-bit integers: 4e6 s at 1000/s is 4e9, kept whole.
                     GainCase{"LargerThan32Bits", 4.0e6, 1000, 4'000'000'000ull},
                     GainCase{"SaturatesInsteadOfWrapping", 1.0e6, kMax, kMax},

@@ -58,7 +58,6 @@ void UseBuild(int count) {
 
 class ProgressionFixture : public test_support::EngineTest {
  protected:
-
   // Opens build index `index` and runs its first frame (start calls, level start report).
   SceneProgression* Open(int index) {
     EXPECT_TRUE(engine::SceneManager::LoadSceneImmediate(index));
@@ -118,6 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
     SceneProgression, ProgressionTable,
     ::testing::Values(
         ProgressionCase{"FirstRunOpensLevelOne", 5, 0, std::nullopt, Op::FromFirst, 1, 1, 1, 1},
+        ProgressionCase{"WithOneLevelAWinOpensItAgain", 2, 1, std::nullopt, Op::Next, 1, 1, 2, 2},
+        ProgressionCase{"WithOneLevelAReplayOpensIt", 2, 1, std::nullopt, Op::Reload, 1, 1, 1, 1},
         ProgressionCase{"WinningLevelOneOpensLevelTwo", 5, 1, std::nullopt, Op::NextRandom, 2, 2, 2, 2},
         ProgressionCase{"WinningTheLastLevelWithRandomOpensAnyLevel", 5, 4, 4, Op::NextRandom, 1, 4, 5, 2},
         ProgressionCase{"WinningTheLastLevelWithoutRandomOpensItAgain", 5, 4, 4, Op::Next, 4, 4, 5, 2},

@@ -227,6 +227,24 @@ TEST(SavableAPI, FullTableRefusesANewIdAndKeepsTheFile) {
   EXPECT_EQ(back.GetInt(65534), 65534 * 3);
 }
 
+// A change made while the worker writes is not marked saved by that write: the gate holds the worker
+// inside its write (its copy taken without the change) while the test changes the store, and the
+// next pass must write the change.
+TEST(SavableAPI, AChangeMadeWhileTheWorkerWritesIsWrittenByALaterPass) {
+  RecordingFileInterface file;
+  file.CloseGate();
+  SavableAPI store({kPath}, file, kFast);
+  store.SaveInt(1, 10);
+  ASSERT_TRUE(file.WaitForAttempts(1));  // the worker is inside its first write
+  store.SaveInt(2, 20);
+  file.OpenGate();
+  ASSERT_TRUE(file.WaitForWrites(2)) << "the change made during the write was marked saved without being written";
+  const auto writes = file.Writes();
+  EXPECT_EQ(SavableThread::Decode(writes[0], kPath).CountInts, 1);
+  EXPECT_EQ(SavableThread::Decode(writes[1], kPath).CountInts, 2);
+  store.Dispose();
+}
+
 // The worker writes on every pass while the main thread adds, changes (in place) and removes
 // entries. Every write must decode as a whole store, and the file after Dispose must equal the
 // record in memory. Run under ThreadSanitizer this also checks that the worker's copy and encoding

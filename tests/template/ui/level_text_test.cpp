@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "engine/ui/text.h"
 #include "template/ui/money_text.h"
 #include "tests/template/ui/ui_test_scene.h"
 
@@ -62,6 +63,28 @@ TEST_F(HudFixture, MoneyLabelDoesNotFollowAWinInTheSameScene) {
   Open(1);
   Bus().Fire(FinishLevelHandler::FinishSignal{true, 200, true});
   EXPECT_EQ(engine::FindObjectOfType<MoneyText>()->_text->GetText(), "0");
+}
+
+}  // namespace
+
+namespace {
+
+class LabelsWithoutReferences : public test_support::EngineTest {};
+
+// A label left without its text or its service is skipped, not a failure of the scene's start.
+TEST_F(LabelsWithoutReferences, FillNothingAndDoNotFail) {
+  engine::GameObject* o = engine::GameObject::Create("Labels");
+  auto* level = o->AddComponent<LevelText>();
+  auto* money = o->AddComponent<MoneyText>();
+  EXPECT_NO_THROW(level->OnSyncStart());
+  EXPECT_NO_THROW(money->OnSyncStart());
+  auto* text = o->AddComponent<engine::Text>();
+  level->_text = text;
+  money->_text = text;
+  text->SetText("kept");
+  EXPECT_NO_THROW(level->OnSyncStart());
+  EXPECT_NO_THROW(money->OnSyncStart());
+  EXPECT_EQ(text->GetText(), "kept");
 }
 
 }  // namespace

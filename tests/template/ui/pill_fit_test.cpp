@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -21,6 +22,7 @@ struct Count {
   int money;
   int coins;
 };
+void PrintTo(const Count& c, std::ostream* os) { *os << c.name; }
 
 class HudPills : public testing::TestWithParam<Count> {};
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -13,6 +14,7 @@ struct Shape {
   const char* name;
   float width, height;
 };
+void PrintTo(const Shape& c, std::ostream* os) { *os << c.name; }
 
 class WidthFit : public testing::TestWithParam<Shape> {};
 
