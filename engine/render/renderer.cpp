@@ -65,6 +65,8 @@ std::function<void(GameObject&, PrimitiveType)>& PrimitiveHook() {
 
 void SetCreatePrimitiveHook(std::function<void(GameObject&, PrimitiveType)> hook) { PrimitiveHook() = std::move(hook); }
 
+std::function<void(GameObject&, PrimitiveType)> CreatePrimitiveHook() { return PrimitiveHook(); }
+
 GameObject* CreatePrimitive(PrimitiveType type, Scene* scene) {
   GameObject* obj = GameObject::Create(std::string(PrimitiveTypeName(type)), scene);
   obj->AddComponent<MeshFilter>()->mesh = type;

@@ -67,5 +67,7 @@ GameObject* CreatePrimitive(PrimitiveType type, Scene* scene = nullptr);
 /// Extra set-up for every CreatePrimitive object (one hook; a new one replaces the old; empty
 /// function to clear). Lets a module that render cannot depend on (physics) add its components.
 void SetCreatePrimitiveHook(std::function<void(GameObject&, PrimitiveType)> hook);
+/// The hook set last (empty when none), so that a caller that replaces it can put it back.
+std::function<void(GameObject&, PrimitiveType)> CreatePrimitiveHook();
 
 }  // namespace engine

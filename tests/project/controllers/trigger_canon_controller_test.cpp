@@ -1,5 +1,6 @@
 // The suction volume of a cannon: a projectile that flies in is drawn into the cannon (it shrinks
-// to half its seated size in 0.1 s, moves in, grows back), once per entry, never while seated.
+// to half its seated size in 0.1 s, moves in, grows back), once per entry (again after it left),
+// never while seated.
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,24 @@ TEST_F(Suction, OncePerEntry) {
   trigger->OnTriggerEnter(*collider);  // still inside: no second suction
   run.RunFrames(7);
   ExpectNear(Scale(), seated);
+}
+
+// A projectile that leaves the volume and flies in again is drawn in again. The volume's own
+// colliders are switched off so that only the enters and exits the test sends count (the suction
+// itself moves the projectile into the cannon, which the physics would report as well).
+TEST_F(Suction, AProjectileThatLeftAndFliesInAgainIsDrawnInAgain) {
+  for (engine::Collider* c : trigger->GetComponents<engine::Collider>()) c->SetEnabled(false);
+  run.RunFrames(1);
+  projectile->ProjectileStatus = ProjectileStatus::ISFLY;
+  const Vector3 seated = projectile->StartingScale();
+  trigger->OnTriggerEnter(*collider);
+  run.RunFrames(60);  // shrink, move in, grow back
+  ExpectNear(Scale(), seated);
+  trigger->OnTriggerExit(*collider);
+  projectile->ProjectileStatus = ProjectileStatus::ISFLY;
+  trigger->OnTriggerEnter(*collider);
+  run.RunFrames(7);
+  ExpectNear(Scale(), seated / 2.0f);
 }
 
 }  // namespace

@@ -53,4 +53,25 @@ INSTANTIATE_TEST_SUITE_P(
                             {"frame": 70, "pointer": "up", "x": 200, "y": 200}]})", {0, 0, 0}}),
     [](const testing::TestParamInfo<Drag>& info) { return std::string(info.param.name); });
 
+// A camera looking straight down with the controller, added once `frames` have run.
+BasicCameraController* AddCamera(level_run::LevelRun& run, int frames) {
+  run.RunFrames(frames);
+  engine::GameObject* cam = engine::GameObject::Create("Cam");
+  cam->transform()->SetPosition(Vector3(0, 10, 0));
+  cam->transform()->SetRotation(engine::Quaternion::Euler(90, 0, 0));
+  auto* controller = cam->AddComponent<BasicCameraController>();
+  controller->Speed = 3;
+  return controller;
+}
+
+// A button already held when the controller starts is a still pointer until it moves.
+TEST(CameraHeldAtStart, StaysPutWhileTheHeldPointerDoesNotMove) {
+  level_run::LevelRun run;
+  run.SetInput(R"({"events": [{"frame": 1, "pointer": "down", "x": 400, "y": 700},
+                            {"frame": 40, "pointer": "up", "x": 400, "y": 700}]})");
+  BasicCameraController* controller = AddCamera(run, 5);
+  run.RunFrames(20);
+  level_run::ExpectNear(controller->transform()->position(), Vector3(0, 10, 0));
+}
+
 }  // namespace

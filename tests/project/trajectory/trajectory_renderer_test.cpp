@@ -13,6 +13,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
+#include "project/trajectory/trajectory_dots_demo.h"
 #include "project/trajectory/trajectory_primitive_controller.h"
 #include "project/trajectory/trajectory_renderer.h"
 #include "project/trajectory/trajectory_renderer_config.h"
@@ -256,6 +257,84 @@ TEST(DotsWithoutConfig, AreNotMadeAndTheMissingReferenceIsNamed) {
   for (const auto& e : run.Log())
     errors += e.level == engine::LogLevel::Error && e.text.find("_trajectoryRendererConfig") != std::string::npos;
   EXPECT_EQ(errors, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The dots are spheres whatever the config asks for; any other shape is reported once, by name.
+struct DotShape {
+  engine::PrimitiveType type;
+  int errors;  // "the dots can only be spheres" lines expected
+};
+void PrintTo(const DotShape& c, std::ostream* os) { *os << engine::PrimitiveTypeName(c.type); }
+
+class DotShapes : public testing::TestWithParam<DotShape> {};
+
+TEST_P(DotShapes, OnlyAShapeOtherThanASphereIsReportedByName) {
+  level_run::LevelRun run;
+  run.SetInput(R"({"events": []})");
+  const engine::PrimitiveType type = GetParam().type;
+  test_support::UseScenes({[type](engine::Scene& scene) {
+    engine::GameObject* root = test_support::MakeObject(scene, "SystemRoot");
+    root->AddComponent<MonoDI>();
+    auto* config = root->AddComponent<TrajectoryRendererConfig>();
+    config->PrimitiveCount = 3;
+    config->PrimitiveType = type;
+    root->AddComponent<TrajectoryRenderer>()->_trajectoryRendererConfig = config;
+  }});
+  ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate(0));
+  run.RunFrames(2);
+  auto* renderer = engine::FindObjectOfType<TrajectoryRenderer>();
+  ASSERT_EQ(renderer->primitivesArray.size(), 3u);
+  EXPECT_NE(renderer->primitivesArray[0]->GetComponent<engine::SphereCollider>(), nullptr) << "spheres are used";
+  const std::string named = "the dots can only be spheres, not " + std::string(engine::PrimitiveTypeName(type));
+  int errors = 0;
+  for (const auto& e : run.Log()) errors += e.level == engine::LogLevel::Error && e.text.find(named) != std::string::npos;
+  EXPECT_EQ(errors, GetParam().errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, DotShapes,
+                         testing::Values(DotShape{engine::PrimitiveType::Sphere, 0}, DotShape{engine::PrimitiveType::Cube, 1},
+                                         DotShape{engine::PrimitiveType::Capsule, 1}),
+                         [](const testing::TestParamInfo<DotShape>& info) {
+                           return std::string(engine::PrimitiveTypeName(info.param.type));
+                         });
+
+}  // namespace
+
+namespace {
+
+// The dots' demo driver: every frame it shows the swinging launch from its origin; while Space is
+// held it parks the dots instead.
+TEST(DotsDemo, ShowsTheLaunchEveryFrameAndParksTheDotsWhileSpaceIsHeld) {
+  level_run::LevelRun run;
+  run.SetInput(R"({"events": [{"frames": [10, 20], "key": "Space", "action": "hold"}]})");
+  test_support::UseScenes({[](engine::Scene& scene) {
+    engine::GameObject* root = test_support::MakeObject(scene, "SystemRoot");
+    root->AddComponent<MonoDI>();
+    auto* config = root->AddComponent<TrajectoryRendererConfig>();
+    config->PrimitiveCount = 4;
+    config->OffsetBetweenPrimitives = 1.0f;
+    auto* renderer = root->AddComponent<TrajectoryRenderer>();
+    renderer->_trajectoryRendererConfig = config;
+    auto* demo = root->AddComponent<TrajectoryDotsDemo>();
+    demo->_renderer = renderer;
+    demo->_origin = Vector3(1, 2, 0);
+  }});
+  ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate(0));
+  auto* renderer = engine::FindObjectOfType<TrajectoryRenderer>();
+  ASSERT_NE(renderer, nullptr);
+  auto dot = [&](int i) { return renderer->primitivesArray[static_cast<std::size_t>(i)]->transform()->position(); };
+  run.RunFrames(5);
+  ASSERT_EQ(renderer->primitivesArray.size(), 4u);
+  level_run::ExpectNear(dot(0), Vector3(1, 2, 0));
+  EXPECT_GT(dot(3).x, 1.5f) << "the arc runs forward from the origin";
+  run.RunFrames(10);  // Space held
+  for (int i = 0; i < 4; ++i) level_run::ExpectNear(dot(i), Vector3(0, 100, 0));
+  run.RunFrames(10);  // released
+  level_run::ExpectNear(dot(0), Vector3(1, 2, 0));
 }
 
 }  // namespace

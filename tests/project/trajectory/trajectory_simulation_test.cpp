@@ -259,3 +259,31 @@ TEST(Prediction, TheLineIsHiddenUntilThePlayerFirstAims) {
   EXPECT_TRUE(sim->lineShown());
   EXPECT_TRUE(sim->line->enabled());
 }
+
+namespace {
+
+// The prediction in level 1 after its start-up run, before the player aims.
+class PredictionInLevel : public testing::Test {
+ protected:
+  void SetUp() override {
+    run.SetInput(R"({"events": []})");
+    ASSERT_TRUE(run.LoadLevel(1));
+    run.RunFrames(3);
+    sim = engine::FindObjectOfType<TrajectorySimulation>();
+    ASSERT_NE(sim, nullptr);
+    ASSERT_TRUE(sim->line);
+    ASSERT_TRUE(sim->_ballActor);
+  }
+  level_run::LevelRun run;
+  TrajectorySimulation* sim = nullptr;
+};
+
+// The line is drawn from the very first aim on, not one aiming frame later.
+TEST_F(PredictionInLevel, TheFirstAimShowsTheLineAtOnce) {
+  ASSERT_FALSE(sim->line->enabled());
+  sim->OnMove(Vector3(1, 1, 0));
+  EXPECT_TRUE(sim->lineShown());
+  EXPECT_TRUE(sim->line->enabled());
+}
+
+}  // namespace
