@@ -249,7 +249,8 @@ bool Audio::Open(const AudioOptions& options, std::string* error) {
   s.owedFrames = 0;
   s.duck = 1.0f;
   s.dropped = 0;
-  s.hook = Engine::AddEndOfFrameHook([] { Audio::Update(Time::unscaledDeltaTime()); });
+  // Open until Close removes it, across Engine::Reset.
+  s.hook = Engine::AddEndOfFrameHook([] { Audio::Update(Time::unscaledDeltaTime()); }, CallbackLifetime::Process);
   if (s.deferUpdates) s.deferUpdates();
   if (loopback)
     Log::Infof("AUDIO: rendering the mix in game time at {} Hz{}{}", s.rate, s.wavPath.empty() ? "" : " to ",

@@ -61,12 +61,15 @@ void SavableThread::StartAutoSave() {
   if (_runner == PassRunner::FrameLoop) {
     // The first pass comes at the end of the first frame, as the worker's first pass comes at once.
     _lastPass = std::chrono::steady_clock::now() - _passInterval;
-    _frameHook = engine::Engine::AddEndOfFrameHook([this] {
-      const auto now = std::chrono::steady_clock::now();
-      if (now - _lastPass < _passInterval) return;
-      _lastPass = now;
-      Pass();
-    });
+    // The store's passes last until Dispose removes the hook, across Engine::Reset.
+    _frameHook = engine::Engine::AddEndOfFrameHook(
+        [this] {
+          const auto now = std::chrono::steady_clock::now();
+          if (now - _lastPass < _passInterval) return;
+          _lastPass = now;
+          Pass();
+        },
+        engine::CallbackLifetime::Process);
     return;
   }
   _worker = std::thread([this] { AutoSave(nullptr); });
