@@ -10,10 +10,15 @@
 // 60 frames per second) and the CPU time the main thread's work per frame. LevelFrame/level:N/fps:60
 // runs paced by the window's frame pacer: the time per iteration is the beat (16.7 ms) and the CPU
 // time what the main thread burns per frame, waiting included; the pacer's cost is how far that
-// exceeds the unpaced frame's CPU. The counter "fps" is frames per wall-clock second. Skipped when no
-// window can be opened.
+// exceeds the unpaced frame's CPU. An unpaced frame at 200-300 fps is not the same frame as a paced
+// one, though: it advances the game by 3-5 ms, so it runs a fixed physics step only every fourth
+// frame or so and draws a different mix of states. LevelFrameFixedStep/level:N runs unpaced too but
+// reports every frame as 1/60 s, so it plays exactly the paced run's frames without the waiting: the
+// paced frame's CPU beyond it is what pacing costs. The counter "fps" is frames per wall-clock
+// second. Skipped when no window can be opened.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -41,23 +46,45 @@ engine::SdlPlatform* Window(std::string* error) {
   return window.get();
 }
 
-// A fresh play of the level with its winning run as input, paced at fps (0: unpaced).
+// The window, unpaced, with every frame reported as 1/60 s: the game plays exactly the frames of a
+// 60 fps run (the same fixed steps per frame, the same states drawn), only without the waiting. This is
+// the reference the paced run's CPU per frame is compared against.
+class FixedStepWindow : public engine::IPlatform {
+ public:
+  explicit FixedStepWindow(engine::SdlPlatform& window) : window_(window) {}
+  void PumpEvents() override { window_.PumpEvents(); }
+  double NextFrameTime(int /*targetFrameRate*/) override {
+    window_.NextFrameTime(0);
+    return 1.0 / 60.0;
+  }
+  void Present() override { window_.Present(); }
+  bool QuitRequested() const override { return window_.QuitRequested(); }
+  bool IsHeadless() const override { return window_.IsHeadless(); }
+
+ private:
+  engine::SdlPlatform& window_;
+};
+
+// A fresh play of the level with its winning run as input, paced at fps (0: unpaced; -1: unpaced
+// with 1/60 s frames, see FixedStepWindow).
 bool StartRun(engine::SdlPlatform& window, const std::string& root, int level, int fps) {
+  static std::unique_ptr<FixedStepWindow> fixedStep;
+  if (!fixedStep) fixedStep = std::make_unique<FixedStepWindow>(window);
   engine::Engine::Reset();  // forgets the build list and the loader too
   std::vector<engine::Problem> problems;
   if (!engine::content::ContentLoader::Install(root, problems)) return false;
   window.SetInputSource(std::make_unique<engine::ScriptedInput>(
       engine::ScriptedInput::Load(root + "/tests/data/levels/level" + std::to_string(level) + "_win.json")));
-  engine::Engine::SetPlatform(&window);
+  if (fps < 0) engine::Engine::SetPlatform(fixedStep.get());
+  else engine::Engine::SetPlatform(&window);
   if (!engine::SceneManager::LoadSceneImmediate(level)) return false;
-  engine::Application::SetTargetFrameRate(fps);
+  engine::Application::SetTargetFrameRate(std::max(fps, 0));
   return true;
 }
 
-void LevelFrame(benchmark::State& state) {
+// Plays level `level` frame after frame, paced at fps (0: unpaced; -1: unpaced with 1/60 s frames).
+void PlayFrames(benchmark::State& state, int level, int fps) {
   engine::Log::SetStdoutEnabled(false);
-  const int level = static_cast<int>(state.range(0));
-  const int fps = static_cast<int>(state.range(1));
   const fs::path data = fs::temp_directory_path() / "cannon_bench_level_frames";
   engine::Prefs::SetDataDirectory(data.string());
   std::string error;
@@ -86,9 +113,22 @@ void LevelFrame(benchmark::State& state) {
   fs::remove_all(data, ec);
 }
 
+void LevelFrame(benchmark::State& state) {
+  PlayFrames(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+}
+
+void LevelFrameFixedStep(benchmark::State& state) { PlayFrames(state, static_cast<int>(state.range(0)), -1); }
+
 BENCHMARK(LevelFrame)
     ->ArgsProduct({{1, 2, 3}, {0, 60}})
     ->ArgNames({"level", "fps"})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(5.0)
+    ->UseRealTime();
+
+BENCHMARK(LevelFrameFixedStep)
+    ->DenseRange(1, 3)
+    ->ArgName("level")
     ->Unit(benchmark::kMillisecond)
     ->MinTime(5.0)
     ->UseRealTime();
