@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/template/ui/ui_test_scene.h"
 
 namespace {
@@ -49,6 +51,22 @@ TEST_F(ExampleLabel, FakeLossShowsTheLoseViewWithoutRewardAndKeepsTheBalance) {
   EXPECT_EQ(hud.money->PlayerMoney(), 70);
   EXPECT_TRUE(hud.lose->_view->activeSelf());
   EXPECT_FALSE(hud.lose->_earn->activeSelf());
+}
+
+// What the fake outcomes send: twenty points each, shown only for the win.
+TEST_F(ExampleLabel, FakeOutcomesSendTwentyPointsShownOnlyForTheWin) {
+  Example* ex = Load();
+  std::vector<FinishLevelHandler::FinishSignal> sent;
+  Bus().Sub<FinishLevelHandler::FinishSignal>(ex, [&sent](FinishLevelHandler::FinishSignal s) { sent.push_back(s); });
+  ex->OnWin();
+  ex->OnFail();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_TRUE(sent[0].IsWin);
+  EXPECT_EQ(sent[0].AmountOfPoints, 20);
+  EXPECT_TRUE(sent[0].ShowPoints);
+  EXPECT_FALSE(sent[1].IsWin);
+  EXPECT_EQ(sent[1].AmountOfPoints, 20);
+  EXPECT_FALSE(sent[1].ShowPoints);
 }
 
 }  // namespace
