@@ -740,9 +740,35 @@ class Session {
 };
 
 // Creates the objects of checked files. Only called when the whole load checked clean.
+// The checked file of each document a build meets: the scene's own, registered first, and the
+// templates it uses, which the session's cache owns and which are looked up by path once.
+class CheckedFiles {
+ public:
+  explicit CheckedFiles(Session& session) : session_(session) {}
+
+  void Register(const std::shared_ptr<CheckedFile>& file) { files_[file->doc.get()] = file; }
+
+  const CheckedFile* Of(const std::shared_ptr<const FileDoc>& doc) {
+    auto it = files_.find(doc.get());
+    if (it != files_.end()) return it->second.get();
+    auto checked = session_.Template(doc->file);
+    files_[doc.get()] = checked;
+    return checked.get();
+  }
+
+  /// Every file met so far, to keep their documents alive.
+  void AppendTo(std::vector<std::shared_ptr<const void>>& out) const {
+    for (const auto& [doc, file] : files_) out.push_back(file);
+  }
+
+ private:
+  Session& session_;
+  std::map<const FileDoc*, std::shared_ptr<CheckedFile>> files_;
+};
+
 class Builder {
  public:
-  Builder(Session& session, engine::Scene& scene) : session_(session), scene_(scene) {}
+  Builder(Session& session, engine::Scene& scene) : session_(session), scene_(scene), files_(session) {}
 
   GameObject* Object(const ObjectDoc& d, BuildScope& scope, Transform* parent) {
     GameObject* go = nullptr;
@@ -805,7 +831,7 @@ class Builder {
     return scopes_.back();
   }
 
-  void Register(const std::shared_ptr<CheckedFile>& file) { files_[file->doc.get()] = file; }
+  void Register(const std::shared_ptr<CheckedFile>& file) { files_.Register(file); }
 
   // Writes every field value, in file order (a copy's overrides come after the template's values).
   void ApplyFields() {
@@ -827,20 +853,13 @@ class Builder {
     if (d.active && *d.active && !go.activeSelf()) go.SetActive(true);
   }
 
-  const CheckedFile* FileOf(const std::shared_ptr<const FileDoc>& doc) {
-    auto it = files_.find(doc.get());
-    if (it != files_.end()) return it->second.get();
-    // Template files are owned by the session cache; look them up by path.
-    auto checked = session_.Template(doc->file);
-    files_[doc.get()] = checked;
-    return checked.get();
-  }
+  const CheckedFile* FileOf(const std::shared_ptr<const FileDoc>& doc) { return files_.Of(doc); }
 
   Session& session_;
   engine::Scene& scene_;
+  CheckedFiles files_;
   std::deque<BuildScope> scopes_;
   std::vector<PendingField> pending_;
-  std::map<const FileDoc*, std::shared_ptr<CheckedFile>> files_;
 };
 
 // Builds the read-only view of a checked scene that scene checks see: the object tree the Builder
@@ -848,9 +867,9 @@ class Builder {
 // every part of a template copy reported at the copy's entry in the scene file.
 class Viewer {
  public:
-  explicit Viewer(Session& session) : session_(session) {}
+  explicit Viewer(Session& session) : files_(session) {}
 
-  void Register(const std::shared_ptr<CheckedFile>& file) { files_[file->doc.get()] = file; }
+  void Register(const std::shared_ptr<CheckedFile>& file) { files_.Register(file); }
 
   struct Scope {
     const CheckedFile* file = nullptr;
@@ -911,7 +930,7 @@ class Viewer {
   }
 
   void KeepDocuments(std::vector<std::shared_ptr<const void>>& out) const {
-    for (const auto& [doc, file] : files_) out.push_back(file);
+    files_.AppendTo(out);
   }
 
   // References name objects and components of their own file's scope.
@@ -968,18 +987,11 @@ class Viewer {
     if (d.active) o.active = *d.active;
   }
 
-  const CheckedFile* FileOf(const std::shared_ptr<const FileDoc>& doc) {
-    auto it = files_.find(doc.get());
-    if (it != files_.end()) return it->second.get();
-    auto checked = session_.Template(doc->file);
-    files_[doc.get()] = checked;
-    return checked.get();
-  }
+  const CheckedFile* FileOf(const std::shared_ptr<const FileDoc>& doc) { return files_.Of(doc); }
 
-  Session& session_;
+  CheckedFiles files_;
   std::deque<Scope> scopes_;
   std::vector<Pending> pending_;
-  std::map<const FileDoc*, std::shared_ptr<CheckedFile>> files_;
 };
 
 std::map<std::string, Ref<GameObject>>& TemplateCache() {
