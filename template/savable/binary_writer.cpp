@@ -46,8 +46,7 @@ void BinaryWriter::WriteString(std::string_view s) {
 }
 
 std::vector<std::uint8_t> BinaryWriter::TakeBuffer() {
-  std::vector<std::uint8_t> out = std::move(_buffer);
-  _buffer.clear();
+  std::vector<std::uint8_t> out = std::move(_buffer);  // leaves _buffer empty
   _length = 0;
   return out;
 }

@@ -53,7 +53,8 @@ void SavableThread::StartAutoSave() {
     engine::Log::Warningf("SAVE: [{}] the store is disposed; its worker is not started again", _context.SourceFilePath);
     return;
   }
-  if (_isAutoSave.load() || _worker.joinable() || _frameHook >= 0) {
+  // The flag is set for as long as a worker or a frame hook runs (only Dispose clears it).
+  if (_isAutoSave.load()) {
     engine::Log::Warning("Thread is already started");
     return;
   }

@@ -1,6 +1,8 @@
 #include "template/savable/local_file_interface.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -75,4 +77,104 @@ TEST(LocalFileInterface, ReadingAFolderFails) {
   TempDir dir;
   LocalFileInterface file;
   EXPECT_THROW(file.ReadBytes(dir.Path().string()), SaveFileError);
+}
+
+// Every byte comes back, from a single byte to more than one read's worth.
+TEST(LocalFileInterface, ReadsBackEveryByteOfAnySize) {
+  TempDir dir;
+  LocalFileInterface file;
+  for (const std::size_t n : {std::size_t{1}, std::size_t{2}, std::size_t{65536}, std::size_t{65537}, std::size_t{200000}}) {
+    std::vector<std::uint8_t> content(n);
+    for (std::size_t i = 0; i < n; ++i) content[i] = static_cast<std::uint8_t>(i * 7 + 1);
+    const std::string path = dir.File("size" + std::to_string(n) + ".bin");
+    file.WriteBytes(path, content);
+    EXPECT_EQ(file.ReadBytes(path), content) << n << " bytes";
+  }
+}
+
+// A path that cannot be opened for another reason than a missing file (here a file stands where a
+// folder should be) fails at the open, naming the file, with no place in the data.
+TEST(LocalFileInterface, UnopenablePathFailsAtTheOpen) {
+  TempDir dir;
+  LocalFileInterface file;
+  file.WriteBytes(dir.File("plain.bin"), Content(4, 1));
+  const std::string path = dir.File("plain.bin/save.bin");
+  try {
+    file.ReadBytes(path);
+    FAIL() << "no error";
+  } catch (const SaveFileError& e) {
+    EXPECT_EQ(e.Path(), path);
+    EXPECT_EQ(e.Offset(), -1);
+    EXPECT_EQ(e.Detail().rfind("cannot open for reading: ", 0), 0u) << e.Detail();
+  }
+}
+
+TEST(LocalFileInterface, FailedReadAndWriteHaveNoPlaceInTheData) {
+  TempDir dir;
+  LocalFileInterface file;
+  try {
+    file.ReadBytes(dir.Path().string());
+    FAIL() << "read a folder";
+  } catch (const SaveFileError& e) {
+    EXPECT_EQ(e.Offset(), 0);  // the read failed before the first byte
+    EXPECT_EQ(e.Detail().rfind("read failed: ", 0), 0u) << e.Detail();
+  }
+  try {
+    file.WriteBytes(dir.File("no/such/folder/save.bin"), Content(4, 1));
+    FAIL() << "wrote into a missing folder";
+  } catch (const SaveFileError& e) {
+    EXPECT_EQ(e.Offset(), -1);
+  }
+}
+
+namespace {
+
+// The lowest descriptor number the process would get next.
+int LowestFreeDescriptor() {
+  const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  ::close(fd);
+  return fd;
+}
+
+}  // namespace
+
+// Reading leaves no descriptor open, whether the file is read, missing or fails to read.
+TEST(LocalFileInterface, ReadingClosesItsDescriptorOnEveryPath) {
+  TempDir dir;
+  LocalFileInterface file;
+  const std::string path = dir.File("save.bin");
+  file.WriteBytes(path, Content(10, 3));
+  const int before = LowestFreeDescriptor();
+  EXPECT_EQ(file.ReadBytes(path), Content(10, 3));
+  EXPECT_EQ(LowestFreeDescriptor(), before);
+  EXPECT_TRUE(file.ReadBytes(dir.File("none.bin")).empty());
+  EXPECT_EQ(LowestFreeDescriptor(), before);
+  EXPECT_THROW(file.ReadBytes(dir.Path().string()), SaveFileError);
+  EXPECT_EQ(LowestFreeDescriptor(), before);
+}
+
+// A process started with its standard input closed gets descriptor 0 for the save file: that is
+// a file like any other, read and then closed.
+TEST(LocalFileInterface, ReadsThroughDescriptorZero) {
+  TempDir dir;
+  LocalFileInterface file;
+  const std::string path = dir.File("save.bin");
+  file.WriteBytes(path, Content(5, 8));
+  const int savedStdin = ::fcntl(0, F_DUPFD_CLOEXEC, 3);
+  ASSERT_GE(savedStdin, 0);
+  ::close(0);
+  ASSERT_EQ(LowestFreeDescriptor(), 0);
+  std::vector<std::uint8_t> read;
+  std::string error;
+  try {
+    read = file.ReadBytes(path);
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  const bool zeroClosed = ::fcntl(0, F_GETFD) == -1;
+  ::dup2(savedStdin, 0);
+  ::close(savedStdin);
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(read, Content(5, 8));
+  EXPECT_TRUE(zeroClosed) << "descriptor 0 was left open";
 }

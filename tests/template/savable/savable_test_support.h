@@ -5,13 +5,16 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "template/savable/file_interface.h"
@@ -112,6 +115,37 @@ class TempDir {
 
  private:
   std::filesystem::path _path;
+};
+
+/// A copy of some bytes that ends exactly where a page ends, with an unreadable page right after
+/// it: a read of even one byte past the data stops the test with a fault (in every build, not only
+/// under a memory checker) instead of reading whatever follows.
+class GuardedBytes {
+ public:
+  explicit GuardedBytes(std::span<const std::uint8_t> data) {
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t dataPages = (data.size() + page - 1) / page + (data.empty() ? 1 : 0);
+    _mappedSize = (dataPages + 1) * page;
+    void* map = ::mmap(nullptr, _mappedSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (map == MAP_FAILED) throw std::runtime_error("GuardedBytes: mmap failed");
+    _map = static_cast<std::uint8_t*>(map);
+    std::uint8_t* guard = _map + dataPages * page;
+    if (::mprotect(guard, page, PROT_NONE) != 0) throw std::runtime_error("GuardedBytes: mprotect failed");
+    _data = guard - data.size();
+    if (!data.empty()) std::memcpy(_data, data.data(), data.size());
+    _size = data.size();
+  }
+  ~GuardedBytes() { ::munmap(_map, _mappedSize); }
+  GuardedBytes(const GuardedBytes&) = delete;
+  GuardedBytes& operator=(const GuardedBytes&) = delete;
+
+  std::span<const std::uint8_t> Span() const { return {_data, _size}; }
+
+ private:
+  std::uint8_t* _map = nullptr;
+  std::size_t _mappedSize = 0;
+  std::uint8_t* _data = nullptr;
+  std::size_t _size = 0;
 };
 
 /// Bytes from a list of values, for writing expected file contents compactly.

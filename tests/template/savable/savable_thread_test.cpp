@@ -154,6 +154,57 @@ TEST(SaveFileFormat, BufferGrowsToDoubleOrToWhatTheDataNeeds) {
   EXPECT_EQ(V(ReadOnce(bytes).Strings), V(s.Strings));
 }
 
+// The file holds only the entries present in a table's count, ids and values alike, so a record
+// whose count and arrays disagree (or whose arrays are absent) still encodes a table that reads back.
+struct UnevenTableCase {
+  const char* name;
+  std::uint16_t count;
+  SavableArray<std::int32_t> values;
+  SavableArray<std::uint16_t> ids;
+  std::vector<std::int32_t> writtenValues;
+  std::vector<std::uint16_t> writtenIds;
+};
+void PrintTo(const UnevenTableCase& c, std::ostream* os) { *os << c.name; }
+
+template <class T>
+SavableArray<T> A(std::vector<T> v) {
+  return std::make_shared<std::vector<T>>(std::move(v));
+}
+
+class SaveFileUnevenTable : public testing::TestWithParam<UnevenTableCase> {};
+
+TEST_P(SaveFileUnevenTable, WritesTheEntriesAllThreeHold) {
+  const UnevenTableCase& c = GetParam();
+  ::DataSource d;
+  d.CountInts = c.count;
+  d.Ints = c.values;
+  d.IntIds = c.ids;
+  const auto bytes = SavableThread::Encode(d);
+  std::vector<std::uint8_t> expected = Bytes({static_cast<int>(c.writtenIds.size()), 0});
+  for (const std::int32_t v : c.writtenValues) {
+    for (int b = 0; b < 4; ++b) expected.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * b)));
+  }
+  for (const std::uint16_t id : c.writtenIds) {
+    expected.push_back(static_cast<std::uint8_t>(id));
+    expected.push_back(static_cast<std::uint8_t>(id >> 8));
+  }
+  EXPECT_EQ(bytes, Padded(expected, 256));
+  const ::DataSource back = SavableThread::Decode(bytes, kPath);
+  EXPECT_EQ(V(back.Ints), c.writtenValues);
+  EXPECT_EQ(V(back.IntIds), c.writtenIds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, SaveFileUnevenTable,
+    testing::Values(
+        UnevenTableCase{"CountBelowTheArrays", 1, A<std::int32_t>({5, 6}), A<std::uint16_t>({1, 2}), {5}, {1}},
+        UnevenTableCase{"FewerValues", 3, A<std::int32_t>({5, 6}), A<std::uint16_t>({1, 2, 3}), {5, 6}, {1, 2}},
+        UnevenTableCase{"FewerIds", 3, A<std::int32_t>({5, 6, 7}), A<std::uint16_t>({1, 2}), {5, 6}, {1, 2}},
+        UnevenTableCase{"NoValueArray", 1, nullptr, A<std::uint16_t>({1}), {}, {}},
+        UnevenTableCase{"NoIdArray", 1, A<std::int32_t>({5}), nullptr, {}, {}},
+        UnevenTableCase{"NoArrays", 2, nullptr, nullptr, {}, {}}),
+    [](const testing::TestParamInfo<UnevenTableCase>& info) { return info.param.name; });
+
 TEST(SaveFileFormat, ZeroLengthReadsAsSevenEmptyTablesWithArrays) {
   engine::LogCapture log;
   const ::DataSource d = ReadOnce({});
@@ -360,15 +411,19 @@ TEST(SavableThreadFrameLoop, PassesRunAtTheEndOfFramesOneWritePerPassHoweverMany
   EXPECT_EQ(file.Attempts(), 2);
 }
 
+// An interval longer than the machine can have been running: the first pass still comes at the end
+// of the first frame (it does not wait for the interval to pass since some earlier moment).
 TEST(SavableThreadFrameLoop, KeepsThePassIntervalAndDisposeWritesWhatIsLeft) {
   RecordingFileInterface file;
   RecordContainer container;
   container.times = 1;
-  SavableThread thread({kPath}, file, container, std::chrono::hours(1), SavableThread::PassRunner::FrameLoop);
+  const std::chrono::milliseconds fiftyYears = std::chrono::hours(24 * 365 * 50);
+  SavableThread thread({kPath}, file, container, fiftyYears, SavableThread::PassRunner::FrameLoop);
   thread.StartAutoSave();
   engine::Engine::RunFrame();  // the first pass comes at once
+  EXPECT_EQ(file.Writes().size(), 1u);
   container.times = 2;
-  engine::Engine::RunFrames(5);  // the next one only after an hour
+  engine::Engine::RunFrames(5);  // the next one only after the interval
   EXPECT_EQ(file.Writes().size(), 1u);
   thread.Dispose();
   EXPECT_EQ(file.Writes().size(), 2u);
