@@ -15,33 +15,30 @@ void BinaryWriter::Append(const std::uint8_t* data, std::size_t n) {
 }
 
 void BinaryWriter::WriteUInt16(std::uint16_t v) {
-  const std::uint8_t b[2] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)};
-  Append(b, 2);
+  const std::uint8_t b[] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)};
+  Append(b, sizeof b);
 }
 
+// Little-endian: the low half first.
 void BinaryWriter::WriteUInt32(std::uint32_t v) {
-  std::uint8_t b[4];
-  for (int i = 0; i < 4; ++i) b[i] = static_cast<std::uint8_t>(v >> (8 * i));
-  Append(b, 4);
+  WriteUInt16(static_cast<std::uint16_t>(v));
+  WriteUInt16(static_cast<std::uint16_t>(v >> 16));
 }
 
 void BinaryWriter::WriteUInt64(std::uint64_t v) {
-  std::uint8_t b[8];
-  for (int i = 0; i < 8; ++i) b[i] = static_cast<std::uint8_t>(v >> (8 * i));
-  Append(b, 8);
+  WriteUInt32(static_cast<std::uint32_t>(v));
+  WriteUInt32(static_cast<std::uint32_t>(v >> 32));
 }
 
 void BinaryWriter::WriteString(std::string_view s) {
-  std::uint8_t prefix[10];
-  std::size_t n = 0;
+  // The byte count in 7-bit groups, lowest first; a set high bit means another group follows.
   std::uint64_t length = s.size();
   do {
     std::uint8_t b = static_cast<std::uint8_t>(length & 0x7F);
     length >>= 7;
     if (length != 0) b |= 0x80;
-    prefix[n++] = b;
+    Append(&b, 1);
   } while (length != 0);
-  Append(prefix, n);
   Append(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
 }
 

@@ -115,16 +115,15 @@ void SavableThread::Pass() {
 void SavableThread::Dispose() {
   if (_disposed) return;
   _disposed = true;
-  const bool started = _worker.joinable() || _frameHook >= 0;
+  bool started;  // the flag is set from StartAutoSave on
   {
     std::lock_guard lock(_wakeMutex);
-    _isAutoSave.store(false);
+    started = _isAutoSave.exchange(false);
   }
   _wake.notify_all();
   if (!started) return;
-  if (_frameHook >= 0) {
+  if (_runner == PassRunner::FrameLoop) {
     engine::Engine::RemoveHook(_frameHook);
-    _frameHook = -1;
   } else {
     _worker.join();
   }

@@ -33,6 +33,7 @@ class RecordingFileInterface : public IFileInterface {
     if (_failNext > 0) {
       --_failNext;
       _changed.notify_all();
+      if (_failUnknown) throw 28;  // not a std::exception
       throw std::runtime_error("disk is read-only");
     }
     _files[filePath] = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
@@ -53,9 +54,11 @@ class RecordingFileInterface : public IFileInterface {
     std::lock_guard lock(_mutex);
     return _files.count(path) != 0;
   }
-  void FailNext(int n) {
+  /// The next `n` writes fail: with a std::runtime_error, or with `unknown` something else.
+  void FailNext(int n, bool unknown = false) {
     std::lock_guard lock(_mutex);
     _failNext = n;
+    _failUnknown = unknown;
   }
   void CloseGate() {
     std::lock_guard lock(_mutex);
@@ -93,6 +96,7 @@ class RecordingFileInterface : public IFileInterface {
   std::vector<std::vector<std::uint8_t>> _writes;
   int _attempts = 0;
   int _failNext = 0;
+  bool _failUnknown = false;
   bool _gateClosed = false;
 };
 

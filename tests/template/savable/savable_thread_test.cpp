@@ -445,3 +445,86 @@ TEST(SavableThreadFrameLoop, RetriesFailingWritesOnLaterPassesAndLogsOnce) {
   EXPECT_EQ(log.Count(engine::LogLevel::Error, "write failed"), 1);
   EXPECT_EQ(log.Count(engine::LogLevel::Info, "written again"), 1);
 }
+
+// Each run of failed writes logs one error when it begins and one note when a write succeeds again;
+// a later run logs again. Failing writes are retried on every pass, whatever the file interface
+// throws (a std::exception or anything else).
+struct FailureRunCase {
+  const char* name;
+  bool unknown;
+  const char* error;
+};
+void PrintTo(const FailureRunCase& c, std::ostream* os) { *os << c.name; }
+
+class SavableThreadFailureRuns : public testing::TestWithParam<FailureRunCase> {};
+
+TEST_P(SavableThreadFailureRuns, LogOncePerRunAndRetryEveryPass) {
+  const FailureRunCase& c = GetParam();
+  engine::LogCapture log;
+  RecordingFileInterface file;
+  RecordContainer container;
+  SavableThread thread({kPath}, file, container, std::chrono::milliseconds(0), SavableThread::PassRunner::FrameLoop);
+  thread.StartAutoSave();
+
+  file.FailNext(2, c.unknown);
+  container.times = 1;
+  engine::Engine::RunFrames(2);  // two failures: one error
+  EXPECT_EQ(file.Attempts(), 2);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, c.error), 1);
+  engine::Engine::RunFrame();  // the retry succeeds: one note
+  EXPECT_EQ(file.Writes().size(), 1u);
+  EXPECT_EQ(log.Count(engine::LogLevel::Info, "written again"), 1);
+
+  container.times = 2;
+  engine::Engine::RunFrame();  // an ordinary write after the recovery: no note
+  EXPECT_EQ(file.Writes().size(), 2u);
+  EXPECT_EQ(log.Count(engine::LogLevel::Info, "written again"), 1);
+
+  file.FailNext(3, c.unknown);
+  container.times = 3;
+  engine::Engine::RunFrames(4);  // a second run: its own error, three retries, then its own note
+  EXPECT_EQ(file.Attempts(), 8);
+  EXPECT_EQ(file.Writes().size(), 3u);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, c.error), 2);
+  EXPECT_EQ(log.Count(engine::LogLevel::Info, "written again"), 2);
+  engine::Engine::RunFrame();  // nothing changed since: no write
+  EXPECT_EQ(file.Attempts(), 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, SavableThreadFailureRuns,
+                         testing::Values(FailureRunCase{"StdException", false, "write failed (disk is read-only)"},
+                                         FailureRunCase{"UnknownError", true, "write failed with an unknown error"}),
+                         [](const testing::TestParamInfo<FailureRunCase>& info) { return info.param.name; });
+
+// Dispose of a store whose worker never started neither waits nor writes; of a started store it
+// removes the frame hook (later frames run no pass) and writes what is left once.
+TEST(SavableThreadFrameLoop, DisposeRemovesTheHookOnceAndWritesWhatIsLeft) {
+  RecordingFileInterface file;
+  RecordContainer container;
+  container.times = 1;
+  auto thread = std::make_unique<SavableThread>(SavableContext{kPath}, file, container, std::chrono::hours(1),
+                                                SavableThread::PassRunner::FrameLoop);
+  thread->StartAutoSave();
+  engine::Engine::RunFrame();
+  container.times = 2;
+  thread->Dispose();
+  EXPECT_EQ(file.Writes().size(), 2u);
+  thread->Dispose();
+  thread.reset();
+  container.times = 3;
+  engine::Engine::RunFrames(2);  // a hook left behind would run a pass on the destroyed thread
+  EXPECT_EQ(file.Attempts(), 2);
+}
+
+// Dispose wakes the worker from its pause between passes instead of waiting the pause out: with an
+// hour between passes this returns at once (and would hang for the hour otherwise).
+TEST(SavableThreadWorker, DisposeWakesTheWorkerFromItsPause) {
+  RecordingFileInterface file;
+  RecordContainer container;
+  container.times = 1;
+  SavableThread thread({kPath}, file, container, std::chrono::hours(1));
+  thread.StartAutoSave();
+  ASSERT_TRUE(file.WaitForWrites(1));  // the first pass is done; the worker pauses
+  thread.Dispose();
+  EXPECT_EQ(file.Writes().size(), 1u);
+}
