@@ -18,7 +18,7 @@ std::string ErrnoText(const char* what) { return fmt::format("{}: {}", what, std
 
 // Closes a descriptor when the scope ends, whatever path leaves it.
 struct Fd {
-  int fd = -1;
+  int fd;
   ~Fd() {
     if (fd >= 0) ::close(fd);
   }
@@ -27,8 +27,7 @@ struct Fd {
 }  // namespace
 
 std::vector<std::uint8_t> LocalFileInterface::ReadBytes(const std::string& filePath) {
-  Fd file;
-  file.fd = ::open(filePath.c_str(), O_RDONLY | O_CLOEXEC);
+  const Fd file{::open(filePath.c_str(), O_RDONLY | O_CLOEXEC)};
   if (file.fd < 0) {
     if (errno == ENOENT) return {};
     throw SaveFileError(filePath, -1, ErrnoText("cannot open for reading"));

@@ -1,5 +1,7 @@
 #include "template/savable/savable_api.h"
 
+#include <initializer_list>
+
 #include "template/savable/savable_api_utils.h"
 
 SavableAPI::SavableAPI(SavableContext context, IFileInterface& file, std::chrono::milliseconds passInterval)
@@ -14,18 +16,13 @@ SavableAPI::~SavableAPI() { Dispose(); }
 
 void SavableAPI::Dispose() { _savable.Dispose(); }
 
+// Every table whose id array is absent gets an empty one (after a successful read all exist).
 void SavableAPI::InitValsIfNeed() {
   std::lock_guard lock(_dataMutex);
-  auto init = [](SavableArray<std::uint16_t>& ids) {
-    if (!ids) ids = std::make_shared<std::vector<std::uint16_t>>();
-  };
-  init(_data.IntIds);
-  init(_data.UIntIds);
-  init(_data.LongIds);
-  init(_data.ULongIds);
-  init(_data.FloatIds);
-  init(_data.DoubleIds);
-  init(_data.StringIds);
+  for (SavableArray<std::uint16_t>* ids : {&_data.IntIds, &_data.UIntIds, &_data.LongIds, &_data.ULongIds,
+                                           &_data.FloatIds, &_data.DoubleIds, &_data.StringIds}) {
+    if (!*ids) *ids = std::make_shared<std::vector<std::uint16_t>>();
+  }
 }
 
 // The change is complete (and its lock released) before the counter moves, so a worker that has
