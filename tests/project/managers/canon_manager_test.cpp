@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio.h"
 #include "engine/core/game_object.h"
 #include "engine/core/prefs.h"
 #include "engine/core/reflection.h"
@@ -36,6 +37,13 @@ void DropObject(nlohmann::json& doc, const std::string& name) {
 void MoveObject(nlohmann::json& doc, const std::string& name, const std::vector<float>& position) {
   for (auto& o : doc["objects"])
     if (o.value("name", std::string()) == name) o["transform"] = {{"position", position}};
+}
+
+// One of the effects holder's particle effects, read through its registration.
+engine::ParticleSystem* Effect(DataHandler& handler, const char* name) {
+  const engine::FieldInfo* field = engine::Registry::Get<DataHandler>()->FindField(name);
+  if (field == nullptr) return nullptr;
+  return dynamic_cast<engine::ParticleSystem*>(field->type->getRef(field->Address(handler)));
 }
 
 // First touch dismisses the start panel, second one fires cannon A up and to the left, away from
@@ -103,6 +111,7 @@ class CatchAfterTheLimit : public testing::Test {
     for (int i = 0; i < 600 && run.FrameOf("Lose") < 0; ++i) run.RunFrames(1);
     ASSERT_GT(run.FrameOf("Lose"), 0);
     EXPECT_EQ(manager->_rotateStatus, RotateStatus::CantRotate);
+    EXPECT_TRUE(manager->timeLimitExpired());
   }
   LevelRun run;
   CanonManager* manager = nullptr;
@@ -115,6 +124,7 @@ TEST_F(CatchAfterTheLimit, ACatchInsideTheSecondAfterTheLimitWinsAndUnfreezesAim
   run.RunFrames(120);
   EXPECT_TRUE(run.finishes().empty()) << "the pending loss must be cancelled by the catch";
   EXPECT_EQ(manager->_rotateStatus, RotateStatus::CanRotate);
+  EXPECT_FALSE(manager->timeLimitExpired()) << "the catch came after the limit";
   EXPECT_EQ(manager->_currectCanonController.get(), cannonB);
 }
 
@@ -129,6 +139,21 @@ TEST_F(CatchAfterTheLimit, ACatchAfterTheLossWasAnnouncedLeavesAimingFrozen) {
   EXPECT_EQ(manager->_rotateStatus, RotateStatus::CantRotate) << "aiming came back after the loss was announced";
   EXPECT_TRUE(manager->timeLimitExpired());
   EXPECT_EQ(run.finishes().size(), 1u);
+}
+
+// A terminal contact (finish, lava, border) inside that second freezes aiming for good: a catch
+// after it does not bring aiming back, and the limit's pending loss is stopped with the rest.
+TEST_F(CatchAfterTheLimit, ATerminalContactInsideTheSecondKeepsAimingFrozenThroughALaterCatch) {
+  run.RunFrames(10);
+  manager->StopTimeRoutine();
+  EXPECT_FALSE(manager->timeLimitExpired());
+  run.RunFrames(10);
+  manager->SetNewController(cannonB);
+  run.RunFrames(90);
+  EXPECT_EQ(manager->_rotateStatus, RotateStatus::CantRotate) << "aiming came back after a terminal contact";
+  EXPECT_FALSE(manager->lossAnnounced());
+  EXPECT_TRUE(run.finishes().empty());
+  EXPECT_EQ(run.Count("Lose"), 1);
 }
 
 TEST(LevelPlay, AShotLaunchesFromTheMuzzlePlaysTheMuzzleBlastAndLeavesNoCurrentCannon) {
@@ -146,10 +171,8 @@ TEST(LevelPlay, AShotLaunchesFromTheMuzzlePlaysTheMuzzleBlastAndLeavesNoCurrentC
   auto* projectile = engine::FindObjectOfType<ProjectileController>();
   EXPECT_EQ(projectile->ProjectileStatus, ProjectileStatus::ISFLY);
   EXPECT_GT(projectile->_rigidbody->velocity().magnitude(), 1.0f);
-  // The muzzle blast is the effects holder's "_shootingEffectNuke", read through its registration.
-  const engine::FieldInfo* field = engine::Registry::Get<DataHandler>()->FindField("_shootingEffectNuke");
-  ASSERT_NE(field, nullptr);
-  auto* blast = dynamic_cast<engine::ParticleSystem*>(field->type->getRef(field->Address(*handler)));
+  // The muzzle blast is the effects holder's "_shootingEffectNuke".
+  engine::ParticleSystem* blast = Effect(*handler, "_shootingEffectNuke");
   ASSERT_NE(blast, nullptr);
   EXPECT_TRUE(blast->isPlaying()) << "no muzzle blast at the shot";
   EXPECT_LT(engine::Vector3::Distance(blast->transform()->position(), cannon->ShootingPoint()->position()), 1e-3f);
@@ -493,5 +516,141 @@ TEST(CanonManagerShot, AReleasePulsesTheCannonAndDeafensItsDetectorForHalfASecon
   run.RunFrames(4);  // 0.53 s
   EXPECT_TRUE(detector->_canScan) << "the cannon can catch again half a second after its shot";
   level_run::ExpectNear(a->transform()->localScale(), scale, 1e-3f);
+  EXPECT_EQ(ErrorCount(run), 0) << Errors(run);
+}
+
+// A terminal contact during a flight freezes aiming; a catch after it leaves aiming frozen.
+TEST(CanonManagerCatch, ACatchAfterATerminalContactLeavesAimingFrozen) {
+  LevelRun run;
+  ASSERT_TRUE(run.LoadLevel(1));
+  run.RunFrames(2);
+  auto* manager = engine::FindObjectOfType<CanonManager>();
+  ASSERT_NE(manager, nullptr);
+  manager->_currectCanonController = nullptr;  // in flight
+  manager->StopTimeRoutine();
+  manager->SetNewController(Cannon("Cannon B"));
+  EXPECT_EQ(manager->_rotateStatus, RotateStatus::CantRotate);
+  EXPECT_FALSE(manager->timeLimitExpired());
+}
+
+// A catch without a follow camera, or from a catch detector whose cannon was never set, does not
+// fail.
+TEST(CanonManagerCatch, ACatchWithoutACameraOrWithoutACannonDoesNotFail) {
+  enum class Missing { Camera, Cannon };
+  for (Missing missing : {Missing::Camera, Missing::Cannon}) {
+    SCOPED_TRACE(missing == Missing::Camera ? "no follow camera" : "no catching cannon");
+    LevelRun run;
+    ASSERT_TRUE(run.LoadLevel(1));
+    run.RunFrames(2);
+    auto* manager = engine::FindObjectOfType<CanonManager>();
+    auto* camera = engine::FindObjectOfType<CameraController>();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(camera, nullptr);
+    CanonController* b = Cannon("Cannon B");
+    if (missing == Missing::Camera) manager->_cameraController = nullptr;
+    CanonController* catcher = missing == Missing::Camera ? b : nullptr;
+    const int catches = run.Count("caught the projectile");
+    EXPECT_NO_THROW(manager->SetNewController(catcher));
+    EXPECT_EQ(manager->_currectCanonController.get(), catcher);
+    EXPECT_EQ(run.Count("caught the projectile") - catches, missing == Missing::Camera ? 1 : 0);
+    run.RunFrames(60);
+    EXPECT_EQ(ErrorCount(run), 0) << Errors(run);
+  }
+}
+
+namespace {
+
+// Opens the loopback audio device for one test, so that asked-for sounds take voices.
+struct LoopbackAudio {
+  LoopbackAudio() {
+    engine::AudioOptions o;
+    o.loopback = true;
+    open = engine::Audio::Open(o);
+  }
+  ~LoopbackAudio() { engine::Audio::Close(); }
+  bool open = false;
+};
+
+}  // namespace
+
+TEST(CanonManagerCatch, ACatchSoundsOnce) {
+  LevelRun run;
+  ASSERT_TRUE(run.LoadLevel(1));
+  run.RunFrames(2);
+  LoopbackAudio audio;
+  ASSERT_TRUE(audio.open);
+  run.RunFrames(1);
+  auto* manager = engine::FindObjectOfType<CanonManager>();
+  ASSERT_NE(manager, nullptr);
+  const int before = engine::Audio::voicesInUse();
+  manager->SetNewController(Cannon("Cannon B"));
+  EXPECT_EQ(engine::Audio::voicesInUse(), before + 1);
+}
+
+// The suction: the effect plays at the cannon; the projectile shrinks to half in 0.1 s, moves into
+// the cannon in 0.5 s and grows back in 0.1 s. (Cannon B's detector is deaf here, so no catch
+// mixes in.)
+class Suction : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(run.LoadLevel(1));
+    run.RunFrames(2);
+    manager = engine::FindObjectOfType<CanonManager>();
+    projectile = engine::FindObjectOfType<ProjectileController>();
+    b = Cannon("Cannon B");
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(projectile, nullptr);
+    ASSERT_NE(b, nullptr);
+    b->gameObject()->GetComponentInChildren<ProjectileDetector>()->_canScan = false;
+    start = projectile->transform()->position();
+    ASSERT_GT(engine::Vector3::Distance(start, b->transform()->position()), 1.0f);
+  }
+  LevelRun run;
+  CanonManager* manager = nullptr;
+  ProjectileController* projectile = nullptr;
+  CanonController* b = nullptr;
+  engine::Vector3 start;
+};
+
+TEST_F(Suction, ShrinksMovesIntoTheCannonAndGrowsBack) {
+  auto* handler = engine::FindObjectOfType<DataHandler>();
+  ASSERT_NE(handler, nullptr);
+  engine::ParticleSystem* suck = Effect(*handler, "_suckPS");
+  ASSERT_NE(suck, nullptr);
+  ASSERT_FALSE(suck->isPlaying());
+  const engine::Vector3 full = projectile->StartingScale();
+  manager->AnimateSucking(b);
+  EXPECT_TRUE(suck->isPlaying());
+  level_run::ExpectNear(suck->transform()->position(), b->transform()->position());
+
+  run.RunFrames(8);  // 0.13 s: shrunk, moving
+  level_run::ExpectNear(projectile->transform()->localScale(), full / 2.0f);
+  run.RunFrames(30);  // 0.63 s: in the cannon, growing
+  level_run::ExpectNear(projectile->transform()->position(), b->transform()->position(), 1e-3f);
+  run.RunFrames(10);  // 0.8 s
+  level_run::ExpectNear(projectile->transform()->localScale(), full);
+  level_run::ExpectNear(projectile->transform()->position(), b->transform()->position(), 1e-3f);
+  EXPECT_EQ(ErrorCount(run), 0) << Errors(run);
+}
+
+TEST_F(Suction, WithoutACannonOrAProjectileNothingHappens) {
+  const engine::Vector3 scale = projectile->transform()->localScale();
+  EXPECT_NO_THROW(manager->AnimateSucking(nullptr));
+  manager->_projectileController = nullptr;
+  EXPECT_NO_THROW(manager->AnimateSucking(b));
+  run.RunFrames(60);
+  level_run::ExpectNear(projectile->transform()->position(), start);
+  level_run::ExpectNear(projectile->transform()->localScale(), scale);
+  EXPECT_EQ(ErrorCount(run), 0) << Errors(run);
+}
+
+// A cannon destroyed while the projectile shrinks ends the suction there: the projectile is not
+// moved towards it.
+TEST_F(Suction, ACannonDestroyedDuringTheShrinkEndsTheSuction) {
+  manager->AnimateSucking(b);
+  run.RunFrames(2);
+  engine::Destroy(b->gameObject());
+  run.RunFrames(60);
+  level_run::ExpectNear(projectile->transform()->position(), start);
   EXPECT_EQ(ErrorCount(run), 0) << Errors(run);
 }
