@@ -14,6 +14,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
@@ -126,6 +127,20 @@ TEST(RotatingObstacleInALevel, TurnsAsAngleAtForetells) {
   const Vector3 armAxis = o->transform()->TransformDirection(Vector3(1, 0, 0));
   const float seen = std::fmod(std::atan2(armAxis.y, armAxis.x) * 57.29578f + 360.0f, 360.0f);
   EXPECT_NEAR(seen, o->AngleAt(0), 2.0f);
+}
+
+// The shipped bar has a kinematic body: it turns through the physics step, so its arms move as a
+// solid with the turn rate (and push what they sweep) instead of jumping from angle to angle.
+TEST(RotatingObstacleInALevel, AKinematicBodyTurnsWithTheRateAsAMovingSolid) {
+  level_run::LevelRun run;
+  ASSERT_TRUE(LoadWithObstacle(run, "content/templates/rotating_bar.json", {-5, 14, 0}, -75, 30));
+  run.RunFrames(10);
+  RotatingObstacle* o = Obstacle();
+  ASSERT_NE(o, nullptr);
+  auto* body = o->GetComponent<engine::Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  ASSERT_TRUE(body->isKinematic());
+  EXPECT_NEAR(body->angularVelocity().z, -75.0f * 3.14159265f / 180.0f, 1e-2f);
 }
 
 TEST(RotatingObstacleInALevel, DeflectsTheFlightThatThePredictionDidNotSee) {
