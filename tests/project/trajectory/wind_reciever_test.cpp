@@ -94,6 +94,13 @@ TEST_F(Wind, AZoneWithoutWindAreaIsLoggedOnceAndSkipped) {
   Step(5);
   EXPECT_EQ(log.Count(engine::LogLevel::Error, "has no WindArea"), 1);
   EXPECT_FLOAT_EQ(rb->velocity().x, 0.0f);
+  for (Vector3 p : {Vector3{100, 90, 0}, Vector3{100, 100, 0}}) {  // out and in again
+    rb->transform()->SetPosition(p);
+    rb->SetVelocity(Vector3::zero);
+    Step(3);
+  }
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "has no WindArea"), 1) << "logged again on entering again";
+  EXPECT_FLOAT_EQ(rb->velocity().x, 0.0f);
 }
 
 // The body remembers the zone it entered last and is pushed once per step for every zone it is

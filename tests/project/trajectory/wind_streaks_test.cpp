@@ -175,7 +175,7 @@ TEST_P(StreakZones, CrossTheZoneBoxFromFaceToFaceOnEvenlySpacedLanes) {
   run.RunFrames(1);
   std::vector<float> lanes;
   for (int i = 0; i < c.count; ++i) {
-    float first = 1e9f, last = -1e9f;  // along the wind
+    float first = 1e9f, last = -1e9f, shortest = 1e9f;  // along the wind
     Vector3 entry, exit;
     std::optional<float> lane;
     const float period = (2 * (half.x + half.y) + s->_length) / s->_speed;
@@ -189,6 +189,7 @@ TEST_P(StreakZones, CrossTheZoneBoxFromFaceToFaceOnEvenlySpacedLanes) {
       const Vector3 along = head - tail;
       EXPECT_GE(along.magnitude(), 0.05f - 1e-4f);
       EXPECT_LE(along.magnitude(), s->_length + 1e-3f);
+      shortest = std::min(shortest, along.magnitude());
       EXPECT_GT(Vector3::Dot(along.normalized(), wind), 0.9999f) << "streak " << i << " at " << t;
       const float offset = Vector3::Dot(tail - centre, across);
       if (lane) {
@@ -199,6 +200,7 @@ TEST_P(StreakZones, CrossTheZoneBoxFromFaceToFaceOnEvenlySpacedLanes) {
       if (Vector3::Dot(head, wind) > last) last = Vector3::Dot(head, wind), exit = head;
     }
     ASSERT_TRUE(lane.has_value()) << "streak " << i << " is never drawn";
+    EXPECT_LT(shortest, 0.2f) << "streak " << i << " appears at full length instead of growing out of the face";
     EXPECT_TRUE(OnTheBoxEdge(entry)) << "streak " << i << " starts inside the zone, not at its face";
     EXPECT_TRUE(OnTheBoxEdge(exit)) << "streak " << i << " ends inside the zone, not at its face";
     lanes.push_back(*lane);
@@ -241,7 +243,8 @@ TEST_F(StreakZone, NoWindOrNoZoneDrawsNothing) {
   for (const Case& c : {Case{{"WithoutWindArea", {4, 4, 1}, Vector3::one, {}, {}, 8}, false, false},
                         Case{{"StillAir", {4, 4, 1}, Vector3::one, {}, {0, 0, 0}, 8}, true, false},
                         Case{{"WindStraightIntoTheScreen", {4, 4, 1}, Vector3::one, {}, {0, 0, 1}, 8}, true, false},
-                        Case{{"ZoneScaledToNothing", {0, 0, 0}, std::nullopt, {}, {1, 0, 0}, 8}, true, true}}) {
+                        Case{{"ZoneScaledToNothing", {0, 0, 0}, std::nullopt, {}, {1, 0, 0}, 8}, true, true},
+                        Case{{"NoStreaksWanted", {4, 4, 1}, Vector3::one, {}, {1, 0, 0}, 0}, true, false}}) {
     SCOPED_TRACE(c.zone.name);
     WindStreaks* s = Make(c.zone, c.withArea);
     run.RunFrames(20);
