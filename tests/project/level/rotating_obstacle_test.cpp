@@ -89,6 +89,12 @@ bool LoadWithObstacle(level_run::LevelRun& run, const char* tpl, Vector3 at, flo
   });
 }
 
+// The angle about z, in [0, 360), that the obstacle's local x axis points at in the world.
+float SeenAngle(const RotatingObstacle& o) {
+  const Vector3 axis = o.transform()->TransformDirection(Vector3(1, 0, 0));
+  return std::fmod(std::atan2(axis.y, axis.x) * 57.29578f + 360.0f, 360.0f);
+}
+
 RotatingObstacle* Obstacle() {
   engine::GameObject* o = engine::GameObject::Find("Spinner Under Test");
   return o ? o->GetComponent<RotatingObstacle>() : nullptr;
@@ -124,19 +130,9 @@ TEST(RotatingObstacleInALevel, TurnsAsAngleAtForetells) {
   run.RunFrames(120);
   EXPECT_NEAR(o->AngleAt(0), expected, 75.0f / 50.0f + 1e-3f);
   // The arm's world rotation is that angle about z.
-  const Vector3 armAxis = o->transform()->TransformDirection(Vector3(1, 0, 0));
-  const float seen = std::fmod(std::atan2(armAxis.y, armAxis.x) * 57.29578f + 360.0f, 360.0f);
-  EXPECT_NEAR(seen, o->AngleAt(0), 2.0f);
-}
-
-// The shipped bar has a kinematic body: it turns through the physics step, so its arms move as a
-// solid with the turn rate (and push what they sweep) instead of jumping from angle to angle.
-TEST(RotatingObstacleInALevel, AKinematicBodyTurnsWithTheRateAsAMovingSolid) {
-  level_run::LevelRun run;
-  ASSERT_TRUE(LoadWithObstacle(run, "content/templates/rotating_bar.json", {-5, 14, 0}, -75, 30));
-  run.RunFrames(10);
-  RotatingObstacle* o = Obstacle();
-  ASSERT_NE(o, nullptr);
+  EXPECT_NEAR(SeenAngle(*o), o->AngleAt(0), 2.0f);
+  // The shipped bar has a kinematic body: it turns through the physics step, so its arms move as a
+  // solid with the turn rate (and push what they sweep) instead of jumping from angle to angle.
   auto* body = o->GetComponent<engine::Rigidbody>();
   ASSERT_NE(body, nullptr);
   ASSERT_TRUE(body->isKinematic());
@@ -215,10 +211,8 @@ TEST_F(BuiltObstacle, WithoutABodyItTurnsItsTransform) {
   o->_startAngle = 10;
   Arm(o, {1, 0, 0})->AddComponent<engine::BoxCollider>();
   engine::Engine::RunFrames(60);
-  const Vector3 axis = o->transform()->TransformDirection(Vector3(1, 0, 0));
-  const float seen = std::fmod(std::atan2(axis.y, axis.x) * 57.29578f + 360.0f, 360.0f);
-  EXPECT_NEAR(seen, o->AngleAt(0), 1e-2f);
-  EXPECT_NEAR(seen, 100.0f, 90.0f / 50.0f + 1e-3f);
+  EXPECT_NEAR(SeenAngle(*o), o->AngleAt(0), 1e-2f);
+  EXPECT_NEAR(SeenAngle(*o), 100.0f, 90.0f / 50.0f + 1e-3f);
 }
 
 }  // namespace

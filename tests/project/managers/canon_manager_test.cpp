@@ -95,8 +95,8 @@ TEST(LevelPlay, AFlightNobodyCatchesLosesOnThe301stCheckAndIsAnnouncedOneSecondL
   EXPECT_EQ(manager->_rotateStatus, RotateStatus::CantRotate);
 }
 
-// A flight nobody catches until the limit runs out (level 1 without its border).
-class CatchAfterTheLimit : public testing::Test {
+// Level 1 without its border, played with the tap and the drag that fires cannon A into nothing.
+class CanonManagerAimAndShot : public testing::Test {
  protected:
   void SetUp() override {
     run.SetInput(kFireUpIntoNothing);
@@ -105,6 +105,19 @@ class CatchAfterTheLimit : public testing::Test {
     }));
     manager = engine::FindObjectOfType<CanonManager>();
     ASSERT_NE(manager, nullptr);
+    a = manager->_currectCanonController.get();
+    ASSERT_NE(a, nullptr);
+  }
+  LevelRun run;
+  CanonManager* manager = nullptr;
+  CanonController* a = nullptr;
+};
+
+// A flight nobody catches until the limit runs out (level 1 without its border).
+class CatchAfterTheLimit : public CanonManagerAimAndShot {
+ protected:
+  void SetUp() override {
+    CanonManagerAimAndShot::SetUp();
     engine::GameObject* b = engine::GameObject::Find("Cannon B");
     ASSERT_NE(b, nullptr);
     cannonB = b->GetComponent<CanonController>();
@@ -113,8 +126,6 @@ class CatchAfterTheLimit : public testing::Test {
     EXPECT_EQ(manager->_rotateStatus, RotateStatus::CantRotate);
     EXPECT_TRUE(manager->timeLimitExpired());
   }
-  LevelRun run;
-  CanonManager* manager = nullptr;
   CanonController* cannonB = nullptr;
 };
 
@@ -353,14 +364,8 @@ TEST(CanonManagerInput, TouchesAreNotSeenDuringAFlight) {
   EXPECT_EQ(ErrorCount(run), 0) << Errors(run);
 }
 
-TEST(CanonManagerInput, AFrozenManagerIgnoresTouchesWhileACannonHoldsTheProjectile) {
-  LevelRun run;
-  run.SetInput(kFireUpIntoNothing);
-  ASSERT_TRUE(run.LoadLevel(1));
-  auto* manager = engine::FindObjectOfType<CanonManager>();
-  ASSERT_NE(manager, nullptr);
-  CanonController* a = manager->_currectCanonController.get();
-  ASSERT_NE(a, nullptr);
+
+TEST_F(CanonManagerAimAndShot, AFrozenManagerIgnoresTouchesWhileACannonHoldsTheProjectile) {
   run.RunFrames(10);  // the first tap is counted
   ASSERT_EQ(manager->_mouseClicks, 1);
   const auto before = a->transform()->rotation();
@@ -399,52 +404,6 @@ TEST(CanonManagerInput, WithoutAPointerRecordTheManagerWaits) {
   }
 }
 
-// A catch makes the cannon current, seats the projectile in it and glides the camera to it.
-TEST(CanonManagerCatch, TheCatchingCannonHoldsTheProjectileAndTheCameraGlidesToIt) {
-  LevelRun run;
-  ASSERT_TRUE(run.LoadLevel(1));
-  run.RunFrames(2);
-  auto* manager = engine::FindObjectOfType<CanonManager>();
-  auto* projectile = engine::FindObjectOfType<ProjectileController>();
-  auto* camera = engine::FindObjectOfType<CameraController>();
-  CanonController* b = Cannon("Cannon B");
-  ASSERT_NE(manager, nullptr);
-  ASSERT_NE(projectile, nullptr);
-  ASSERT_NE(camera, nullptr);
-  ASSERT_NE(b, nullptr);
-  projectile->ProjectileStatus = ProjectileStatus::ISFLY;
-  const engine::Vector3 start = camera->transform()->position();
-  const engine::Vector3 end = b->transform()->position() - b->CameraOffset();
-  ASSERT_GT(engine::Vector2::Distance({start.x, start.y}, {end.x, end.y}), 1.0f);
-
-  manager->SetNewController(b);
-  EXPECT_EQ(manager->_currectCanonController.get(), b);
-  EXPECT_EQ(projectile->ProjectileStatus, ProjectileStatus::ISINCANON);
-  level_run::ExpectNear(projectile->transform()->position(), b->transform()->position());
-  EXPECT_EQ(camera->CameraStatus, CameraStatus::LookAtCanon);
-  run.RunFrames(120);
-  const engine::Vector3 now = camera->transform()->position();
-  EXPECT_NEAR(now.x, end.x, 1e-3f);
-  EXPECT_NEAR(now.y, end.y, 1e-3f);
-  EXPECT_FLOAT_EQ(now.z, start.z) << "the glide moves in x-y only";
-  EXPECT_EQ(ErrorCount(run), 0) << Errors(run);
-}
-
-// A catch in a scene whose projectile is gone still hands the turn to the catching cannon.
-TEST(CanonManagerCatch, ACatchWithoutAProjectileStillMakesTheCannonCurrent) {
-  LevelRun run;
-  ASSERT_TRUE(run.LoadLevel(1));
-  run.RunFrames(2);
-  auto* manager = engine::FindObjectOfType<CanonManager>();
-  CanonController* b = Cannon("Cannon B");
-  ASSERT_NE(manager, nullptr);
-  ASSERT_NE(b, nullptr);
-  manager->_projectileController = nullptr;
-  EXPECT_NO_THROW(manager->SetNewController(b));
-  EXPECT_EQ(manager->_currectCanonController.get(), b);
-  EXPECT_NO_THROW(manager->SetProjectileNewPosAndRot());
-}
-
 namespace {
 
 engine::Vector3 Turned(engine::Vector3 v, float degrees) {
@@ -455,14 +414,7 @@ engine::Vector3 Turned(engine::Vector3 v, float degrees) {
 
 // While the pointer is held the cannon turns along the drag from the touch's anchor to the pointer
 // point, the aim ticks follow that direction, and both debug markers show the latest point.
-TEST(CanonManagerAim, ADragTurnsTheCannonAlongItsDirectionFromTheAnchor) {
-  LevelRun run;
-  run.SetInput(kFireUpIntoNothing);
-  ASSERT_TRUE(run.LoadLevel(1));
-  auto* manager = engine::FindObjectOfType<CanonManager>();
-  ASSERT_NE(manager, nullptr);
-  CanonController* a = manager->_currectCanonController.get();
-  ASSERT_NE(a, nullptr);
+TEST_F(CanonManagerAimAndShot, ADragTurnsTheCannonAlongItsDirectionFromTheAnchor) {
   ASSERT_NE(LevelSounds::current(), nullptr);
   run.RunFrames(32);  // inside the second touch's drag
   ASSERT_EQ(manager->_mouseClicks, 2);
@@ -484,16 +436,7 @@ TEST(CanonManagerAim, ADragTurnsTheCannonAlongItsDirectionFromTheAnchor) {
 
 // A release fires along the cannon's direction, starts a fresh aim count, pulses the cannon and
 // keeps its own catch detector deaf for half a second, then lets it catch again.
-TEST(CanonManagerShot, AReleasePulsesTheCannonAndDeafensItsDetectorForHalfASecond) {
-  LevelRun run;
-  run.SetInput(kFireUpIntoNothing);
-  ASSERT_TRUE(run.LoadEditedLevel("content/levels/level1.json", [](nlohmann::json& doc) {
-    DropObject(doc, "LevelBorder");
-  }));
-  auto* manager = engine::FindObjectOfType<CanonManager>();
-  ASSERT_NE(manager, nullptr);
-  CanonController* a = manager->_currectCanonController.get();
-  ASSERT_NE(a, nullptr);
+TEST_F(CanonManagerAimAndShot, AReleasePulsesTheCannonAndDeafensItsDetectorForHalfASecond) {
   auto* detector = a->gameObject()->GetComponentInChildren<ProjectileDetector>();
   ASSERT_NE(detector, nullptr);
   engine::Vector3 scale = a->transform()->localScale();
@@ -519,34 +462,75 @@ TEST(CanonManagerShot, AReleasePulsesTheCannonAndDeafensItsDetectorForHalfASecon
   EXPECT_EQ(ErrorCount(run), 0) << Errors(run);
 }
 
-// A terminal contact during a flight freezes aiming; a catch after it leaves aiming frozen.
-TEST(CanonManagerCatch, ACatchAfterATerminalContactLeavesAimingFrozen) {
+// Level 1 two frames in: cannon A holds the projectile, cannon B waits above it.
+class InLevel1 : public testing::Test {
+ protected:
+  void SetUp() override { Load(); }
+  void Load() {
+    ASSERT_TRUE(run.LoadLevel(1));
+    run.RunFrames(2);
+    manager = engine::FindObjectOfType<CanonManager>();
+    projectile = engine::FindObjectOfType<ProjectileController>();
+    camera = engine::FindObjectOfType<CameraController>();
+    b = Cannon("Cannon B");
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(projectile, nullptr);
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(b, nullptr);
+  }
   LevelRun run;
-  ASSERT_TRUE(run.LoadLevel(1));
-  run.RunFrames(2);
-  auto* manager = engine::FindObjectOfType<CanonManager>();
-  ASSERT_NE(manager, nullptr);
+  CanonManager* manager = nullptr;
+  ProjectileController* projectile = nullptr;
+  CameraController* camera = nullptr;
+  CanonController* b = nullptr;
+};
+
+using CanonManagerCatch = InLevel1;
+
+// A catch makes the cannon current, seats the projectile in it and glides the camera to it.
+TEST_F(CanonManagerCatch, TheCatchingCannonHoldsTheProjectileAndTheCameraGlidesToIt) {
+  projectile->ProjectileStatus = ProjectileStatus::ISFLY;
+  const engine::Vector3 start = camera->transform()->position();
+  const engine::Vector3 end = b->transform()->position() - b->CameraOffset();
+  ASSERT_GT(engine::Vector2::Distance({start.x, start.y}, {end.x, end.y}), 1.0f);
+
+  manager->SetNewController(b);
+  EXPECT_EQ(manager->_currectCanonController.get(), b);
+  EXPECT_EQ(projectile->ProjectileStatus, ProjectileStatus::ISINCANON);
+  level_run::ExpectNear(projectile->transform()->position(), b->transform()->position());
+  EXPECT_EQ(camera->CameraStatus, CameraStatus::LookAtCanon);
+  run.RunFrames(120);
+  const engine::Vector3 now = camera->transform()->position();
+  EXPECT_NEAR(now.x, end.x, 1e-3f);
+  EXPECT_NEAR(now.y, end.y, 1e-3f);
+  EXPECT_FLOAT_EQ(now.z, start.z) << "the glide moves in x-y only";
+  EXPECT_EQ(ErrorCount(run), 0) << Errors(run);
+}
+
+// A catch in a scene whose projectile is gone still hands the turn to the catching cannon.
+TEST_F(CanonManagerCatch, ACatchWithoutAProjectileStillMakesTheCannonCurrent) {
+  manager->_projectileController = nullptr;
+  EXPECT_NO_THROW(manager->SetNewController(b));
+  EXPECT_EQ(manager->_currectCanonController.get(), b);
+  EXPECT_NO_THROW(manager->SetProjectileNewPosAndRot());
+}
+
+// A terminal contact during a flight freezes aiming; a catch after it leaves aiming frozen.
+TEST_F(CanonManagerCatch, ACatchAfterATerminalContactLeavesAimingFrozen) {
   manager->_currectCanonController = nullptr;  // in flight
   manager->StopTimeRoutine();
-  manager->SetNewController(Cannon("Cannon B"));
+  manager->SetNewController(b);
   EXPECT_EQ(manager->_rotateStatus, RotateStatus::CantRotate);
   EXPECT_FALSE(manager->timeLimitExpired());
 }
 
 // A catch without a follow camera, or from a catch detector whose cannon was never set, does not
 // fail.
-TEST(CanonManagerCatch, ACatchWithoutACameraOrWithoutACannonDoesNotFail) {
+TEST_F(CanonManagerCatch, ACatchWithoutACameraOrWithoutACannonDoesNotFail) {
   enum class Missing { Camera, Cannon };
   for (Missing missing : {Missing::Camera, Missing::Cannon}) {
     SCOPED_TRACE(missing == Missing::Camera ? "no follow camera" : "no catching cannon");
-    LevelRun run;
-    ASSERT_TRUE(run.LoadLevel(1));
-    run.RunFrames(2);
-    auto* manager = engine::FindObjectOfType<CanonManager>();
-    auto* camera = engine::FindObjectOfType<CameraController>();
-    ASSERT_NE(manager, nullptr);
-    ASSERT_NE(camera, nullptr);
-    CanonController* b = Cannon("Cannon B");
+    Load();  // a fresh level for each case
     if (missing == Missing::Camera) manager->_cameraController = nullptr;
     CanonController* catcher = missing == Missing::Camera ? b : nullptr;
     const int catches = run.Count("caught the projectile");
@@ -573,42 +557,26 @@ struct LoopbackAudio {
 
 }  // namespace
 
-TEST(CanonManagerCatch, ACatchSoundsOnce) {
-  LevelRun run;
-  ASSERT_TRUE(run.LoadLevel(1));
-  run.RunFrames(2);
+TEST_F(CanonManagerCatch, ACatchSoundsOnce) {
   LoopbackAudio audio;
   ASSERT_TRUE(audio.open);
   run.RunFrames(1);
-  auto* manager = engine::FindObjectOfType<CanonManager>();
-  ASSERT_NE(manager, nullptr);
   const int before = engine::Audio::voicesInUse();
-  manager->SetNewController(Cannon("Cannon B"));
+  manager->SetNewController(b);
   EXPECT_EQ(engine::Audio::voicesInUse(), before + 1);
 }
 
 // The suction: the effect plays at the cannon; the projectile shrinks to half in 0.1 s, moves into
 // the cannon in 0.5 s and grows back in 0.1 s. (Cannon B's detector is deaf here, so no catch
 // mixes in.)
-class Suction : public testing::Test {
+class Suction : public InLevel1 {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(run.LoadLevel(1));
-    run.RunFrames(2);
-    manager = engine::FindObjectOfType<CanonManager>();
-    projectile = engine::FindObjectOfType<ProjectileController>();
-    b = Cannon("Cannon B");
-    ASSERT_NE(manager, nullptr);
-    ASSERT_NE(projectile, nullptr);
-    ASSERT_NE(b, nullptr);
+    InLevel1::SetUp();
     b->gameObject()->GetComponentInChildren<ProjectileDetector>()->_canScan = false;
     start = projectile->transform()->position();
     ASSERT_GT(engine::Vector3::Distance(start, b->transform()->position()), 1.0f);
   }
-  LevelRun run;
-  CanonManager* manager = nullptr;
-  ProjectileController* projectile = nullptr;
-  CanonController* b = nullptr;
   engine::Vector3 start;
 };
 
