@@ -14,6 +14,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/render/renderer.h"
 #include "tests/support/engine_test.h"
@@ -133,6 +134,16 @@ TEST_F(FlagWaveTest, AMissingStripIsSkippedAndTheOthersKeepTheirReach) {
   level_run::ExpectNear(At(3), Expected(Rest(3), 3, 4, 0.6f), 1e-5f);
 }
 
+TEST_F(FlagWaveTest, AFlagWithoutStripsRunsQuietly) {
+  engine::GameObject* bare = engine::GameObject::Create("BareFlag");
+  bare->transform()->SetParent(platform->transform(), false);
+  engine::LogCapture log;
+  auto* empty = bare->AddComponent<FlagWave>();
+  engine::Engine::RunFrames(3);
+  EXPECT_TRUE(empty->_segments.empty());
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
 TEST_F(FlagWaveTest, AStripAddedAfterPlacingStaysWhereItIs) {
   Place();
   engine::GameObject* extra = engine::GameObject::Create("Extra");
@@ -160,11 +171,13 @@ class FlagVisibility : public FlagWaveTest, public testing::WithParamInterface<V
 
 TEST_P(FlagVisibility, OnlyAShownFlagWaves) {
   GetParam().arrange(*this);
+  engine::LogCapture log;
   Place();
   engine::Engine::RunFrames(10);
   bool moved = false;
   for (int i = 0; i < kStrips; ++i) moved = moved || (At(i) - Rest(i)).sqrMagnitude() > 1e-10f;
   EXPECT_EQ(moved, GetParam().waves);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << "a flag that does not wave skips its frames quietly";
 }
 
 INSTANTIATE_TEST_SUITE_P(

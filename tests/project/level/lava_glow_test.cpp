@@ -12,6 +12,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
@@ -121,7 +122,9 @@ TEST_F(LavaGlowTest, AHiddenPoolIsLeftAloneAndItsWaveWaits) {
   LavaGlow* glow = Pool(Vector3(0, 0, 0));
   auto* renderer = glow->GetComponent<engine::Renderer>();
   renderer->SetEnabled(false);
+  engine::LogCapture log;
   engine::Engine::RunFrames(5);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
   EXPECT_FALSE(Overrides(glow).HasVector("_EmissionColor"));
   renderer->SetEnabled(true);
   engine::Engine::RunFrames(2);
@@ -129,9 +132,11 @@ TEST_F(LavaGlowTest, AHiddenPoolIsLeftAloneAndItsWaveWaits) {
 }
 
 TEST_F(LavaGlowTest, WithoutARendererNothingHappens) {
+  engine::LogCapture log;
   auto* glow = engine::GameObject::Create("Bare")->AddComponent<LavaGlow>();
   engine::Engine::RunFrames(3);
   EXPECT_TRUE(glow->enabled());
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
 
 TEST_F(LavaGlowTest, EmbersCoverThePoolsWidth) {

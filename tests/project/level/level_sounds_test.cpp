@@ -73,6 +73,18 @@ TEST_F(LevelSoundsTest, TheLastEnabledTableSoundsAndADisabledOneLetsGo) {
   EXPECT_EQ(LevelSounds::current(), first);
 }
 
+// "Within _coinRun seconds" includes the limit: frames of a quarter second land exactly on it.
+TEST_F(LevelSoundsTest, ACoinExactlyTheRunsLengthAfterTheLastStillRises) {
+  engine::Engine::SetHeadlessFrameTime(0.25);
+  auto* sounds = engine::GameObject::Create("Sounds")->AddComponent<LevelSounds>();
+  sounds->_coinRun = 0.5f;
+  EXPECT_FLOAT_EQ(LevelSounds::PlayCoin(), 1.0f);
+  engine::Engine::RunFrames(2);
+  EXPECT_FLOAT_EQ(LevelSounds::PlayCoin(), std::exp2(1 / 12.0f));
+  engine::Engine::RunFrames(3);
+  EXPECT_FLOAT_EQ(LevelSounds::PlayCoin(), 1.0f) << "three quarters of a second is a pause";
+}
+
 struct AimTurn {
   const char* name;
   float step;     // _aimStep, degrees
@@ -110,6 +122,21 @@ TEST_F(LevelSoundsTest, AStillAimNeverTicks) {
     LevelSounds::Aim(d);
     if (LevelSounds::Aim(d)) ++ticks;
     if (LevelSounds::Aim(d * 3.0f)) ++ticks;
+  }
+  EXPECT_EQ(ticks, 0);
+}
+
+// No turn is wider than half a circle, so a step of a full turn never ticks, not even when the aim
+// swings straight back.
+TEST_F(LevelSoundsTest, AFullTurnStepNeverTicks) {
+  engine::GameObject::Create("Sounds")->AddComponent<LevelSounds>()->_aimStep = 360;
+  int ticks = 0;
+  for (int i = 0; i < 720; ++i) {
+    const engine::Vector3 d(std::cos(i * 0.37f) * (1 + i % 7), std::sin(i * 0.37f) * (1 + i % 5), 0.1f * (i % 3));
+    LevelSounds::AimReleased();
+    LevelSounds::Aim(d);
+    if (LevelSounds::Aim(d * -1.0f)) ++ticks;
+    if (LevelSounds::Aim(d * 2.0f)) ++ticks;
   }
   EXPECT_EQ(ticks, 0);
 }
