@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/core/input.h"
 #include "engine/core/transform.h"
 #include "project/level/basic_camera_controller.h"
 #include "tests/support/level_run.h"
@@ -20,6 +21,7 @@ struct Drag {
   const char* name;
   const char* script;
   Vector3 perSecond;  // motion per second of drag
+  int screenWidth = 0, screenHeight = 0;  // 0: the headless default
 };
 void PrintTo(const Drag& c, std::ostream* os) { *os << c.name; }
 
@@ -28,6 +30,7 @@ class CameraDrag : public testing::TestWithParam<Drag> {};
 TEST_P(CameraDrag, MovesAgainstTheDragAtConstantSpeed) {
   level_run::LevelRun run;
   run.SetInput(GetParam().script);
+  if (GetParam().screenWidth > 0) engine::InputFeed::SetScreenSize(GetParam().screenWidth, GetParam().screenHeight);
   run.RunFrames(1);
   engine::GameObject* cam = engine::GameObject::Create("Cam");
   cam->transform()->SetPosition(Vector3(0, 10, 0));
@@ -52,9 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
              R"({"events": [{"frames": [10, 70], "pointer": "drag", "from": [270, 100], "to": [270, 700]}]})", {0, 0, -1}},
         // The input layer keeps the screen at least one pixel wide and high; the pointer may leave it.
         Drag{"OnePixelWideScreen",
-             R"({"screen": [1, 800], "events": [{"frames": [10, 70], "pointer": "drag", "from": [0, 400], "to": [30, 400]}]})", {-1, 0, 0}},
+             R"({"events": [{"frames": [10, 70], "pointer": "drag", "from": [0, 400], "to": [30, 400]}]})", {-1, 0, 0}, 1, 800},
         Drag{"OnePixelHighScreen",
-             R"({"screen": [540, 1], "events": [{"frames": [10, 70], "pointer": "drag", "from": [270, 0], "to": [270, 30]}]})", {0, 0, -1}},
+             R"({"events": [{"frames": [10, 70], "pointer": "drag", "from": [270, 0], "to": [270, 30]}]})", {0, 0, -1}, 540, 1},
         Drag{"StillPointerStaysPut", R"({"events": [{"frame": 10, "pointer": "down", "x": 200, "y": 200},
                             {"frame": 70, "pointer": "up", "x": 200, "y": 200}]})", {0, 0, 0}}),
     [](const testing::TestParamInfo<Drag>& info) { return std::string(info.param.name); });

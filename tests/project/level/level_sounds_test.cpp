@@ -112,6 +112,17 @@ INSTANTIATE_TEST_SUITE_P(
                     AimTurn{"HalfTurnBack", 4, 180, true}),
     [](const testing::TestParamInfo<AimTurn>& info) { return std::string(info.param.name); });
 
+// A turn of exactly one step is reached: right angles and half turns are exact in float.
+TEST_F(LevelSoundsTest, ATurnOfExactlyOneStepTicks) {
+  auto* sounds = engine::GameObject::Create("Sounds")->AddComponent<LevelSounds>();
+  sounds->_aimStep = 90;
+  LevelSounds::Aim({1, 0, 0});
+  EXPECT_TRUE(LevelSounds::Aim({0, 1, 0}));
+  EXPECT_TRUE(LevelSounds::Aim({-1, 0, 0}));
+  sounds->_aimStep = 180;
+  EXPECT_TRUE(LevelSounds::Aim({1, 0, 0}));
+}
+
 // Rounding must not make a held, still aim tick: the same direction again is no turn at all.
 TEST_F(LevelSoundsTest, AStillAimNeverTicks) {
   engine::GameObject::Create("Sounds")->AddComponent<LevelSounds>();
