@@ -155,6 +155,14 @@ TEST_F(FlagWaveTest, AStripAddedAfterPlacingStaysWhereItIs) {
   level_run::ExpectNear(At(3), Expected(Rest(3), 3, 5, 0.2f), 1e-5f);
 }
 
+TEST_F(FlagWaveTest, AStripTakenOffAfterPlacingStopsWaving) {
+  Place();
+  wave->_segments.pop_back();
+  wave->Pose(0.2f);
+  level_run::ExpectNear(At(3), Rest(3), 1e-6f);
+  level_run::ExpectNear(At(2), Expected(Rest(2), 2, 3, 0.2f), 1e-5f);
+}
+
 // Which frames move the cloth: a flag whose first strip is drawn (or has no renderer at all)
 // waves; the hidden copy (first strip's renderer off) and a flag without a first strip do not.
 struct Visibility {
