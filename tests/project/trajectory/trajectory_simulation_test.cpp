@@ -502,3 +502,31 @@ TEST(PredictionWithoutLine, PredictsWithoutFailing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A level may keep the geometry it hands the prediction inactive (a template of its own, like the
+// reference ball): the copy in the prediction scene is switched on, so the hidden ball still lands.
+TEST(PredictionGeometry, AnInactiveGeometryTemplateStillCollidesInThePrediction) {
+  level_run::LevelRun run;
+  ASSERT_TRUE(run.LoadEditedLevel("content/levels/level1.json", [](nlohmann::json& doc) {
+    for (auto& o : doc["objects"])
+      if (o.value("name", std::string()) == "Geometry") o["active"] = false;
+  }));
+  run.RunFrames(3);
+  auto* sim = engine::FindObjectOfType<TrajectorySimulation>();
+  ASSERT_NE(sim, nullptr);
+  ASSERT_TRUE(sim->_hiddenBallActor);
+  engine::Scene* sub = engine::SceneManager::GetSceneByName("PhysicsScene1");
+  ASSERT_NE(sub, nullptr);
+  ASSERT_EQ(sub->rootCount(), 2);
+  for (engine::GameObject* root : sub->GetRootGameObjects()) EXPECT_TRUE(root->activeInHierarchy()) << root->name();
+  // Dropped from above the left ledge (top at y = 4.3), the ball comes to rest on it.
+  sim->_hiddenBallActor->SetOriginAndVelocity(Vector3(-4, 8, 0), Vector3::zero);
+  sim->OnMove(Vector3(-4, 8, 0));
+  ASSERT_FALSE(sim->points().empty());
+  EXPECT_GT(sim->points().back().y, 4.3f);
+  EXPECT_LT(sim->points().back().y, 5.5f);
+}
+
+}  // namespace
