@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
+#include "engine/render/renderer.h"
 #include "project/trajectory/trajectory_dots_demo.h"
 #include "project/trajectory/trajectory_primitive_controller.h"
 #include "project/trajectory/trajectory_renderer.h"
@@ -36,7 +38,9 @@ struct Wind {
 // A scene with a container, the dots and optionally one wind zone; physics stepped automatically.
 class Dots : public testing::Test {
  protected:
-  void Open(int count, float offset, const Wind* wind = nullptr) {
+  // `edit` changes the config and the renderer as the level file would, before their first frame.
+  using Edit = std::function<void(engine::Scene&, TrajectoryRendererConfig&, TrajectoryRenderer&)>;
+  void Open(int count, float offset, const Wind* wind = nullptr, Edit edit = nullptr) {
     run.SetInput(R"({"events": []})");
     engine::Physics::SetAutoSimulation(true);
     const Wind w = wind != nullptr ? *wind : Wind{};
@@ -49,6 +53,7 @@ class Dots : public testing::Test {
       config->OffsetBetweenPrimitives = offset;
       auto* renderer = root->AddComponent<TrajectoryRenderer>();
       renderer->_trajectoryRendererConfig = config;
+      if (edit) edit(scene, *config, *renderer);
       if (withWind) {
         engine::GameObject* zone = test_support::MakeObject(scene, "Zone");
         zone->SetTag("WindZone");
@@ -201,6 +206,25 @@ TEST_F(Dots, AFlaggedFirstDotStaysAtTheOriginAndTheCorrectionStartsWithDotOne) {
   EXPECT_NEAR(Dot(1).x, 0.1f * 2.0f, 1e-4f);  // c = 0: the full push t x strength
 }
 
+// Only dot 0 lies in the wind: it stays at the origin, and every later dot, none of them in the
+// wind, is corrected.
+TEST_F(Dots, WhenOnlyTheFirstDotIsInWindEveryLaterDotIsCorrected) {
+  const Wind wind{{0, 0, 0}, {0.3f, 0.3f, 0.3f}, {0, 2, 0}, 3};
+  Open(6, 1.0f, &wind);
+  const Vector3 v(4, 1, 0);
+  renderer->ShowTrajectory(Vector3(0, 0, 0), v);
+  std::vector<Vector3> before;
+  for (int i = 0; i < 6; ++i) before.push_back(Dot(i));
+  run.RunFrames(3);
+  for (int i = 0; i < 6; ++i)
+    ASSERT_EQ(renderer->primitivesArray[i]->GetComponent<TrajectoryPrimitiveController>()->InWindZone(), i == 0) << i;
+  renderer->ShowTrajectory(Vector3(0, 0, 0), v);
+  const std::vector<Vector3> expected = Corrected(before, 0, Vector3(0, 0, 0), v, wind.direction, wind.strength);
+  level_run::ExpectNear(Dot(0), Vector3(0, 0, 0));
+  for (int i = 1; i < 6; ++i) level_run::ExpectNear(Dot(i), expected[i], 1e-4f);
+  EXPECT_GT(Dot(3).y - Arc({0, 0, 0}, v, -9.81f, 0.3f).y, 0.3f) << "the correction must show";
+}
+
 TEST_F(Dots, AnArcRunningAlongTheWindGetsNoCorrection) {
   const Wind wind{{0, 0, 0}, {40, 40, 4}, {1, 0, 0}, 2};
   Open(5, 1.0f, &wind);
@@ -210,6 +234,45 @@ TEST_F(Dots, AnArcRunningAlongTheWindGetsNoCorrection) {
   renderer->ShowTrajectory(Vector3(0, 0, 0), Vector3(3, 0, 0));
   for (int i = 0; i < 5; ++i) level_run::ExpectNear(Dot(i), Vector3(0.3f * i, 0, 0), 1e-4f);
 }
+
+// The dots are exactly the configured number, made anew whatever the level gave the array, each
+// with the configured material; none for a count of zero or less.
+struct DotCount {
+  const char* name;
+  int count;
+  int made;
+};
+void PrintTo(const DotCount& c, std::ostream* os) { *os << c.name; }
+
+class DotCounts : public Dots, public testing::WithParamInterface<DotCount> {};
+
+TEST_P(DotCounts, AreTheConfiguredNumberWithTheConfiguredMaterial) {
+  engine::Material material;
+  material.name = "DotMaterial";
+  material.shader = engine::MaterialShader::Unlit;
+  material.color = engine::Color(0.2f, 0.9f, 0.4f, 1);
+  engine::GameObject* stray = nullptr;
+  Open(GetParam().count, 1.0f, nullptr, [&](engine::Scene& scene, TrajectoryRendererConfig& config, TrajectoryRenderer& r) {
+    config.SphereMaterial = material;
+    stray = test_support::MakeObject(scene, "Stray");
+    r.primitivesArray.emplace_back(stray);
+  });
+  ASSERT_EQ(static_cast<int>(renderer->primitivesArray.size()), GetParam().made);
+  ASSERT_NE(renderer->parent(), nullptr);
+  EXPECT_EQ(renderer->parent()->childCount(), GetParam().made);
+  for (const auto& dot : renderer->primitivesArray) {
+    EXPECT_NE(dot.get(), stray);
+    ASSERT_NE(dot->GetComponent<engine::Renderer>(), nullptr);
+    EXPECT_TRUE(dot->GetComponent<engine::Renderer>()->material == material);
+  }
+  renderer->ShowTrajectory(Vector3(0, 0, 0), Vector3(1, 2, 0));
+  level_run::ExpectNear(stray->transform()->position(), Vector3::zero);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, DotCounts,
+                         testing::Values(DotCount{"Three", 3, 3}, DotCount{"One", 1, 1}, DotCount{"Zero", 0, 0},
+                                         DotCount{"Negative", -2, 0}),
+                         [](const testing::TestParamInfo<DotCount>& info) { return std::string(info.param.name); });
 
 TEST(DotsInALevel, ACatchParksTheDots) {
   level_run::LevelRun run;
