@@ -98,23 +98,32 @@ INSTANTIATE_TEST_SUITE_P(
                     Push{"Stopped", false, 3.0f, 0.02f, 0.0f, 3.0f}),
     [](const testing::TestParamInfo<Push>& info) { return std::string(info.param.name); });
 
-// A copy of a ball kept inactive has not been through its creation step: it still finds its body
-// when warped and launched.
-TEST_F(TestBall, ACopyOfAnInactiveBallStillMovesItsBody) {
-  body->gameObject()->SetActive(false);
-  engine::GameObject* copy = engine::Instantiate(*body->gameObject());
-  auto* copyBody = copy->GetComponent<engine::Rigidbody>();
-  auto* copyBall = copy->GetComponent<BallActor>();
-  ASSERT_NE(copyBody, nullptr);
-  ASSERT_NE(copyBall, nullptr);
-  copyBody->SetVelocity({5, 5, 0});
-  copyBall->Warp({2, 3, 0});
-  ExpectNear(copyBody->position(), {2, 3, 0});
-  ExpectNear(copyBody->velocity(), Vector3::zero);
-  copyBall->SetOriginAndVelocity({2, 3, 0}, {1, 0, 0});
-  copyBall->Play(0.0f);
-  EXPECT_TRUE(copyBody->useGravity());
-  ExpectNear(copyBody->velocity(), {1, 0, 0});
+// A ball kept inactive from the start (as levels keep the reference ball) has not been through
+// its creation step, nor has a copy of it: both still find their body when warped and launched.
+TEST_F(TestBall, ABallNeverActiveAndItsCopyStillMoveTheirBodies) {
+  engine::GameObject* kept = engine::GameObject::Create("Kept", body->gameObject()->scene());
+  kept->SetActive(false);
+  kept->AddComponent<engine::SphereCollider>()->SetRadius(0.25f);
+  kept->AddComponent<engine::Rigidbody>();
+  kept->AddComponent<BallActor>();
+  engine::GameObject* copy = engine::Instantiate(*kept);
+  for (engine::GameObject* o : {kept, copy}) {
+    SCOPED_TRACE(o->name());
+    auto* b = o->GetComponent<engine::Rigidbody>();
+    auto* actor = o->GetComponent<BallActor>();
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(actor, nullptr);
+    b->SetVelocity({5, 5, 0});
+    actor->Warp({2, 3, 0});
+    ExpectNear(b->position(), {2, 3, 0});
+    ExpectNear(b->velocity(), Vector3::zero);
+    actor->SetOriginAndVelocity({2, 3, 0}, {1, 0, 0});
+    actor->Play(0.0f);
+    EXPECT_TRUE(b->useGravity());
+    ExpectNear(b->velocity(), {1, 0, 0});
+    actor->Stop();
+    EXPECT_FALSE(b->useGravity());
+  }
 }
 
 // Without a body the ball is only its object: a warp moves the object.
