@@ -235,8 +235,19 @@ TEST_F(Dots, AnArcRunningAlongTheWindGetsNoCorrection) {
   for (int i = 0; i < 5; ++i) level_run::ExpectNear(Dot(i), Vector3(0.3f * i, 0, 0), 1e-4f);
 }
 
+// Counts, after the first frame's updates (before that frame is drawn), the dots that take part in
+// the level: active ones.
+class ActiveDotProbe : public engine::Component {
+ public:
+  int seen = -1;
+  void LateUpdate() override {
+    if (seen < 0) seen = static_cast<int>(engine::FindObjectsByType<TrajectoryPrimitiveController>(false).size());
+  }
+};
+
 // The dots are exactly the configured number, made anew whatever the level gave the array, each
-// with the configured material; none for a count of zero or less.
+// with the configured material; none for a count of zero or less. The template they are copied
+// from never takes part: it is not drawn or stepped in the frame that makes the dots.
 struct DotCount {
   const char* name;
   int count;
@@ -252,12 +263,15 @@ TEST_P(DotCounts, AreTheConfiguredNumberWithTheConfiguredMaterial) {
   material.shader = engine::MaterialShader::Unlit;
   material.color = engine::Color(0.2f, 0.9f, 0.4f, 1);
   engine::GameObject* stray = nullptr;
+  ActiveDotProbe* probe = nullptr;
   Open(GetParam().count, 1.0f, nullptr, [&](engine::Scene& scene, TrajectoryRendererConfig& config, TrajectoryRenderer& r) {
     config.SphereMaterial = material;
     stray = test_support::MakeObject(scene, "Stray");
     r.primitivesArray.emplace_back(stray);
+    probe = test_support::MakeObject(scene, "Probe")->AddComponent<ActiveDotProbe>();
   });
   ASSERT_EQ(static_cast<int>(renderer->primitivesArray.size()), GetParam().made);
+  EXPECT_EQ(probe->seen, GetParam().made) << "only the dots are out, not their template";
   ASSERT_NE(renderer->parent(), nullptr);
   EXPECT_EQ(renderer->parent()->childCount(), GetParam().made);
   for (const auto& dot : renderer->primitivesArray) {
@@ -300,6 +314,27 @@ TEST(DotsInALevel, ACatchParksTheDots) {
 }  // namespace
 
 namespace {
+
+// Asked to place dots before its first frame, a renderer without a config leaves alone whatever
+// the level put in its array.
+TEST(DotsWithoutConfig, PlaceNothingBeforeTheFirstFrame) {
+  level_run::LevelRun run;
+  run.SetInput(R"({"events": []})");
+  test_support::UseScenes({[](engine::Scene& scene) {
+    engine::GameObject* root = test_support::MakeObject(scene, "SystemRoot");
+    root->AddComponent<MonoDI>();
+    auto* renderer = root->AddComponent<TrajectoryRenderer>();
+    engine::GameObject* given = test_support::MakeObject(scene, "Given");
+    given->transform()->SetPosition(Vector3(5, 6, 7));
+    renderer->primitivesArray.emplace_back(given);
+  }});
+  ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate(0));
+  auto* renderer = engine::FindObjectOfType<TrajectoryRenderer>();
+  ASSERT_NE(renderer, nullptr);
+  ASSERT_EQ(renderer->primitivesArray.size(), 1u);
+  EXPECT_NO_THROW(renderer->ShowTrajectory(Vector3(0, 0, 0), Vector3(1, 1, 0)));
+  level_run::ExpectNear(engine::GameObject::Find("Given")->transform()->position(), Vector3(5, 6, 7));
+}
 
 TEST(DotsWithoutConfig, AreNotMadeAndTheMissingReferenceIsNamed) {
   level_run::LevelRun run;
