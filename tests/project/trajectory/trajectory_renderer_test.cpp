@@ -71,6 +71,15 @@ class Dots : public testing::Test {
     ASSERT_NE(renderer, nullptr);
   }
   Vector3 Dot(int i) const { return renderer->primitivesArray[static_cast<std::size_t>(i)]->transform()->position(); }
+  // Shows the arc, then lets a few physics steps set the dots' wind flags; returns where the dots
+  // were placed (the positions the next ShowTrajectory corrects from).
+  std::vector<Vector3> ShowAndSettle(Vector3 origin, Vector3 velocity) {
+    renderer->ShowTrajectory(origin, velocity);
+    std::vector<Vector3> placed;
+    for (int i = 0; i < static_cast<int>(renderer->primitivesArray.size()); ++i) placed.push_back(Dot(i));
+    run.RunFrames(3);  // the flags follow the physics steps
+    return placed;
+  }
   void TearDown() override { engine::Physics::SetGravity(Vector3(0, -9.81f, 0)); }
 
   level_run::LevelRun run;
@@ -177,10 +186,7 @@ TEST_F(Dots, FromTheFirstDotInWindOnEveryDotIsPushedAcrossTheArc) {
   const Wind wind{{6, 0, 0}, {10, 20, 4}, {0, 2, 0}, 3};
   Open(8, 1.0f, &wind);
   const Vector3 v(4, 1, 0);
-  renderer->ShowTrajectory(Vector3(0, 0, 0), v);
-  std::vector<Vector3> before;
-  for (int i = 0; i < 8; ++i) before.push_back(Dot(i));
-  run.RunFrames(3);  // the flags follow the physics steps
+  const std::vector<Vector3> before = ShowAndSettle(Vector3(0, 0, 0), v);
   for (int i = 0; i < 8; ++i) {
     const bool inWind = before[i].x > 1.0f;
     EXPECT_EQ(renderer->primitivesArray[i]->GetComponent<TrajectoryPrimitiveController>()->InWindZone(), inWind) << i;
@@ -195,10 +201,7 @@ TEST_F(Dots, AFlaggedFirstDotStaysAtTheOriginAndTheCorrectionStartsWithDotOne) {
   const Wind wind{{0, 0, 0}, {40, 40, 4}, {1, 0, 0}, 2};
   Open(5, 1.0f, &wind);
   const Vector3 v(0, 5, 0);  // straight up: across the wind everywhere
-  renderer->ShowTrajectory(Vector3(0, 0, 0), v);
-  std::vector<Vector3> before;
-  for (int i = 0; i < 5; ++i) before.push_back(Dot(i));
-  run.RunFrames(3);
+  const std::vector<Vector3> before = ShowAndSettle(Vector3(0, 0, 0), v);
   renderer->ShowTrajectory(Vector3(0, 0, 0), v);
   level_run::ExpectNear(Dot(0), Vector3(0, 0, 0));
   const std::vector<Vector3> expected = Corrected(before, 0, Vector3(0, 0, 0), v, wind.direction, wind.strength);
@@ -212,10 +215,7 @@ TEST_F(Dots, WhenOnlyTheFirstDotIsInWindEveryLaterDotIsCorrected) {
   const Wind wind{{0, 0, 0}, {0.3f, 0.3f, 0.3f}, {0, 2, 0}, 3};
   Open(6, 1.0f, &wind);
   const Vector3 v(4, 1, 0);
-  renderer->ShowTrajectory(Vector3(0, 0, 0), v);
-  std::vector<Vector3> before;
-  for (int i = 0; i < 6; ++i) before.push_back(Dot(i));
-  run.RunFrames(3);
+  const std::vector<Vector3> before = ShowAndSettle(Vector3(0, 0, 0), v);
   for (int i = 0; i < 6; ++i)
     ASSERT_EQ(renderer->primitivesArray[i]->GetComponent<TrajectoryPrimitiveController>()->InWindZone(), i == 0) << i;
   renderer->ShowTrajectory(Vector3(0, 0, 0), v);
@@ -315,20 +315,30 @@ TEST(DotsInALevel, ACatchParksTheDots) {
 
 namespace {
 
+// A scene whose dot renderer has no config; `edit` fills in what the level gives it.
+class DotsWithoutConfig : public testing::Test {
+ protected:
+  void Open(std::function<void(engine::Scene&, TrajectoryRenderer&)> edit = nullptr) {
+    run.SetInput(R"({"events": []})");
+    test_support::UseScenes({[edit](engine::Scene& scene) {
+      engine::GameObject* root = test_support::MakeObject(scene, "SystemRoot");
+      root->AddComponent<MonoDI>();
+      auto* renderer = root->AddComponent<TrajectoryRenderer>();
+      if (edit) edit(scene, *renderer);
+    }});
+    ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate(0));
+  }
+  level_run::LevelRun run;
+};
+
 // Asked to place dots before its first frame, a renderer without a config leaves alone whatever
 // the level put in its array.
-TEST(DotsWithoutConfig, PlaceNothingBeforeTheFirstFrame) {
-  level_run::LevelRun run;
-  run.SetInput(R"({"events": []})");
-  test_support::UseScenes({[](engine::Scene& scene) {
-    engine::GameObject* root = test_support::MakeObject(scene, "SystemRoot");
-    root->AddComponent<MonoDI>();
-    auto* renderer = root->AddComponent<TrajectoryRenderer>();
+TEST_F(DotsWithoutConfig, PlaceNothingBeforeTheFirstFrame) {
+  Open([](engine::Scene& scene, TrajectoryRenderer& renderer) {
     engine::GameObject* given = test_support::MakeObject(scene, "Given");
     given->transform()->SetPosition(Vector3(5, 6, 7));
-    renderer->primitivesArray.emplace_back(given);
-  }});
-  ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate(0));
+    renderer.primitivesArray.emplace_back(given);
+  });
   auto* renderer = engine::FindObjectOfType<TrajectoryRenderer>();
   ASSERT_NE(renderer, nullptr);
   ASSERT_EQ(renderer->primitivesArray.size(), 1u);
@@ -336,15 +346,8 @@ TEST(DotsWithoutConfig, PlaceNothingBeforeTheFirstFrame) {
   level_run::ExpectNear(engine::GameObject::Find("Given")->transform()->position(), Vector3(5, 6, 7));
 }
 
-TEST(DotsWithoutConfig, AreNotMadeAndTheMissingReferenceIsNamed) {
-  level_run::LevelRun run;
-  run.SetInput(R"({"events": []})");
-  test_support::UseScenes({[](engine::Scene& scene) {
-    engine::GameObject* root = test_support::MakeObject(scene, "SystemRoot");
-    root->AddComponent<MonoDI>();
-    root->AddComponent<TrajectoryRenderer>();
-  }});
-  ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate(0));
+TEST_F(DotsWithoutConfig, AreNotMadeAndTheMissingReferenceIsNamed) {
+  Open();
   run.RunFrames(2);
   auto* renderer = engine::FindObjectOfType<TrajectoryRenderer>();
   EXPECT_TRUE(renderer->primitivesArray.empty());

@@ -464,13 +464,7 @@ TEST(PredictionReferenceBall, StartsTwoUpAndEachAimMovesItAlongTheAim) {
 
 // The level's physics is stepped by the prediction, and each step also drives the reference ball's
 // forward push.
-TEST(PredictionReferenceBall, EveryLevelStepDrivesTheReferenceBall) {
-  level_run::LevelRun run;
-  ASSERT_TRUE(run.LoadLevel(1));
-  run.RunFrames(3);
-  auto* sim = engine::FindObjectOfType<TrajectorySimulation>();
-  ASSERT_NE(sim, nullptr);
-  ASSERT_TRUE(sim->_ballActor);
+TEST_F(PredictionInLevel, EveryLevelStepDrivesTheReferenceBall) {
   engine::PhysicsWorld& level = engine::Physics::GetWorld(*sim->gameObject()->scene());
   sim->_ballActor->Play(1.0f);
   const std::int64_t before = level.stepCount();
