@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -158,6 +159,57 @@ TEST_F(Camera, AGlideMovesAtItsSpeedAndEndsWithinATenthOfTheEndPoint) {
   run.RunFrames(30);
   EXPECT_FLOAT_EQ(camera->transform()->position().x, 10);
   EXPECT_EQ(camera->routineCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The whole path of a glide, frame by frame: Δt x speed a frame along the line, the last step
+// landing on the end point, never a jump from further away.
+TEST_F(Camera, AGlidesPathStepsAtItsSpeedUpToTheEndPoint) {
+  camera->transform()->SetPosition({0, 0, -22});
+  // 4.2 units away along (0.6, 0.8): five steps of 5/6 and a last short one that lands.
+  target->SetPosition({2.52f, 3.36f, 0});
+  camera->UpdatePosition(target, {0, 0, 22});
+  const float step = 50.0f / 60.0f;
+  const Vector3 first = camera->transform()->position();
+  EXPECT_NEAR(Vector3(first.x, first.y, 0).magnitude(), step, 1e-4f) << "the first step is taken at once";
+  for (int frame = 1; frame <= 8; ++frame) {
+    run.RunFrames(1);
+    const Vector3 p = camera->transform()->position();
+    const float expected = std::min(4.2f, step * static_cast<float>(frame + 1));
+    EXPECT_NEAR(p.x, 0.6f * expected, 1e-3f) << "frame " << frame;
+    EXPECT_NEAR(p.y, 0.8f * expected, 1e-3f) << "frame " << frame;
+    EXPECT_FLOAT_EQ(p.z, -22);
+  }
+  EXPECT_EQ(camera->routineCount(), 0);
+}
+
+TEST_F(Camera, AGlideThatStartsWithinATenthLandsExactlyOnTheEndPoint) {
+  camera->transform()->SetPosition({2.05f, 1.0f, -22});
+  target->SetPosition({2, 1, 0});
+  camera->UpdatePosition(target, {0, 0, 22});
+  run.RunFrames(1);
+  EXPECT_FLOAT_EQ(camera->transform()->position().x, 2);
+  EXPECT_FLOAT_EQ(camera->transform()->position().y, 1);
+  EXPECT_FLOAT_EQ(camera->transform()->position().z, -22);
+}
+
+// A win stops what the camera was doing: a glide under way and a lava freeze both give way to
+// the follow and the dolly.
+TEST_F(Camera, AWinStopsAGlideAndALavaFreeze) {
+  camera->transform()->SetPosition({0, 0, -22});
+  target->SetPosition({40, 0, 0});
+  camera->UpdatePosition(target, {0, 0, 22});
+  camera->OnDeathLookAtOnePoint();
+  camera->GetCloseToProjectile();
+  EXPECT_EQ(camera->routineCount(), 1) << "only the win's wait runs";
+  camera->_projectileRoot = nullptr;  // nothing to follow: the camera may only move by a glide
+  const float x = camera->transform()->position().x;
+  run.RunFrames(30);
+  EXPECT_FLOAT_EQ(camera->transform()->position().x, x) << "the glide was stopped";
+  EXPECT_EQ(camera->CameraStatus, CameraStatus::LookAtProjectile) << "no lava freeze";
 }
 
 }  // namespace
