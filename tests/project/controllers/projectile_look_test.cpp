@@ -195,9 +195,18 @@ INSTANTIATE_TEST_SUITE_P(Gaps, LookAtFinish,
                                          FinishGap{0.8f, false}));
 
 TEST_F(Look, WithoutATaggedFinishPlatformTheLookStaysOnTheProjectilesCentre) {
-  engine::FindWithTag("FinishPlatform")->SetTag("Untagged");
+  engine::GameObject* platform = engine::FindWithTag("FinishPlatform");
+  const auto* box = platform->GetComponent<engine::BoxCollider>();
+  const float top = platform->transform()->position().y +
+                    (box->center().y + box->size().y * 0.5f) * platform->transform()->lossyScale().y;
+  // Close above the platform, where a tagged one would settle the look onto its top.
+  projectile->SetPosition(platform->transform()->position(), platform->transform()->localScale());
+  const Vector3 centre(platform->transform()->position().x, top + 0.5f * look->transform()->lossyScale().y + 0.1f, 0);
+  projectile->_rigidbody->SetPosition(centre);
+  run.RunFrames(1);
+  // The level and its hidden prediction copy both tag a finish platform.
+  for (engine::GameObject* o; (o = engine::FindWithTag("FinishPlatform")) != nullptr;) o->SetTag("Untagged");
   projectile->EnableFinishAnimation();
-  const Vector3 centre = projectile->transform()->position();
   for (int frame = 1; frame <= 10; ++frame) {
     run.RunFrames(1);
     ExpectNear(look->transform()->position(), centre);
