@@ -143,4 +143,23 @@ TEST(CanonLook, TheHaloPulsesInWidthAndOpacityAtTheStatesOwnStrength) {
   }
 }
 
+// Another effect's per-renderer property on the halo (here an opacity factor) outlives the pulse,
+// which changes only the colour.
+TEST(CanonLook, ThePulseKeepsTheHalosOtherRendererProperties) {
+  level_run::LevelRun run;
+  ASSERT_TRUE(run.LoadLevel(1));
+  run.RunFrames(4);
+  engine::Renderer* halo = HaloOf("Cannon A");
+  engine::MaterialOverrides block;
+  halo->GetPropertyBlock(block);
+  block.SetFloat("_Alpha", 0.5f);
+  halo->SetPropertyBlock(block);
+  run.RunFrames(3);
+  engine::MaterialOverrides shown;
+  halo->GetPropertyBlock(shown);
+  EXPECT_TRUE(shown.HasFloat("_Alpha"));
+  EXPECT_FLOAT_EQ(shown.GetFloat("_Alpha"), 0.5f);
+  EXPECT_TRUE(shown.HasVector("_Color"));
+}
+
 }  // namespace
