@@ -212,4 +212,23 @@ TEST_F(Camera, AWinStopsAGlideAndALavaFreeze) {
   EXPECT_EQ(camera->CameraStatus, CameraStatus::LookAtProjectile) << "no lava freeze";
 }
 
+// The close-up stops only once the camera is nearer than five units to the point above the
+// projectile: exactly five still takes a step.
+TEST_F(Camera, TheCloseUpStepsAtExactlyFiveUnitsAndStopsInsideThem) {
+  camera->StopAllRoutines();  // no glide of the level start
+  target->SetPosition({0, 0, 0});
+  camera->_projectileRoot = target;
+  camera->CameraStatus = CameraStatus::LookClose;
+  const float step = 50.0f * 0.125f / 60.0f;
+  struct Start {
+    float z;
+    bool steps;
+  };
+  for (const Start s : {Start{-5.0f, true}, Start{-4.99f, false}, Start{-5.2f, true}}) {
+    camera->transform()->SetPosition({0, 2, s.z});  // level with the point above the projectile
+    run.RunFrames(1);
+    EXPECT_NEAR(camera->transform()->position().z, s.steps ? s.z + step : s.z, 1e-5f) << "from z = " << s.z;
+  }
+}
+
 }  // namespace

@@ -7,9 +7,11 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
@@ -140,6 +142,24 @@ TEST(LevelIntroGlide, WithoutAFinishPlatformTheCameraStaysWhereItWasPlaced) {
   run.RunFrames(1);
   EXPECT_FALSE(engine::Camera::main()->GetComponent<LevelIntroGlide>()->isGliding());
   ExpectNear(CameraPosition(), kPlaced);
+}
+
+// What another component sees of the camera on the level's first frame: the opening shot is in
+// place from its start on, before any frame update reads the camera.
+struct CameraProbe : engine::Component {
+  std::vector<Vector3> seen;
+  void Update() override { seen.push_back(CameraPosition()); }
+};
+
+TEST(LevelIntroGlide, TheFirstFramesUpdatesAlreadySeeTheFinish) {
+  level_run::LevelRun run;
+  ASSERT_TRUE(run.LoadLevel(1));
+  auto* probe = engine::GameObject::Create("Probe")->AddComponent<CameraProbe>();
+  run.RunFrames(1);
+  const Vector3 finish = engine::FindWithTag("FinishPlatform")->transform()->position();
+  ASSERT_EQ(probe->seen.size(), 1u);
+  EXPECT_NEAR(probe->seen[0].x, finish.x, 1e-4f);
+  EXPECT_NEAR(probe->seen[0].y, finish.y + 1.5f, 1e-4f);
 }
 
 }  // namespace
