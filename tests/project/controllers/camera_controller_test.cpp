@@ -165,25 +165,29 @@ TEST_F(Camera, AGlideMovesAtItsSpeedAndEndsWithinATenthOfTheEndPoint) {
 
 namespace {
 
-// The whole path of a glide, frame by frame: Δt x speed a frame along the line, the last step
-// landing on the end point, never a jump from further away.
+// The whole path of a glide, frame by frame: Δt x speed a frame along the line, never a jump
+// from further away, and a last short step that lands on the end point (4.5 units: five steps of
+// 5/6 leave a third; 4.2: they leave less than the tenth at which the glide ends).
 TEST_F(Camera, AGlidesPathStepsAtItsSpeedUpToTheEndPoint) {
-  camera->transform()->SetPosition({0, 0, -22});
-  // 4.2 units away along (0.6, 0.8): five steps of 5/6 and a last short one that lands.
-  target->SetPosition({2.52f, 3.36f, 0});
-  camera->UpdatePosition(target, {0, 0, 22});
-  const float step = 50.0f / 60.0f;
-  const Vector3 first = camera->transform()->position();
-  EXPECT_NEAR(Vector3(first.x, first.y, 0).magnitude(), step, 1e-4f) << "the first step is taken at once";
-  for (int frame = 1; frame <= 8; ++frame) {
-    run.RunFrames(1);
-    const Vector3 p = camera->transform()->position();
-    const float expected = std::min(4.2f, step * static_cast<float>(frame + 1));
-    EXPECT_NEAR(p.x, 0.6f * expected, 1e-3f) << "frame " << frame;
-    EXPECT_NEAR(p.y, 0.8f * expected, 1e-3f) << "frame " << frame;
-    EXPECT_FLOAT_EQ(p.z, -22);
+  for (const float distance : {4.2f, 4.5f}) {
+    SCOPED_TRACE(distance);
+    camera->StopAllRoutines();
+    camera->transform()->SetPosition({0, 0, -22});
+    target->SetPosition({0.6f * distance, 0.8f * distance, 0});
+    camera->UpdatePosition(target, {0, 0, 22});
+    const float step = 50.0f / 60.0f;
+    const Vector3 first = camera->transform()->position();
+    EXPECT_NEAR(Vector3(first.x, first.y, 0).magnitude(), step, 1e-4f) << "the first step is taken at once";
+    for (int frame = 1; frame <= 8; ++frame) {
+      run.RunFrames(1);
+      const Vector3 p = camera->transform()->position();
+      const float expected = std::min(distance, step * static_cast<float>(frame + 1));
+      EXPECT_NEAR(p.x, 0.6f * expected, 1e-3f) << "frame " << frame;
+      EXPECT_NEAR(p.y, 0.8f * expected, 1e-3f) << "frame " << frame;
+      EXPECT_FLOAT_EQ(p.z, -22);
+    }
+    EXPECT_EQ(camera->routineCount(), 0);
   }
-  EXPECT_EQ(camera->routineCount(), 0);
 }
 
 TEST_F(Camera, AGlideThatStartsWithinATenthLandsExactlyOnTheEndPoint) {
