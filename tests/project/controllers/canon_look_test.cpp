@@ -90,6 +90,21 @@ TEST(CanonLook, AfterLavaNoCannonIsNext) {
   EXPECT_FALSE(HaloOf("Cannon B")->enabled());
 }
 
+TEST(CanonLook, ALavaFallInFlightPutsOutTheNextCannon) {
+  level_run::LevelRun run;
+  run.SetInputFile("tests/data/levels/level1_win.json");
+  ASSERT_TRUE(run.LoadLevel(1));
+  for (int f = 0; f < 400 && run.Count("shot from") < 1; ++f) run.RunFrames(1);
+  run.RunFrames(2);
+  ASSERT_EQ(StateOf("Cannon B"), CanonLookState::Next);
+  engine::FindObjectOfType<ProjectileController>()->StopProjectile();
+  run.RunFrames(1);
+  EXPECT_EQ(StateOf("Cannon A"), CanonLookState::Used);
+  EXPECT_EQ(StateOf("Cannon B"), CanonLookState::Idle);
+  EXPECT_EQ(StateOf("Cannon C"), CanonLookState::Idle);
+  EXPECT_FALSE(HaloOf("Cannon B")->enabled());
+}
+
 // Two cannons at the same distance from the holder are both the next one to reach.
 TEST(CanonLook, CannonsTiedForNearestAreBothNext) {
   level_run::LevelRun run;
