@@ -77,32 +77,25 @@ TEST(CanonLook, TheNextCannonStaysLitInFlightAndOnlyHolderAndNextShowAHalo) {
   expectLit("Cannon C", false);
 }
 
+// Lava ends the chain: whether the character fell in flight (no cannon holds it) or while seated,
+// the cannon it was in is used and no cannon is next.
 TEST(CanonLook, AfterLavaNoCannonIsNext) {
-  level_run::LevelRun run;
-  ASSERT_TRUE(run.LoadLevel(1));
-  run.RunFrames(4);
-  ASSERT_EQ(StateOf("Cannon B"), CanonLookState::Next);
-  engine::FindObjectOfType<ProjectileController>()->StopProjectile();
-  run.RunFrames(1);
-  EXPECT_EQ(StateOf("Cannon A"), CanonLookState::Used);
-  EXPECT_EQ(StateOf("Cannon B"), CanonLookState::Idle);
-  EXPECT_EQ(StateOf("Cannon C"), CanonLookState::Idle);
-  EXPECT_FALSE(HaloOf("Cannon B")->enabled());
-}
-
-TEST(CanonLook, ALavaFallInFlightPutsOutTheNextCannon) {
-  level_run::LevelRun run;
-  run.SetInputFile("tests/data/levels/level1_win.json");
-  ASSERT_TRUE(run.LoadLevel(1));
-  for (int f = 0; f < 400 && run.Count("shot from") < 1; ++f) run.RunFrames(1);
-  run.RunFrames(2);
-  ASSERT_EQ(StateOf("Cannon B"), CanonLookState::Next);
-  engine::FindObjectOfType<ProjectileController>()->StopProjectile();
-  run.RunFrames(1);
-  EXPECT_EQ(StateOf("Cannon A"), CanonLookState::Used);
-  EXPECT_EQ(StateOf("Cannon B"), CanonLookState::Idle);
-  EXPECT_EQ(StateOf("Cannon C"), CanonLookState::Idle);
-  EXPECT_FALSE(HaloOf("Cannon B")->enabled());
+  for (const bool inFlight : {false, true}) {
+    SCOPED_TRACE(inFlight ? "in flight" : "seated");
+    level_run::LevelRun run;
+    if (inFlight) run.SetInputFile("tests/data/levels/level1_win.json");
+    ASSERT_TRUE(run.LoadLevel(1));
+    run.RunFrames(4);
+    for (int f = 0; inFlight && f < 400 && run.Count("shot from") < 1; ++f) run.RunFrames(1);
+    run.RunFrames(2);
+    ASSERT_EQ(StateOf("Cannon B"), CanonLookState::Next);
+    engine::FindObjectOfType<ProjectileController>()->StopProjectile();
+    run.RunFrames(1);
+    EXPECT_EQ(StateOf("Cannon A"), CanonLookState::Used);
+    EXPECT_EQ(StateOf("Cannon B"), CanonLookState::Idle);
+    EXPECT_EQ(StateOf("Cannon C"), CanonLookState::Idle);
+    EXPECT_FALSE(HaloOf("Cannon B")->enabled());
+  }
 }
 
 // Two cannons at the same distance from the holder are both the next one to reach.
