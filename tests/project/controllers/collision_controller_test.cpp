@@ -19,7 +19,10 @@
 #include "project/controllers/projectile_controller.h"
 #include "project/controllers/projectile_detector.h"
 #include "project/managers/canon_manager.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/time.h"
+#include "project/level/level_sounds.h"
 #include "tests/support/level_run.h"
 
 using engine::Quaternion;
@@ -180,5 +183,55 @@ TEST(ContactRules, EveryRowOfTheTableHasACaseAndNoTagHasTwoRows) {
   EXPECT_EQ(tags, cased);
   EXPECT_EQ(CollisionController::RuleFor("Untagged"), nullptr);
 }
+
+// The bounce sound: a solid without a rule of its own (a platform) or an obstacle is bounced off
+// with the bounce cue; landing on the finish platform and falling into lava have their own sounds
+// instead. The sounds are rendered on the loopback device and every cue but the bounce is taken out
+// of the level's sound table, so each voice asked for during the fall is a bounce.
+struct BounceCase {
+  const char* tag;
+  int bounces;
+};
+void PrintTo(const BounceCase& c, std::ostream* os) { *os << c.tag; }
+
+class BounceSound : public RulesInLevel, public testing::WithParamInterface<BounceCase> {
+ protected:
+  void SetUp() override {
+    RulesInLevel::SetUp();
+    engine::AudioOptions o;
+    o.loopback = true;
+    ASSERT_TRUE(engine::Audio::Open(o));
+    LevelSounds* sounds = LevelSounds::current();
+    ASSERT_NE(sounds, nullptr);
+    ASSERT_TRUE(sounds->_bounce);
+    for (LevelSounds::Cue cue : {&LevelSounds::_aim, &LevelSounds::_shot, &LevelSounds::_suck, &LevelSounds::_catch,
+                                 &LevelSounds::_coin, &LevelSounds::_lava, &LevelSounds::_finishSlow, &LevelSounds::_land})
+      sounds->*cue = nullptr;
+  }
+  void TearDown() override { engine::Audio::Close(); }
+};
+
+TEST_P(BounceSound, IsAskedForOnASolidWithoutARuleOrAnObstacleOnly) {
+  auto* projectile = engine::FindObjectOfType<ProjectileController>();
+  engine::GameObject* solid = engine::GameObject::Create("Solid");
+  solid->SetTag(GetParam().tag);
+  solid->transform()->SetPosition({100, 100, 0});
+  solid->transform()->SetLocalScale({4, 1, 4});
+  solid->AddComponent<engine::BoxCollider>();
+  engine::Rigidbody* body = projectile->_rigidbody.get();
+  projectile->ProjectileStatus = ProjectileStatus::ISFLY;
+  body->SetUseGravity(false);
+  body->SetPosition({100, 102, 0});
+  body->SetVelocity({0, -10, 0});
+  const int before = engine::Audio::voicesInUse();
+  engine::PhysicsWorld& world = engine::Physics::GetWorld(*projectile->gameObject()->scene());
+  for (int i = 0; i < 20; ++i) world.Simulate(0.02f);
+  EXPECT_EQ(engine::Audio::voicesInUse() - before, GetParam().bounces);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BounceSound,
+                         testing::Values(BounceCase{"Untagged", 1}, BounceCase{"Obstacle", 1},
+                                         BounceCase{"FinishPlatform", 0}, BounceCase{"Lava", 0}),
+                         [](const testing::TestParamInfo<BounceCase>& info) { return std::string(info.param.tag); });
 
 }  // namespace
