@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <ostream>
+#include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -11,11 +12,14 @@
 #include "engine/physics/physics.h"
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
 #include "project/controllers/canon_controller.h"
 #include "project/controllers/collision_controller.h"
 #include "project/controllers/projectile_controller.h"
 #include "project/controllers/projectile_detector.h"
 #include "project/managers/canon_manager.h"
+#include "project/trajectory/trajectory_simulation.h"
+#include "template/di/mono_di.h"
 #include "tests/support/level_run.h"
 
 using engine::Quaternion;
@@ -110,6 +114,148 @@ TEST(ProjectileShot, ReleasedDuringTheSuctionItFliesThePredictedLine) {
   ASSERT_EQ(run.FrameOf("GAME: shot from \"Cannon B\""), 90);
   EXPECT_GT(run.FrameOf("GAME: \"Cannon C\" caught the projectile"), 90);
   EXPECT_EQ(run.Count("laval"), 0);
+}
+
+// Where the character faces after one frame in each flight state: along its velocity in flight
+// (keeping the last facing when it does not move), +x on the finish, untouched when seated or
+// stopped in lava.
+struct Facing {
+  const char* name;
+  ProjectileStatus status;
+  Vector3 velocity;
+  Vector3 forward;  // where the character's forward points afterwards; zero = rotation unchanged
+};
+void PrintTo(const Facing& c, std::ostream* os) { *os << c.name; }
+
+class FacingAfterAFrame : public ProjectileInLevel, public testing::WithParamInterface<Facing> {};
+
+TEST_P(FacingAfterAFrame, FollowsTheFlightState) {
+  const Facing& c = GetParam();
+  auto* projectile = engine::FindObjectOfType<ProjectileController>();
+  engine::Rigidbody* body = projectile->_rigidbody.get();
+  body->SetUseGravity(false);
+  body->SetPosition({100, 100, 0});
+  body->SetVelocity(c.velocity);
+  const Quaternion before = Quaternion::Euler(0, 0, 30);
+  projectile->transform()->SetRotation(before);
+  projectile->ProjectileStatus = c.status;
+  run.RunFrames(1);
+  const Quaternion after = projectile->transform()->rotation();
+  if (c.forward == Vector3::zero) {
+    EXPECT_NEAR(Quaternion::Angle(before, after), 0.0f, 1e-2f);
+  } else {
+    ExpectNear(after * Vector3::forward, c.forward, 1e-3f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FacingAfterAFrame,
+    testing::Values(Facing{"FlyingUp", ProjectileStatus::ISFLY, {0, 5, 0}, {0, 1, 0}},
+                    Facing{"FlyingDownRight", ProjectileStatus::ISFLY, {3, -4, 0}, {0.6f, -0.8f, 0}},
+                    Facing{"FlyingAtRest", ProjectileStatus::ISFLY, Vector3::zero, Vector3::zero},
+                    Facing{"OnTheFinish", ProjectileStatus::ISFINISH, Vector3::zero, {1, 0, 0}},
+                    Facing{"Seated", ProjectileStatus::ISINCANON, {0, 5, 0}, Vector3::zero},
+                    Facing{"InLava", ProjectileStatus::ISSTOP, {0, 5, 0}, Vector3::zero}),
+    [](const testing::TestParamInfo<Facing>& info) { return std::string(info.param.name); });
+
+// Every frame of a flight far from the camera asks it to track the character, not only the first;
+// a seated character far from the camera asks nothing.
+TEST_F(ProjectileInLevel, AFlightFarFromTheCameraAsksForTrackingEveryFrame) {
+  auto* projectile = engine::FindObjectOfType<ProjectileController>();
+  int tracked = 0;
+  MonoDI::Instance()->signalBus()->Sub<OnTrackProjectile>(this, [&tracked](OnTrackProjectile) { ++tracked; });
+  engine::Rigidbody* body = projectile->_rigidbody.get();
+  body->SetUseGravity(false);
+  body->SetVelocity(Vector3::zero);
+  const Vector3 cam = engine::Camera::main()->transform()->position();
+  body->SetPosition({cam.x + 40, cam.y + 30, 0});
+  run.RunFrames(3);
+  EXPECT_EQ(tracked, 0) << "seated";
+  projectile->ProjectileStatus = ProjectileStatus::ISFLY;
+  run.RunFrames(3);
+  EXPECT_EQ(tracked, 3);
+}
+
+// The seating signal moves the character to the cannon and turns its up axis onto the firing
+// direction.
+TEST_F(ProjectileInLevel, TheSeatingSignalMovesToTheCannonAndTurnsUpOntoTheFiringDirection) {
+  auto* projectile = engine::FindObjectOfType<ProjectileController>();
+  auto bus = MonoDI::Instance()->signalBus();
+  for (Vector3 direction : {Vector3{0.6f, 0.8f, 0}, Vector3{-1, 0, 0}, Vector3{0, -1, 0}}) {
+    projectile->transform()->SetRotation(Quaternion::Euler(0, 0, 30));
+    bus->Fire(OnStartSetProjectileTransform{{7, 8, 0}, direction});
+    ExpectNear(projectile->transform()->position(), {7, 8, 0});
+    ExpectNear(projectile->transform()->rotation() * Vector3::up, direction, 1e-3f);
+  }
+}
+
+// Aiming turns the character's up axis onto the aim and its own y axis a quarter turn further, so
+// its forward points along the aim turned a quarter turn clockwise in the level's plane.
+TEST_F(ProjectileInLevel, AimingTurnsUpOntoTheAimAndForwardAQuarterTurnOnAboutItsOwnY) {
+  auto* projectile = engine::FindObjectOfType<ProjectileController>();
+  struct Aim {
+    Vector3 direction, up, forward;
+  };
+  for (const Aim& a : {Aim{{0, 1, 0}, {0, 1, 0}, {1, 0, 0}}, Aim{{-1, 0, 0}, {-1, 0, 0}, {0, 1, 0}},
+                       Aim{{0.6f, 0.8f, 0}, {0.6f, 0.8f, 0}, {0.8f, -0.6f, 0}}}) {
+    projectile->transform()->SetRotation(Quaternion::Euler(0, 0, 30));
+    projectile->LookAtRotation(a.direction, 10.0f, {0, 0, 0});
+    const Quaternion q = projectile->transform()->rotation();
+    ExpectNear(q * Vector3::up, a.up, 1e-3f);
+    ExpectNear(q * Vector3::forward, a.forward, 1e-3f);
+  }
+}
+
+// On its first frame a projectile takes the main camera and the prediction, and whatever its body
+// was set to, it does not fall before its first shot.
+TEST_F(ProjectileInLevel, TheFirstFrameTakesCameraAndPredictionAndSwitchesGravityOff) {
+  engine::GameObject* go = engine::GameObject::Create("SecondProjectile");
+  go->transform()->SetPosition({100, 100, 0});
+  auto* body = go->AddComponent<engine::Rigidbody>();
+  body->SetUseGravity(true);
+  auto* projectile = go->AddComponent<ProjectileController>();
+  projectile->_rigidbody = body;
+  run.RunFrames(1);
+  EXPECT_FALSE(body->useGravity());
+  EXPECT_EQ(projectile->_camera.get(), engine::Camera::main());
+  EXPECT_EQ(projectile->_trajectorySimulation.get(), engine::FindObjectOfType<TrajectorySimulation>());
+  EXPECT_NE(projectile->_trajectorySimulation.get(), nullptr);
+  run.RunFrames(30);
+  ExpectNear(go->transform()->position(), {100, 100, 0});
+}
+
+// A launch starts from nothing: whatever the body was doing (a drift, a suction tween's size) the
+// character leaves at the aimed velocity, at its flight size, and the aiming line is emptied.
+TEST_F(ProjectileInLevel, ALaunchFliesTheAimedVelocityAtTheFlightSizeAndEmptiesTheLine) {
+  auto* projectile = engine::FindObjectOfType<ProjectileController>();
+  auto* prediction = engine::FindObjectOfType<TrajectorySimulation>();
+  ASSERT_NE(prediction, nullptr);
+  ASSERT_TRUE(prediction->line);
+  engine::Rigidbody* body = projectile->_rigidbody.get();
+  ASSERT_NEAR(body->mass(), 1.0f, 1e-6f);
+  projectile->_projectileConfig.ShootingScale = 1.5f;
+  projectile->transform()->SetLocalScale(projectile->StartingScale() * 0.5f);
+  projectile->LookAtRotation({0.6f, 0.8f, 0}, 10.0f, projectile->transform()->position());
+  ASSERT_GT(prediction->line->positionCount(), 0);
+  body->SetVelocity({5, -3, 0});
+  projectile->OnShootProjectile({0.6f, 0.8f, 0}, 10.0f, {100, 100, 0});
+  ExpectNear(body->velocity(), {6, 8, 0});
+  ExpectNear(body->position(), {100, 100, 0});
+  EXPECT_TRUE(body->useGravity());
+  ExpectNear(projectile->transform()->localScale(), projectile->StartingScale() * 1.5f);
+  EXPECT_EQ(prediction->line->positionCount(), 0);
+}
+
+// A catch after an obstacle stopped the animator starts it again, with the fly flag off.
+TEST_F(ProjectileInLevel, ACatchAfterAnObstacleStartsTheAnimatorAgain) {
+  auto* projectile = engine::FindObjectOfType<ProjectileController>();
+  ASSERT_TRUE(projectile->_animator);
+  projectile->_animator->SetBool("IsFly", true);
+  projectile->DisableAnimatorAfterObstacle();
+  ASSERT_FALSE(projectile->_animator->enabled());
+  projectile->DisableAnimation();
+  EXPECT_TRUE(projectile->_animator->enabled());
+  EXPECT_FALSE(projectile->_animator->GetBool("IsFly"));
 }
 
 }  // namespace
