@@ -13,6 +13,9 @@
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
+#include "engine/core/time.h"
+#include "engine/render/particle_system.h"
+#include "project/controllers/camera_controller.h"
 #include "project/controllers/canon_controller.h"
 #include "project/controllers/collision_controller.h"
 #include "project/controllers/projectile_controller.h"
@@ -80,6 +83,7 @@ TEST_F(ProjectileInLevel, DistanceCheckIgnoresDepth) {
 struct Snap {
   Vector3 from;
   Vector3 expected;
+  Vector3 scale = {4, 2, 1};  // the platform's, at (10, 0, 0)
 };
 void PrintTo(const Snap& c, std::ostream* os) { *os << "from (" << c.from.x << ", " << c.from.y << ", " << c.from.z << ")"; }
 
@@ -88,16 +92,24 @@ class FinishSnap : public ProjectileInLevel, public testing::WithParamInterface<
 TEST_P(FinishSnap, SetPosition) {
   auto* projectile = engine::FindObjectOfType<ProjectileController>();
   projectile->_rigidbody->SetPosition(GetParam().from);
-  projectile->SetPosition({10, 0, 0}, {4, 2, 1});
+  projectile->_rigidbody->SetUseGravity(true);
+  projectile->_rigidbody->SetVelocity({2, -3, 0});
+  projectile->SetPosition({10, 0, 0}, GetParam().scale);
   ExpectNear(projectile->_rigidbody->position(), GetParam().expected, 2e-3f);
   ExpectNear(projectile->_rigidbody->velocity(), Vector3::zero);
   EXPECT_FALSE(projectile->_rigidbody->useGravity());
+  EXPECT_TRUE(projectile->_rigidbody->isKinematic()) << "placed on the finish, it stays put";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FinishSnap,
                          testing::Values(Snap{{13, 0, 0}, {11.667f, 1.683f, 0}},  // from the right
                                          Snap{{7, 0, 0}, {8.333f, 0.017f, 0}},    // from the left
-                                         Snap{{11, 0.5f, 0}, {11, 0.7f, 0}}));    // already above it
+                                         Snap{{11, 0.5f, 0}, {11, 0.7f, 0}},      // already above it
+                                         // Square across the platform's diagonal: the dot product is
+                                         // exactly zero, which counts as the positive side.
+                                         Snap{{8, 4, 0}, {11.667f, 1.683f, 0}},
+                                         // Exactly half the diagonal (5) away counts as beside it.
+                                         Snap{{15, 0, 0}, {12.5f, 4.183f, 0}, {6, 8, 1}}));
 
 // Level 1's winning second shot, released 16 frames after cannon B's catch while the suction
 // tweens still run, flies the line it was aimed along and reaches cannon C.
@@ -256,6 +268,115 @@ TEST_F(ProjectileInLevel, ACatchAfterAnObstacleStartsTheAnimatorAgain) {
   projectile->DisableAnimation();
   EXPECT_TRUE(projectile->_animator->enabled());
   EXPECT_FALSE(projectile->_animator->GetBool("IsFly"));
+}
+
+// The level's effect of that name (the effects holder plays it).
+engine::ParticleSystem* Effect(const char* name) {
+  engine::GameObject* go = engine::GameObject::Find(name);
+  return go != nullptr ? go->GetComponent<engine::ParticleSystem>() : nullptr;
+}
+
+// The finish right after a launch: the judged box goes off, the launch's pending fly flags never
+// arrive, the camera closes in after a second and the win effect plays a second later one unit
+// above the spine.
+TEST_F(ProjectileInLevel, TheFinishCancelsTheFlyFlagsClosesTheCameraInAndPlaysTheWinAboveTheSpineAfterASecond) {
+  auto* projectile = engine::FindObjectOfType<ProjectileController>();
+  auto* camera = engine::Camera::main()->GetComponent<CameraController>();
+  engine::ParticleSystem* win = Effect("WinBurst");
+  ASSERT_NE(camera, nullptr);
+  ASSERT_NE(win, nullptr);
+  ASSERT_TRUE(projectile->_boxCollider);
+  ASSERT_TRUE(projectile->_projectileSpine);
+  projectile->OnShootProjectile({0.6f, 0.8f, 0}, 10.0f, {100, 100, 0});
+  projectile->EnableFinishAnimation();
+  EXPECT_FALSE(projectile->_boxCollider->enabled());
+  const Vector3 spine = projectile->_projectileSpine->position();
+  run.RunFrames(2);
+  EXPECT_FALSE(projectile->_animator->GetBool("IsFly"));
+  EXPECT_TRUE(projectile->_animator->GetBool("IsFinish"));
+  run.RunFrames(53);  // 0.92 s after the finish
+  EXPECT_NE(camera->CameraStatus, CameraStatus::LookClose);
+  EXPECT_FALSE(win->isPlaying());
+  run.RunFrames(10);  // 1.08 s
+  EXPECT_EQ(camera->CameraStatus, CameraStatus::LookClose);
+  EXPECT_TRUE(win->isPlaying());
+  ExpectNear(win->transform()->position(), spine + Vector3(0, 1, 0), 1e-3f);
+}
+
+// Lava: the flight state becomes stopped, gravity, animation and the spine's box go off, the
+// lava effect plays at the spine and the camera holds one point a moment later.
+TEST_F(ProjectileInLevel, LavaStopsEverythingPlaysTheLavaAtTheSpineAndTheCameraHoldsAPoint) {
+  auto* projectile = engine::FindObjectOfType<ProjectileController>();
+  auto* camera = engine::Camera::main()->GetComponent<CameraController>();
+  engine::ParticleSystem* lava = Effect("LavaSplash");
+  ASSERT_NE(camera, nullptr);
+  ASSERT_NE(lava, nullptr);
+  auto* spineBox = projectile->_projectileSpine->GetComponent<engine::BoxCollider>();
+  ASSERT_NE(spineBox, nullptr);
+  projectile->OnShootProjectile({0.6f, 0.8f, 0}, 10.0f, {100, 100, 0});
+  run.RunFrames(1);
+  ASSERT_TRUE(projectile->_rigidbody->useGravity());
+  ASSERT_TRUE(projectile->_animator->enabled());
+  projectile->StopProjectile();
+  EXPECT_EQ(projectile->ProjectileStatus, ProjectileStatus::ISSTOP);
+  EXPECT_FALSE(projectile->_rigidbody->useGravity());
+  EXPECT_FALSE(projectile->_animator->enabled());
+  EXPECT_FALSE(spineBox->enabled());
+  EXPECT_TRUE(lava->isPlaying());
+  ExpectNear(lava->transform()->position(), projectile->_projectileSpine->position(), 1e-3f);
+  run.RunFrames(15);  // 0.25 s
+  EXPECT_EQ(camera->CameraStatus, CameraStatus::LookAtOnePoint);
+}
+
+// An obstacle: gravity and animation go off and the camera follows the character.
+TEST_F(ProjectileInLevel, AnObstacleStopsGravityAndAnimationAndTheCameraFollows) {
+  auto* projectile = engine::FindObjectOfType<ProjectileController>();
+  auto* camera = engine::Camera::main()->GetComponent<CameraController>();
+  ASSERT_NE(camera, nullptr);
+  projectile->OnShootProjectile({0.6f, 0.8f, 0}, 10.0f, {100, 100, 0});
+  run.RunFrames(1);
+  camera->CameraStatus = CameraStatus::LookAtCanon;
+  ASSERT_TRUE(projectile->_rigidbody->useGravity());
+  projectile->DisableAnimatorAfterObstacle();
+  EXPECT_FALSE(projectile->_rigidbody->useGravity());
+  EXPECT_FALSE(projectile->_animator->enabled());
+  EXPECT_EQ(camera->CameraStatus, CameraStatus::LookAtProjectile);
+  EXPECT_EQ(projectile->ProjectileStatus, ProjectileStatus::ISFLY);
+}
+
+// A catch puts time back to normal speed, has the trajectory dots reset, and unless it is the
+// finish gives back the seated size; gravity is off and the body still.
+TEST_F(ProjectileInLevel, ACatchRestoresTimeResetsTheDotsAndGivesBackTheSeatedSizeButTheFinishKeepsTheFlightSize) {
+  auto* projectile = engine::FindObjectOfType<ProjectileController>();
+  int resets = 0;
+  MonoDI::Instance()->signalBus()->Sub<OnResetTrajectory>(this, [&resets](OnResetTrajectory) { ++resets; });
+  for (bool isFinish : {false, true}) {
+    projectile->_projectileConfig.ShootingScale = 1.5f;
+    projectile->OnShootProjectile({0.6f, 0.8f, 0}, 10.0f, {100, 100, 0});
+    engine::Time::SetTimeScale(0.25f);
+    projectile->DisableGravity(isFinish);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_FALSE(projectile->_rigidbody->useGravity());
+    ExpectNear(projectile->_rigidbody->velocity(), Vector3::zero);
+    ExpectNear(projectile->transform()->localScale(), projectile->StartingScale() * (isFinish ? 1.5f : 1.0f));
+  }
+  EXPECT_EQ(resets, 2);
+}
+
+// Without an effects holder in the level (or a spine), the loss and the win go on without their
+// effects.
+TEST_F(ProjectileInLevel, WithoutAnEffectsHolderOrASpineLavaAndTheWinGoOnWithoutEffects) {
+  auto* projectile = engine::FindObjectOfType<ProjectileController>();
+  engine::Ref<engine::Transform> spine = projectile->_projectileSpine;
+  for (bool withSpine : {true, false}) {
+    projectile->_dataHandler = nullptr;
+    projectile->_projectileSpine = withSpine ? spine : engine::Ref<engine::Transform>{};
+    projectile->StopProjectile();
+    EXPECT_EQ(projectile->ProjectileStatus, ProjectileStatus::ISSTOP);
+    projectile->EnableFinishAnimation();
+    run.RunFrames(70);
+    EXPECT_EQ(projectile->ProjectileStatus, ProjectileStatus::ISFINISH);
+  }
 }
 
 }  // namespace
