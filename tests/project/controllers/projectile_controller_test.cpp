@@ -276,9 +276,9 @@ engine::ParticleSystem* Effect(const char* name) {
   return go != nullptr ? go->GetComponent<engine::ParticleSystem>() : nullptr;
 }
 
-// The finish right after a launch: the judged box goes off, the launch's pending fly flags never
-// arrive, the camera closes in after a second and the win effect plays a second later one unit
-// above the spine.
+// The finish right after a launch: the judged box goes off, a stopped animator runs again, the
+// launch's pending fly flags never arrive, the camera closes in after a second and the win effect
+// plays a second later one unit above the spine.
 TEST_F(ProjectileInLevel, TheFinishCancelsTheFlyFlagsClosesTheCameraInAndPlaysTheWinAboveTheSpineAfterASecond) {
   auto* projectile = engine::FindObjectOfType<ProjectileController>();
   auto* camera = engine::Camera::main()->GetComponent<CameraController>();
@@ -288,8 +288,10 @@ TEST_F(ProjectileInLevel, TheFinishCancelsTheFlyFlagsClosesTheCameraInAndPlaysTh
   ASSERT_TRUE(projectile->_boxCollider);
   ASSERT_TRUE(projectile->_projectileSpine);
   projectile->OnShootProjectile({0.6f, 0.8f, 0}, 10.0f, {100, 100, 0});
+  projectile->DisableAnimatorAfterObstacle();  // an obstacle on the way stopped the animator
   projectile->EnableFinishAnimation();
   EXPECT_FALSE(projectile->_boxCollider->enabled());
+  EXPECT_TRUE(projectile->_animator->enabled());
   const Vector3 spine = projectile->_projectileSpine->position();
   run.RunFrames(2);
   EXPECT_FALSE(projectile->_animator->GetBool("IsFly"));
