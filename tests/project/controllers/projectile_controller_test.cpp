@@ -379,6 +379,7 @@ TEST_F(ProjectileInLevel, WithoutAnEffectsHolderOrASpineLavaAndTheWinGoOnWithout
     run.RunFrames(70);
     EXPECT_EQ(projectile->ProjectileStatus, ProjectileStatus::ISFINISH);
   }
+  for (const engine::LogEntry& e : run.Log()) EXPECT_NE(e.level, engine::LogLevel::Error) << e.text;
 }
 
 }  // namespace
