@@ -302,6 +302,19 @@ INSTANTIATE_TEST_SUITE_P(
                     BounceCase{"LavaSlow", "Lava", 1, 0, ProjectileStatus::ISSTOP, false}),
     [](const testing::TestParamInfo<BounceCase>& info) { return std::string(info.param.name); });
 
+// An obstacle left and met again is judged again: each visit stops the animation anew.
+TEST_F(BounceSound, AnObstacleLeftAndMetAgainIsJudgedAgain) {
+  MakeSolid("Obstacle");
+  for (float speed : {10.0f, 1.0f, 10.0f}) {
+    projectile->_animator->SetEnabled(true);
+    Fall(speed);
+    EXPECT_FALSE(projectile->_animator->enabled()) << "a visit at " << speed << " units/s";
+    projectile->_rigidbody->SetPosition({100, 110, 0});
+    projectile->_rigidbody->SetVelocity(engine::Vector3::zero);
+    engine::Physics::GetWorld(*projectile->gameObject()->scene()).Simulate(0.02f);
+  }
+}
+
 // A platform left and met again is bounced off again, however the contact began.
 TEST_F(BounceSound, APlatformLeftAndMetAgainBouncesAgain) {
   MakeSolid("Untagged");
