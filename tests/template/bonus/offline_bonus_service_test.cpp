@@ -87,6 +87,20 @@ TEST(OfflineBonusService, NegativeAbsenceTouchesNothing) {
   EXPECT_TRUE(totals.journal.empty());
 }
 
+// Only a negative absence is skipped: a zero one still reads and writes back every total (a game
+// that saves or shows on each write sees the report), paying nothing.
+TEST(OfflineBonusService, ZeroAbsenceWritesEveryTotalBackUnchanged) {
+  RecordingTotals totals;
+  totals.gold = 4, totals.diamond = 5, totals.score = 6;
+  OfflineBonusService service(OfflineBonusConfig{1, 1, 1}, totals);
+  service.OnMissing(0.0);
+  EXPECT_EQ(totals.journal, (std::vector<std::string>{"get gold", "set gold", "get diamond", "set diamond",
+                                                      "get score", "set score"}));
+  EXPECT_EQ(totals.gold, 4u);
+  EXPECT_EQ(totals.diamond, 5u);
+  EXPECT_EQ(totals.score, 6u);
+}
+
 TEST(OfflineBonusService, TotalSaturatesAtTheLargestValue) {
   RecordingTotals totals;
   totals.score = kMax - 3;
