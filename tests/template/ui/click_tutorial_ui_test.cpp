@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -54,6 +55,9 @@ TEST_F(Tutorial, PressAnimationThenHalfSecondThenGlideUpAndDownWithinTwoHundred)
   }
   EXPECT_FALSE(tutorial->_circle->activeSelf());
   EXPECT_NEAR(HandScale(), 0.8f, 1e-4f) << "never scaled back";
+  const long firstMove = std::find_if(offsets.begin(), offsets.end(), [](float o) { return o != 0; }) - offsets.begin();
+  EXPECT_EQ(firstMove, 30) << "the glide starts 0.5 s (30 frames) after the last shrink step";
+  EXPECT_EQ(tutorial->_view->anchoredPosition.x, 200) << "it glides straight up and down";
   // First moves: 6, 12, ... up to 192, then back down by 6 per frame.
   std::vector<float> moves;
   for (float o : offsets)
