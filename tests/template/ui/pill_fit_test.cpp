@@ -147,6 +147,18 @@ TEST_F(Pill, RefitsWhenTheNumberChangesAndGetsItsSizeBack) {
   EXPECT_LT(Width(), 300);
 }
 
+// Only a change of the text refits: a width or size set by other code (an animation, say) stays
+// while the number stays.
+TEST_F(Pill, AnUnchangedNumberLeavesThePillAsOthersSetIt) {
+  Make("12345");
+  engine::Engine::RunFrame();
+  rect->sizeDelta.x = 280;
+  label->fontSize = 30;
+  engine::Engine::RunFrames(2);
+  EXPECT_FLOAT_EQ(Width(), 280);
+  EXPECT_EQ(label->fontSize, 30);
+}
+
 TEST_F(Pill, AnEmptyLabelAtTheStartStillSetsTheNarrowestWidth) {
   Make("", 260);
   engine::Engine::RunFrame();

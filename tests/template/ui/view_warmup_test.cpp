@@ -14,6 +14,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
+#include "engine/core/reflection.h"
 #include "engine/core/transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -56,6 +57,22 @@ TEST(ViewWarmup, LabelsOfOneFontFileShareOneFont) {
 }
 
 }  // namespace
+
+namespace {
+
+// Prepares every waiting label in its first frame's update, as a loading step would.
+class EagerWarmup : public engine::Component {
+ public:
+  void Update() override {
+    if (lookedAt < 0 && warmup) lookedAt = warmup->PrepareAll();
+  }
+  engine::Ref<ViewWarmup> warmup;
+  int lookedAt = -1;
+};
+
+}  // namespace
+
+ENGINE_REGISTER(EagerWarmup, engine::Component);
 
 // ---- The warm-up's pace and its triggers, on a small canvas ------------------------------------
 //
@@ -129,6 +146,18 @@ TEST_F(Warmup, PrepareAllReadiesEveryWaitingLabelAtOnce) {
   EXPECT_EQ(warmup->pending(), 0);
   EXPECT_EQ(Ready(1.0f), 3);
   EXPECT_EQ(warmup->PrepareAll(), 0);
+}
+
+// The labels are queued when the warm-up starts, so a loading step may prepare them all in the
+// very first frame.
+TEST_F(Warmup, LabelsWaitFromTheFirstFrameOn) {
+  Make({131, 137, 139});
+  auto* eager = engine::GameObject::Create("Loader")->AddComponent<EagerWarmup>();
+  eager->warmup = warmup;
+  engine::Engine::RunFrame();
+  EXPECT_EQ(eager->lookedAt, 3);
+  EXPECT_EQ(Ready(1.0f), 3);
+  EXPECT_EQ(warmup->pending(), 0);
 }
 
 TEST_F(Warmup, WithoutACanvasLabelsAreBakedAtTheirOwnSize) {
