@@ -192,6 +192,19 @@ TEST_P(WarmupResize, AChangeOfEitherSideBakesEveryLabelAgain) {
   EXPECT_EQ(Ready(1.0f), 2);
 }
 
+// A change while labels still wait queues every label once again, not the waiting ones twice.
+TEST_F(Warmup, AChangeDuringTheWarmupQueuesEachLabelOnce) {
+  Make({171, 175, 181, 185}, true, engine::Vector2(1080, 1920), 0);
+  engine::Engine::RunFrame();
+  ASSERT_EQ(warmup->pending(), 3);
+  engine::InputFeed::SetScreenSize(1080, 1920);
+  engine::Engine::RunFrame();
+  EXPECT_EQ(warmup->pending(), 3) << "four labels, one baked at the new size";
+  engine::Engine::RunFrames(3);
+  EXPECT_EQ(warmup->pending(), 0);
+  EXPECT_EQ(Ready(1.0f), 4);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, WarmupResize,
                          ::testing::Values(ResizeCase{"WidthOnly", 0.0f, 1080, 960, {107, 109}},
                                            ResizeCase{"HeightOnly", 1.0f, 540, 1920, {113, 127}}),
