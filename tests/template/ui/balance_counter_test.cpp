@@ -15,6 +15,7 @@
 #include "engine/core/prefs.h"
 #include "engine/ui/text.h"
 #include "tests/support/level_run.h"
+#include "tests/support/loopback_audio.h"
 #include "tests/template/ui/ui_test_scene.h"
 
 namespace {
@@ -59,17 +60,6 @@ namespace {
 // starts at `start`; audio renders into a loopback so the ticks can be counted.
 class BalanceLine : public ui_test::HudFixture {
  protected:
-  void SetUp() override {
-    ui_test::HudFixture::SetUp();
-    engine::AudioOptions o;
-    o.loopback = true;
-    ASSERT_TRUE(engine::Audio::Open(o));
-  }
-  void TearDown() override {
-    engine::Audio::Close();
-    ui_test::HudFixture::TearDown();
-  }
-
   // Opens the level with `start` in the wallet; the line notes it at the scene's start.
   void Load(int start, int frames) {
     engine::Prefs::SetInt("PlayerMoney", start);
@@ -93,6 +83,7 @@ class BalanceLine : public ui_test::HudFixture {
   }
   std::string Shown() const { return counter->_text->GetText(); }
 
+  test_support::LoopbackAudio audio;
   ui_test::Hud hud;
   BalanceCounter* counter = nullptr;
 };

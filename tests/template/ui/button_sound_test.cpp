@@ -11,17 +11,15 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "tests/support/engine_test.h"
+#include "tests/support/loopback_audio.h"
 
 namespace {
 
-// A button and a click sound, with audio rendering into a loopback so the clicks can be counted.
+// A button and a click sound; the loopback audio lets the clicks be counted.
 class ButtonClick : public test_support::EngineTest {
  protected:
   void SetUp() override {
     test_support::EngineTest::SetUp();
-    engine::AudioOptions o;
-    o.loopback = true;
-    ASSERT_TRUE(engine::Audio::Open(o));
     button = engine::GameObject::Create("Button")->AddComponent<engine::Button>();
     engine::GameObject* holder = engine::GameObject::Create("ButtonSound");
     click = holder->AddComponent<engine::AudioSource>();
@@ -29,11 +27,7 @@ class ButtonClick : public test_support::EngineTest {
     sound = holder->AddComponent<ButtonSound>();
     sound->_source = click;
   }
-  void TearDown() override {
-    engine::Audio::Close();
-    test_support::EngineTest::TearDown();
-  }
-
+  test_support::LoopbackAudio audio;
   engine::Button* button = nullptr;
   engine::AudioSource* click = nullptr;
   ButtonSound* sound = nullptr;
