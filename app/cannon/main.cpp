@@ -182,7 +182,7 @@ int main(int argc, char** argv) {
   auto* windowOpt = app.add_option("--window", o.window, "Window (or offscreen frame) size in pixels, e.g. 540x960 (the default)");
   app.add_option("--screenshot", o.screenshot,
                  "Write the last drawn frame to this PNG file at exit (with --headless: drawn offscreen; "
-                 "--frames defaults to 60)");
+                 "--frames defaults to 60, except with --autoplay --levels, which ends after its last win)");
   auto* validateOpt = app.add_option("--validate", o.validate,
                                      "Check the build list and every scene and template (or only the files given); "
                                      "print every problem as 'file: path: message', exit 1 if any");
@@ -233,7 +233,8 @@ int main(int argc, char** argv) {
     fmt::print(stderr, "cannon: --window {}: expected WIDTHxHEIGHT with sizes 1 to 16384, e.g. 540x960\n", o.window);
     return 2;
   }
-  if (!o.screenshot.empty() && o.frames == 0) o.frames = 60;
+  // A screenshot run needs an end; an autoplay run over --levels ends by itself after its last win.
+  if (!o.screenshot.empty() && o.frames == 0 && o.levels.empty()) o.frames = 60;
 
   if (o.validateRequested) return RunValidate(o);
 

@@ -33,6 +33,10 @@ void CanonLook::LateUpdate() {
     _used = true;
   } else if (_used) {
     State = CanonLookState::Used;
+  } else if (status == ProjectileStatus::ISFLY && holder == nullptr) {
+    // No cannon holds the character in flight: the cannon picked as the next one at the shot
+    // stays lit until a catch works the states out again.
+    if (State != CanonLookState::Next) State = CanonLookState::Idle;
   } else if (playing && holder != nullptr) {
     // Next: the nearest cannon to the holder that has not been used yet.
     const Vector3 from = holder->transform()->position();

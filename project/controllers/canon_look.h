@@ -26,9 +26,11 @@ enum class CanonLookState : std::int32_t {
 
 /// On each cannon's root, beside its CanonController. Its state is its own, worked out after all
 /// frame updates from where the character is: the cannon the scene's cannon manager holds it in
-/// while it is seated is Holding; a cannon that held it before is Used; of the others the one
-/// nearest to the holding cannon is Next (only while the character is seated or in flight). It
-/// never reads or writes the cannon's selection status. The halo's renderer shows the state.
+/// while it is seated is Holding; a cannon that held it before is Used; of the others the ones
+/// nearest to the holding cannon (all of them on a tie) are Next while the character is seated, and
+/// stay Next while it flies (no cannon holds it then). It never reads or writes the cannon's
+/// selection status. The halo's renderer shows the state: on for Holding and Next only, pulsing
+/// `_pulseSpeed` times a second in width (12 % when holding, 6 % when next) and opacity (70-100 %).
 class CanonLook : public engine::Component {
  public:
   engine::Ref<engine::Renderer> _halo;                               ///< the halo behind the cannon

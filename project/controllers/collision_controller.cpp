@@ -18,10 +18,16 @@ void CollisionController::Start() {
 
 void CollisionController::OnCollisionEnter(engine::Collision& collision) {
   engine::GameObject* other = collision.gameObject();
-  if (other == nullptr || !_touching.Enter(other)) return;
+  if (other == nullptr) return;
+  // The projectile's judged boxes are triggers inside its solid sphere: within one step their
+  // overlap with a solid is reported before the sphere's contact, so the bounce counts the solid
+  // contacts on their own and the rule counts every contact.
+  const bool firstSolid = _solidTouching.Enter(other);
+  const bool first = _touching.Enter(other);
   // Solids without a rule of their own (platforms, obstacles) are bounced off.
-  if (!other->CompareTag("FinishPlatform") && !other->CompareTag("Lava")) LevelSounds::Play(&LevelSounds::_bounce);
-  OnContact(other->tag());
+  if (firstSolid && !other->CompareTag("FinishPlatform") && !other->CompareTag("Lava"))
+    LevelSounds::Play(&LevelSounds::_bounce);
+  if (first) OnContact(other->tag());
 }
 
 void CollisionController::OnTriggerEnter(engine::Collider& other) {
@@ -29,7 +35,10 @@ void CollisionController::OnTriggerEnter(engine::Collider& other) {
 }
 
 void CollisionController::OnCollisionExit(engine::Collision& collision) {
-  if (engine::GameObject* other = collision.gameObject()) _touching.Exit(other);
+  if (engine::GameObject* other = collision.gameObject()) {
+    _solidTouching.Exit(other);
+    _touching.Exit(other);
+  }
 }
 
 void CollisionController::OnTriggerExit(engine::Collider& other) { _touching.Exit(other.gameObject()); }

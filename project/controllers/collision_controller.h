@@ -69,5 +69,6 @@ class CollisionController : public InjectedMono {
  private:
   friend struct ContactSteps;
   void DisableOwnBox();
-  ContactCounter _touching;
+  ContactCounter _touching;       ///< every contact: the rules
+  ContactCounter _solidTouching;  ///< solid contacts only: the bounce sound
 };

@@ -27,7 +27,9 @@ float RotatingObstacle::Angle(float startAngle, float degreesPerSecond, float t)
   // In double: a long level would otherwise lose the fraction of a degree.
   double a = std::fmod(double(startAngle) + double(degreesPerSecond) * double(t), 360.0);
   if (a < 0) a += 360.0;
-  return static_cast<float>(a >= 360.0 ? 0.0 : a);
+  // Wrapped after the narrowing: a hair below 360 in double rounds to 360 in float.
+  const float angle = static_cast<float>(a);
+  return angle >= 360.0f ? 0.0f : angle;
 }
 
 std::string RotatingObstacle::Validate(float degreesPerSecond) {

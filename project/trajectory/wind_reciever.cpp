@@ -1,5 +1,7 @@
 #include "project/trajectory/wind_reciever.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
@@ -35,15 +37,13 @@ void WindReciever::OnTriggerStay(engine::Collider& other) {
   engine::PhysicsWorld* world = _rigidbody->world();
   const std::int64_t step = world != nullptr ? world->stepCount() : 0;
   const engine::Object* zone = &other;
-  for (auto& p : _pushed) {
-    if (p.zone == zone) {
-      if (p.step == step) return;
-      p.step = step;
-      zone = nullptr;
-      break;
-    }
+  auto it = std::find_if(_pushed.begin(), _pushed.end(), [zone](const Pushed& p) { return p.zone == zone; });
+  if (it == _pushed.end()) {
+    _pushed.push_back({zone, step});
+  } else {
+    if (it->step == step) return;  // another collider of the body already took this zone's push
+    it->step = step;
   }
-  if (zone != nullptr) _pushed.push_back({zone, step});
   engine::Vector3 force = (_windArea->Direction() * _windArea->Strenght()) * engine::Time::fixedDeltaTime();
   _rigidbody->AddForce(force, engine::ForceMode::Force);
 }

@@ -1,6 +1,7 @@
 #include "project/trajectory/wind_sound.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/game_object.h"
 #include "engine/core/reflection.h"
@@ -21,7 +22,9 @@ void WindSound::Update() {
   std::erase_if(_zones, [](const auto& z) { return !z || !z->enabled(); });
   if (!_source) return;
   const float target = inWind() ? _volume : 0.0f;
-  const float step = _fade > 0.0f ? engine::Time::unscaledDeltaTime() * _volume / _fade : 1.0f;
+  // Without a fade the volume goes straight to its target.
+  const float step = _fade > 0.0f ? engine::Time::unscaledDeltaTime() * _volume / _fade
+                                  : std::numeric_limits<float>::infinity();
   if (!_sounding && target > 0.0f) {
     _source->volume = 0.0f;
     _source->Play();

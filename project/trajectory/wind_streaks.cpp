@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -26,10 +27,10 @@ bool WindStreaks::Zone(Vector3& centre, Vector3& half, Vector3& dir) const {
   auto* area = GetComponent<WindArea>();
   auto* box = GetComponent<engine::BoxCollider>();
   if (area == nullptr) return false;
-  Vector3 d = area->Direction();
-  d.z = 0;
-  if (d.sqrMagnitude() < 1e-8f) return false;
-  dir = Vector3::Normalize(d);
+  // Streaks run in the playing plane; a wind with no part in it has nothing to show.
+  const Vector3 wind = area->Direction();
+  dir = Vector3::Normalize(Vector3(wind.x, wind.y, 0));
+  if (dir == Vector3::zero) return false;
   const Vector3 s = transform()->lossyScale();
   const Vector3 size = box != nullptr ? box->size() : Vector3::one;
   const Vector3 c = box != nullptr ? box->center() : Vector3::zero;
@@ -41,16 +42,14 @@ bool WindStreaks::Zone(Vector3& centre, Vector3& half, Vector3& dir) const {
 bool WindStreaks::Clip(Vector3 q, Vector3 d, Vector3 centre, Vector3 half, float& tmin, float& tmax) {
   tmin = -1e9f;
   tmax = 1e9f;
-  const float qa[2] = {q.x, q.y}, da[2] = {d.x, d.y}, ca[2] = {centre.x, centre.y}, ha[2] = {half.x, half.y};
   for (int a = 0; a < 2; ++a) {
-    if (std::fabs(da[a]) < 1e-6f) {
-      if (std::fabs(qa[a] - ca[a]) > ha[a]) return false;
+    if (std::fabs(d[a]) < 1e-6f) {
+      if (std::fabs(q[a] - centre[a]) > half[a]) return false;
       continue;
     }
-    float t1 = (ca[a] - ha[a] - qa[a]) / da[a], t2 = (ca[a] + ha[a] - qa[a]) / da[a];
-    if (t1 > t2) std::swap(t1, t2);
-    tmin = std::max(tmin, t1);
-    tmax = std::min(tmax, t2);
+    const float t1 = (centre[a] - half[a] - q[a]) / d[a], t2 = (centre[a] + half[a] - q[a]) / d[a];
+    tmin = std::max(tmin, std::min(t1, t2));
+    tmax = std::min(tmax, std::max(t1, t2));
   }
   return tmax > tmin;
 }
@@ -59,9 +58,10 @@ void WindStreaks::Start() {
   if (!OwnRendererOn(*gameObject())) return;
   Vector3 centre, half, dir;
   if (!Zone(centre, half, dir)) return;
-  engine::Material material;
-  material.shader = engine::MaterialShader::Unlit;
-  material.transparent = true;
+  // Lanes spread evenly across the zone, visited with a stride that shares no factor with the
+  // count, so that every lane gets exactly one streak and neighbours are out of step.
+  int stride = 5;
+  while (_count > 0 && std::gcd(stride, _count) != 1) ++stride;
   for (int i = 0; i < _count; ++i) {
     engine::GameObject* o = engine::GameObject::Create("Streak " + std::to_string(i), gameObject()->scene());
     o->transform()->SetParent(transform(), false);
@@ -69,10 +69,8 @@ void WindStreaks::Start() {
     line->useWorldSpace = true;
     line->startWidth = line->endWidth = _width;
     line->colorGradient = engine::Gradient::FromTo(engine::Color(_color.r, _color.g, _color.b, 0), _color);
-    line->SetMaterial(material);
     _lines.push_back(line);
-    // Lanes spread evenly across the zone, in a shuffled order so neighbours are out of step.
-    _lane.push_back((static_cast<float>((i * 5) % std::max(_count, 1)) + 0.5f) / static_cast<float>(_count) * 1.7f - 0.85f);
+    _lane.push_back((static_cast<float>((i * stride) % _count) + 0.5f) / static_cast<float>(_count) * 1.7f - 0.85f);
     _phase.push_back(static_cast<float>(i) * 0.618034f);
   }
 }

@@ -81,19 +81,18 @@ void SceneProgression::LoadNextScene(bool isFinalRandom) {
   }
 }
 
-bool SceneProgression::LoadStoredLevel(const char* caller) {
+void SceneProgression::LoadStoredLevel(const char* caller) {
   const int count = engine::SceneManager::sceneCountInBuildSettings();
   if (count < 2) {
     engine::Log::Errorf("LEVELS: {}: the build list has {} scene(s); it needs the first scene and at least one level. "
                         "Nothing is loaded.",
                         caller, count);
-    return false;
+    return;
   }
   if (CurrentScene() >= count) SetCurrentScene(count - 1);
   // A stored 0 or negative value would load the first scene or nothing at all.
   if (CurrentScene() <= 0) SetCurrentScene(1);
   engine::SceneManager::LoadScene(CurrentScene());
-  return true;
 }
 
 void SceneProgression::ReloadScene() { LoadStoredLevel("ReloadScene"); }

@@ -52,9 +52,9 @@ class SceneProgression : public InjectedMono {
  private:
   ENGINE_FIELD_ACCESS(SceneProgression);
 
-  // Clamps CurrentScene into 1..count-1, stores the clamped value and loads it; false (logged)
-  // when the build list holds no level.
-  bool LoadStoredLevel(const char* caller);
+  // Clamps CurrentScene into 1..count-1, stores the clamped value and loads it; loads nothing
+  // (logged) when the build list holds no level.
+  void LoadStoredLevel(const char* caller);
 
   engine::Ref<AnalyticsHandler> _analytics;
   engine::Ref<DataHandler> _dataHandler;

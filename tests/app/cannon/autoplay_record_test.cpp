@@ -78,6 +78,17 @@ TEST_F(AutoplayRun, ARangeStartsAtItsFirstLevelStoredAsReachedAndStopsAfterItsLa
       << Read(dir_ / "d" / "prefs.json");
 }
 
+// A screenshot does not cut a --levels run short: the run still ends after its last win.
+TEST_F(AutoplayRun, AScreenshotOfALevelsRunIsTakenAfterItsLastWin) {
+  const fs::path shot = dir_ / "won.png";
+  const CannonRun r = Cannon("--headless --autoplay --levels 1 --screenshot " + shot.string() + " --data-dir " +
+                             (dir_ / "s").string());
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("AUTOPLAY: summary levels=1 won=1 lost=0"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("PLATFORM: screenshot written to"), std::string::npos) << r.out;
+  EXPECT_GT(fs::file_size(shot), 0u);
+}
+
 TEST_F(AutoplayRun, RecordedAutoplayReplaysToTheSameLogAndAnalytics) {
   const fs::path timeline = dir_ / "run.json";
   const CannonRun played = Cannon("--headless --autoplay --levels 1-3 --data-dir " + (dir_ / "a").string() +

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -158,6 +159,80 @@ TEST_F(Camera, AGlideMovesAtItsSpeedAndEndsWithinATenthOfTheEndPoint) {
   run.RunFrames(30);
   EXPECT_FLOAT_EQ(camera->transform()->position().x, 10);
   EXPECT_EQ(camera->routineCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The whole path of a glide, frame by frame: Δt x speed a frame along the line, never a jump
+// from further away, and a last short step that lands on the end point (4.5 units: five steps of
+// 5/6 leave a third; 4.2: they leave less than the tenth at which the glide ends).
+TEST_F(Camera, AGlidesPathStepsAtItsSpeedUpToTheEndPoint) {
+  for (const float distance : {4.2f, 4.5f}) {
+    SCOPED_TRACE(distance);
+    camera->StopAllRoutines();
+    camera->transform()->SetPosition({0, 0, -22});
+    target->SetPosition({0.6f * distance, 0.8f * distance, 0});
+    camera->UpdatePosition(target, {0, 0, 22});
+    const float step = 50.0f / 60.0f;
+    const Vector3 first = camera->transform()->position();
+    EXPECT_NEAR(Vector3(first.x, first.y, 0).magnitude(), step, 1e-4f) << "the first step is taken at once";
+    for (int frame = 1; frame <= 8; ++frame) {
+      run.RunFrames(1);
+      const Vector3 p = camera->transform()->position();
+      const float expected = std::min(distance, step * static_cast<float>(frame + 1));
+      EXPECT_NEAR(p.x, 0.6f * expected, 1e-3f) << "frame " << frame;
+      EXPECT_NEAR(p.y, 0.8f * expected, 1e-3f) << "frame " << frame;
+      EXPECT_FLOAT_EQ(p.z, -22);
+    }
+    EXPECT_EQ(camera->routineCount(), 0);
+  }
+}
+
+TEST_F(Camera, AGlideThatStartsWithinATenthLandsExactlyOnTheEndPoint) {
+  camera->transform()->SetPosition({2.05f, 1.0f, -22});
+  target->SetPosition({2, 1, 0});
+  camera->UpdatePosition(target, {0, 0, 22});
+  run.RunFrames(1);
+  EXPECT_FLOAT_EQ(camera->transform()->position().x, 2);
+  EXPECT_FLOAT_EQ(camera->transform()->position().y, 1);
+  EXPECT_FLOAT_EQ(camera->transform()->position().z, -22);
+}
+
+// A win stops what the camera was doing: a glide under way and a lava freeze both give way to
+// the follow and the dolly.
+TEST_F(Camera, AWinStopsAGlideAndALavaFreeze) {
+  camera->transform()->SetPosition({0, 0, -22});
+  target->SetPosition({40, 0, 0});
+  camera->UpdatePosition(target, {0, 0, 22});
+  camera->OnDeathLookAtOnePoint();
+  camera->GetCloseToProjectile();
+  EXPECT_EQ(camera->routineCount(), 1) << "only the win's wait runs";
+  camera->_projectileRoot = nullptr;  // nothing to follow: the camera may only move by a glide
+  const float x = camera->transform()->position().x;
+  run.RunFrames(30);
+  EXPECT_FLOAT_EQ(camera->transform()->position().x, x) << "the glide was stopped";
+  EXPECT_EQ(camera->CameraStatus, CameraStatus::LookAtProjectile) << "no lava freeze";
+}
+
+// The close-up stops only once the camera is nearer than five units to the point above the
+// projectile: exactly five still takes a step.
+TEST_F(Camera, TheCloseUpStepsAtExactlyFiveUnitsAndStopsInsideThem) {
+  camera->StopAllRoutines();  // no glide of the level start
+  target->SetPosition({0, 0, 0});
+  camera->_projectileRoot = target;
+  camera->CameraStatus = CameraStatus::LookClose;
+  const float step = 50.0f * 0.125f / 60.0f;
+  struct Start {
+    float z;
+    bool steps;
+  };
+  for (const Start s : {Start{-5.0f, true}, Start{-4.99f, false}, Start{-5.2f, true}}) {
+    camera->transform()->SetPosition({0, 2, s.z});  // level with the point above the projectile
+    run.RunFrames(1);
+    EXPECT_NEAR(camera->transform()->position().z, s.steps ? s.z + step : s.z, 1e-5f) << "from z = " << s.z;
+  }
 }
 
 }  // namespace

@@ -19,7 +19,10 @@
 #include "project/controllers/projectile_controller.h"
 #include "project/controllers/projectile_detector.h"
 #include "project/managers/canon_manager.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/time.h"
+#include "project/level/level_sounds.h"
 #include "tests/support/level_run.h"
 
 using engine::Quaternion;
@@ -179,6 +182,150 @@ TEST(ContactRules, EveryRowOfTheTableHasACaseAndNoTagHasTwoRows) {
   std::sort(cased.begin(), cased.end());
   EXPECT_EQ(tags, cased);
   EXPECT_EQ(CollisionController::RuleFor("Untagged"), nullptr);
+}
+
+// The rules change two bodies: the one on the projectile's object (read for the obstacle, slowed
+// by the finish zone) and the judged body they were given (the obstacle's velocity goes on in it,
+// the finish platform stops it, lava sinks it). Given a second body, each row's effect on it shows.
+struct OwnBodyCase {
+  const char* tag;
+  bool gravity;      // the judged body's gravity afterwards
+  bool takesFlight;  // its velocity becomes the projectile's at the contact
+  Vector3 velocity;  // otherwise its velocity afterwards
+};
+void PrintTo(const OwnBodyCase& c, std::ostream* os) { *os << c.tag; }
+
+class JudgedBody : public RulesInLevel, public testing::WithParamInterface<OwnBodyCase> {};
+
+TEST_P(JudgedBody, TakesWhatItsRowSays) {
+  const OwnBodyCase& c = GetParam();
+  auto* projectile = engine::FindObjectOfType<ProjectileController>();
+  auto* rules = projectile->GetComponent<CollisionController>();
+  ASSERT_NE(rules, nullptr);
+  engine::GameObject* other = engine::GameObject::Create("JudgedBody");
+  other->transform()->SetPosition({-100, -100, 0});
+  auto* judged = other->AddComponent<engine::Rigidbody>();
+  judged->SetUseGravity(true);
+  judged->SetVelocity({1, 2, 0});
+  rules->_rigidbody = judged;
+  projectile->OnShootProjectile({0.6f, 0.8f, 0}, 10.0f, {100, 100, 0});
+  const Vector3 flight = projectile->_rigidbody->velocity();
+  rules->OnContact(c.tag);
+  EXPECT_EQ(judged->useGravity(), c.gravity);
+  ExpectNear(judged->velocity(), c.takesFlight ? flight : c.velocity);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, JudgedBody,
+                         testing::Values(OwnBodyCase{"Obstacle", true, true, {}},
+                                         OwnBodyCase{"Finish", true, false, {1, 2, 0}},
+                                         OwnBodyCase{"FinishPlatform", false, false, Vector3::zero},
+                                         OwnBodyCase{"Lava", true, false, {0, -1, 0}},
+                                         OwnBodyCase{"LevelBorder", true, false, {1, 2, 0}}),
+                         [](const testing::TestParamInfo<OwnBodyCase>& info) { return std::string(info.param.tag); });
+
+// The bounce sound: a solid without a rule of its own (a platform) or an obstacle is bounced off
+// with the bounce cue; landing on the finish platform and falling into lava have their own sounds
+// instead. The sounds are rendered on the loopback device and every cue but the bounce is taken out
+// of the level's sound table, so each voice asked for during the fall is a bounce. A fast fall
+// pushes the judged boxes (triggers inside the sphere) into the solid in the same step as the
+// sphere's contact, and their overlap is reported first; a slow one touches with the sphere only.
+// Either way the contact is judged once by its tag's rule.
+struct BounceCase {
+  const char* name;
+  const char* tag;
+  float speed;
+  int bounces;
+  ProjectileStatus status;  // after the contact
+  bool animator;            // still on after the contact
+};
+void PrintTo(const BounceCase& c, std::ostream* os) { *os << c.name; }
+
+class BounceSound : public RulesInLevel, public testing::WithParamInterface<BounceCase> {
+ protected:
+  void SetUp() override {
+    RulesInLevel::SetUp();
+    engine::AudioOptions o;
+    o.loopback = true;
+    ASSERT_TRUE(engine::Audio::Open(o));
+    LevelSounds* sounds = LevelSounds::current();
+    ASSERT_NE(sounds, nullptr);
+    ASSERT_TRUE(sounds->_bounce);
+    for (LevelSounds::Cue cue : {&LevelSounds::_aim, &LevelSounds::_shot, &LevelSounds::_suck, &LevelSounds::_catch,
+                                 &LevelSounds::_coin, &LevelSounds::_lava, &LevelSounds::_finishSlow, &LevelSounds::_land})
+      sounds->*cue = nullptr;
+    projectile = engine::FindObjectOfType<ProjectileController>();
+    projectile->ProjectileStatus = ProjectileStatus::ISFLY;
+    projectile->_rigidbody->SetUseGravity(false);
+  }
+  void TearDown() override { engine::Audio::Close(); }
+
+  engine::GameObject* MakeSolid(const char* tag) {
+    engine::GameObject* solid = engine::GameObject::Create("Solid");
+    solid->SetTag(tag);
+    solid->transform()->SetPosition({100, 100, 0});
+    solid->transform()->SetLocalScale({4, 1, 4});
+    solid->AddComponent<engine::BoxCollider>();
+    return solid;
+  }
+  // Drops the projectile from 2 units above the solid's centre at `speed` for two seconds.
+  void Fall(float speed) {
+    engine::Rigidbody* body = projectile->_rigidbody.get();
+    body->SetPosition({100, 102, 0});
+    body->SetVelocity({0, -speed, 0});
+    engine::PhysicsWorld& world = engine::Physics::GetWorld(*projectile->gameObject()->scene());
+    for (int i = 0; i < 100; ++i) world.Simulate(0.02f);
+  }
+  ProjectileController* projectile = nullptr;
+};
+
+TEST_P(BounceSound, IsAskedForOnASolidWithoutARuleOrAnObstacleOnlyAndTheContactIsJudgedOnce) {
+  const BounceCase& c = GetParam();
+  MakeSolid(c.tag);
+  const int before = engine::Audio::voicesInUse();
+  Fall(c.speed);
+  EXPECT_EQ(engine::Audio::voicesInUse() - before, c.bounces);
+  EXPECT_EQ(projectile->ProjectileStatus, c.status);
+  EXPECT_EQ(projectile->_animator->enabled(), c.animator);
+  EXPECT_EQ(run.Count("FinishPlat"), std::string(c.tag) == "FinishPlatform" ? 1 : 0);
+  EXPECT_EQ(run.Count("laval"), std::string(c.tag) == "Lava" ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BounceSound,
+    testing::Values(BounceCase{"PlatformFast", "Untagged", 10, 1, ProjectileStatus::ISFLY, true},
+                    BounceCase{"PlatformSlow", "Untagged", 1, 1, ProjectileStatus::ISFLY, true},
+                    BounceCase{"ObstacleFast", "Obstacle", 10, 1, ProjectileStatus::ISFLY, false},
+                    BounceCase{"ObstacleSlow", "Obstacle", 1, 1, ProjectileStatus::ISFLY, false},
+                    BounceCase{"FinishPlatformFast", "FinishPlatform", 10, 0, ProjectileStatus::ISFINISH, true},
+                    BounceCase{"FinishPlatformSlow", "FinishPlatform", 1, 0, ProjectileStatus::ISFINISH, true},
+                    BounceCase{"LavaFast", "Lava", 10, 0, ProjectileStatus::ISSTOP, false},
+                    BounceCase{"LavaSlow", "Lava", 1, 0, ProjectileStatus::ISSTOP, false}),
+    [](const testing::TestParamInfo<BounceCase>& info) { return std::string(info.param.name); });
+
+// An obstacle left and met again is judged again: each visit stops the animation anew.
+TEST_F(BounceSound, AnObstacleLeftAndMetAgainIsJudgedAgain) {
+  MakeSolid("Obstacle");
+  for (float speed : {10.0f, 1.0f, 10.0f}) {
+    projectile->_animator->SetEnabled(true);
+    Fall(speed);
+    EXPECT_FALSE(projectile->_animator->enabled()) << "a visit at " << speed << " units/s";
+    projectile->_rigidbody->SetPosition({100, 110, 0});
+    projectile->_rigidbody->SetVelocity(engine::Vector3::zero);
+    engine::Physics::GetWorld(*projectile->gameObject()->scene()).Simulate(0.02f);
+  }
+}
+
+// A platform left and met again is bounced off again, however the contact began.
+TEST_F(BounceSound, APlatformLeftAndMetAgainBouncesAgain) {
+  MakeSolid("Untagged");
+  const int before = engine::Audio::voicesInUse();
+  for (float speed : {10.0f, 1.0f, 10.0f}) {
+    Fall(speed);
+    projectile->_rigidbody->SetPosition({100, 110, 0});
+    projectile->_rigidbody->SetVelocity(engine::Vector3::zero);
+    engine::Physics::GetWorld(*projectile->gameObject()->scene()).Simulate(0.02f);
+  }
+  EXPECT_EQ(engine::Audio::voicesInUse() - before, 3);
 }
 
 }  // namespace

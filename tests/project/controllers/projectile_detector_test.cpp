@@ -78,4 +78,22 @@ TEST_F(DetectorInLevel, ACatchStopsTheFlightAndTheFlyAnimationAndSeatsTheProject
   ExpectNear(projectile->transform()->localScale(), projectile->StartingScale());
 }
 
+// A body without a projectile on its object or an ancestor (a stray ball, a prediction dot) is
+// ignored: no cannon takes over and the detector keeps listening for the projectile.
+TEST_F(DetectorInLevel, ABodyWithoutAProjectileIsIgnoredAndTheDetectorStaysReady) {
+  auto* manager = engine::FindObjectOfType<CanonManager>();
+  engine::GameObject* b = engine::GameObject::Find("Cannon B");
+  auto* detector = b->GetComponentInChildren<ProjectileDetector>();
+  ASSERT_NE(detector, nullptr);
+  detector->_canScan = true;
+  engine::GameObject* parent = engine::GameObject::Create("Stray");
+  engine::GameObject* ball = engine::GameObject::Create("StrayBall");
+  ball->transform()->SetParent(parent->transform(), false);
+  auto* box = ball->AddComponent<engine::BoxCollider>();
+  CanonController* before = manager->_currectCanonController.get();
+  detector->OnTriggerEnter(*box);
+  EXPECT_EQ(manager->_currectCanonController.get(), before);
+  EXPECT_TRUE(detector->_canScan);
+}
+
 }  // namespace

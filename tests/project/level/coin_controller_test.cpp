@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -12,11 +13,13 @@
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
+#include "engine/render/animator.h"
 #include "project/controllers/projectile_controller.h"
 #include "project/level/coin_controller.h"
 #include "engine/ui/text.h"
 #include "project/level/coins_system.h"
 #include "project/level/coins_ui.h"
+#include "project/level/level_sounds.h"
 #include "project/level/moving_platform_controller.h"
 #include "engine/render/renderer.h"
 #include "tests/support/level_run.h"
@@ -67,11 +70,70 @@ TEST_F(Coins, ACoinStartsFullyOpaqueWhateverItsRendererHeld) {
   ASSERT_NE(renderer, nullptr);
   engine::MaterialOverrides faded;
   faded.SetFloat("_Alpha", 0.25f);
+  faded.SetFloat("_Glow", 0.3f);
   renderer->SetPropertyBlock(faded);
   run.RunFrames(1);  // Start
   engine::MaterialOverrides now;
   renderer->GetPropertyBlock(now);
   EXPECT_FLOAT_EQ(now.GetFloat("_Alpha", -1), 1.0f);
+  EXPECT_FLOAT_EQ(now.GetFloat("_Glow", -1), 0.3f) << "the renderer's other overrides are kept";
+}
+
+// Thirty steps: the coin is still there, nearly faded (alpha 1/30), after the 29 frames that follow
+// the pick-up, and gone in the next, having risen 30 steps of 7 units per second.
+TEST_F(Coins, TheRiseLastsExactlyThirtySteps) {
+  auto* renderer = coin->GetComponent<engine::Renderer>();
+  const float y = coin->transform()->position().y;
+  coin->GetComponent<CoinController>()->OnTriggerEnter(*projectile->GetComponent<engine::SphereCollider>());
+  run.RunFrames(29);
+  ASSERT_TRUE(coin->activeSelf());
+  engine::MaterialOverrides block;
+  renderer->GetPropertyBlock(block);
+  EXPECT_NEAR(block.GetFloat("_Alpha", -1), 1.0f / 30.0f, 1e-5f);
+  EXPECT_NEAR(coin->transform()->position().y - y, 30 * 7.0f / 60.0f, 1e-3f);
+  run.RunFrames(1);
+  EXPECT_FALSE(coin->activeSelf());
+}
+
+TEST_F(Coins, APickUpStopsTheIdleSpinAndSoundsAsACoinOfARun) {
+  auto* animator = coin->GetComponent<engine::Animator>();
+  ASSERT_NE(animator, nullptr);
+  ASSERT_TRUE(animator->enabled());
+  ASSERT_NE(LevelSounds::current(), nullptr);
+  coin->GetComponent<CoinController>()->OnTriggerEnter(*projectile->GetComponent<engine::SphereCollider>());
+  EXPECT_FALSE(animator->enabled());
+  // The pick-up played the run's first coin, so the next coin right after it sounds a semitone higher.
+  EXPECT_FLOAT_EQ(LevelSounds::PlayCoin(), std::exp2(1 / 12.0f));
+}
+
+// Overrides that other effects set on the coin's renderer while it waits stay on while it fades.
+TEST_F(Coins, TheFadeKeepsTheRenderersOtherOverrides) {
+  auto* renderer = coin->GetComponent<engine::Renderer>();
+  engine::MaterialOverrides block;
+  renderer->GetPropertyBlock(block);
+  block.SetFloat("_Glow", 0.7f);
+  renderer->SetPropertyBlock(block);
+  coin->GetComponent<CoinController>()->OnTriggerEnter(*projectile->GetComponent<engine::SphereCollider>());
+  run.RunFrames(5);
+  renderer->GetPropertyBlock(block);
+  EXPECT_FLOAT_EQ(block.GetFloat("_Glow", -1), 0.7f);
+  EXPECT_NEAR(block.GetFloat("_Alpha", -1), 1.0f - 5.0f / 30.0f, 1e-5f);
+}
+
+// The label is refreshed once, when the counter is created, and on every Add; CoinsCount's setter
+// only stores the value, also across switching the counter off and on.
+TEST_F(Coins, TheSetterOnlyStoresTheTotalAlsoAcrossReenabling) {
+  auto* counter = engine::FindObjectOfType<CoinsSystem>();
+  auto* ui = engine::FindObjectOfType<CoinsUI>();
+  ASSERT_EQ(ui->_coinsText->text, "0");
+  counter->SetEnabled(false);
+  counter->SetCoinsCount(70);
+  counter->SetEnabled(true);
+  run.RunFrames(5);
+  EXPECT_EQ(ui->_coinsText->text, "0");
+  EXPECT_EQ(engine::Prefs::GetInt("Coins", -1), -1) << "nothing stored";
+  counter->Add(5);
+  EXPECT_EQ(ui->_coinsText->text, "75");
 }
 
 TEST_F(Coins, AColliderOnAChildOfTheProjectileCollectsNothing) {

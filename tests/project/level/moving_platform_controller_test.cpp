@@ -6,8 +6,10 @@
 #include <fstream>
 
 #include <nlohmann/json.hpp>
+#include <cmath>
 #include <ostream>
 
+#include "engine/content/content_loader.h"
 #include "engine/core/game_object.h"
 #include "engine/core/prefs.h"
 #include "engine/core/scene.h"
@@ -49,9 +51,9 @@ class Platform : public testing::Test {
     ASSERT_TRUE(run.LoadLevel(1));
     run.RunFrames(1);
   }
-  MovingPlatformController* Make(Vector3 offset, int distance, float speed) {
+  MovingPlatformController* Make(Vector3 offset, int distance, float speed, Vector3 at = {0, 0, 0}) {
     engine::GameObject* o = engine::GameObject::Create("TestPlatform");
-    o->transform()->SetPosition({0, 0, 0});
+    o->transform()->SetPosition(at);
     auto* p = o->AddComponent<MovingPlatformController>();
     p->_offset = offset;
     p->_miveDistance = distance;
@@ -91,6 +93,102 @@ TEST_F(Platform, ZeroSpeedNeverMovesNorTurns) {
   run.RunFrames(60);
   EXPECT_FLOAT_EQ(p->transform()->position().x, 0.0f);
   EXPECT_EQ(p->movingCoeff, 1);
+}
+
+// Placed away from the origin, it shuttles between its two ends round after round: each step is
+// _offset x _speed per second (never faster after a turn), it turns within 1 unit of the far end
+// and of the place it was put, and it never stops by itself.
+TEST_F(Platform, ShuttlesBetweenItsPlacedPositionAndTheFarEndRoundAfterRound) {
+  engine::LogCapture log;
+  MovingPlatformController* p = Make({1, 0, 0}, 5, 2, {5, 3, 0});
+  run.RunFrames(1);
+  level_run::ExpectNear(p->_startPos, Vector3(5, 3, 0));
+  level_run::ExpectNear(p->_finalPos, Vector3(10, 3, 0));
+  const float step = 2.0f / 60.0f;
+  int turnsOut = 0, turnsBack = 0;
+  float lowest = 100, highest = -100;
+  Vector3 last = p->transform()->position();
+  int lastCoeff = p->movingCoeff;
+  for (int f = 0; f < 900; ++f) {  // 15 s: several rounds
+    run.RunFrames(1);
+    const Vector3 now = p->transform()->position();
+    ASSERT_LE(Vector3::Distance(now, last), step + 1e-4f) << "frame " << f;
+    ASSERT_FLOAT_EQ(now.y, 3.0f);
+    ASSERT_EQ(std::abs(p->movingCoeff), 1);
+    if (p->movingCoeff != lastCoeff) ++(p->movingCoeff < 0 ? turnsOut : turnsBack);
+    if (turnsOut > 0) {
+      lowest = std::min(lowest, now.x);
+      highest = std::max(highest, now.x);
+    }
+    last = now;
+    lastCoeff = p->movingCoeff;
+  }
+  EXPECT_GE(turnsOut, 4);
+  EXPECT_GE(turnsBack, 4);
+  EXPECT_NEAR(highest, 9.0f, 0.04f);
+  EXPECT_NEAR(lowest, 6.0f, 0.04f);
+  EXPECT_FALSE(p->stoppedForShortPath());
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+// Each end is accepted at exactly 1 unit; a standing platform (speed 0) placed by hand shows it.
+TEST_F(Platform, EachEndIsAcceptedAtOneUnitAndNotBeyond) {
+  MovingPlatformController* p = Make({1, 0, 0}, 5, 0);
+  run.RunFrames(1);
+  struct Case {
+    float x;
+    int coeffAfter;
+  };
+  // Far end at x = 5, near end at x = 0.
+  for (const Case& c : {Case{3.99f, 1}, Case{4.0f, -1}, Case{1.01f, -1}, Case{1.0f, 1}, Case{3.99f, 1}}) {
+    p->transform()->SetPosition({c.x, 0, 0});
+    run.RunFrames(1);
+    EXPECT_EQ(p->movingCoeff, c.coeffAfter) << "at x = " << c.x;
+  }
+  EXPECT_FALSE(p->stoppedForShortPath());
+}
+
+// A path that passes the check but is shorter than two steps makes both ends meet in one frame:
+// the platform stops at that second turn and says so once.
+TEST_F(Platform, ASecondTurnInOneFrameStopsItThereWithOneError) {
+  engine::LogCapture log;
+  MovingPlatformController* p = Make({1, 0, 0}, 3, 120);  // 2 units per step on a 3-unit path
+  ASSERT_EQ(p->Validate(), "");
+  run.RunFrames(10);
+  EXPECT_TRUE(p->stoppedForShortPath());
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "turned twice in one frame"), 1);
+  const Vector3 stopped = p->transform()->position();
+  EXPECT_LT(stopped.x, 1.0f + 1e-3f) << "it stops at the second turn, by the near end";
+  run.RunFrames(30);
+  EXPECT_EQ(p->transform()->position(), stopped);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+}
+
+// `cannon --validate` on a platform: the path rule, on the field that is set, and a negative speed.
+TEST(PlatformCheck, NamesTheFieldAtFault) {
+  level_run::LevelRun run;  // installs the shipped content root
+  struct Case {
+    const char* fields;
+    const char* badField;  // nullptr: no problem
+  };
+  for (const Case& c : {Case{R"("_offset": [1, 0, 0], "_miveDistance": 5, "_speed": 1.5)", nullptr},
+                        Case{R"("_offset": [1, 0, 0], "_miveDistance": 5, "_speed": 0)", nullptr},
+                        Case{R"("_offset": [1, 0, 0], "_miveDistance": 5, "_speed": 0.5)", nullptr},
+                        Case{R"("_offset": [1, 0, 0], "_miveDistance": 5)", nullptr},
+                        Case{R"("_offset": [1, 0, 0], "_miveDistance": 2, "_speed": 1)", "_miveDistance"},
+                        Case{R"("_offset": [3, 0, 0], "_speed": 1)", "_offset"},
+                        Case{R"("_offset": [1, 0, 0], "_miveDistance": 5, "_speed": -1)", "_speed"}}) {
+    SCOPED_TRACE(c.fields);
+    const std::string text = std::string(R"({"objects": [{"name": "P", "components": [{"type": "MovingPlatformController", )") +
+                             c.fields + "}]}]}";
+    auto problems = engine::content::ContentLoader::CheckSceneText(text, "content/levels/x.json");
+    if (c.badField == nullptr) {
+      EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems[0].ToString());
+      continue;
+    }
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].path, std::string("/objects/0/components/0/") + c.badField) << problems[0].ToString();
+  }
 }
 
 // Level content check: every moving platform placed in a shipped level has a usable path.

@@ -10,6 +10,8 @@
 
 #include "engine/content/content_loader.h"
 #include "engine/core/game_object.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "project/controllers/camera_controller.h"
@@ -50,6 +52,37 @@ TEST(TargetPathCheck, RefusesPathsAndSpeedsAPlayerCannotTime) {
   EXPECT_NE(MovingTargetCanon::Validate({4, 0, 0}, -2), "");
 }
 
+// Degenerate values keep the target where it was placed; a short path (which the level check
+// refuses) still shuttles.
+TEST(TargetPath, DegenerateValuesStayAtTheOriginAndShortPathsStillMove) {
+  struct Case {
+    const char* what;
+    Vector3 path;
+    float speed, t, x;
+  };
+  for (const Case& c : {Case{"no path", {0, 0, 0}, 2, 1.5f, 0}, Case{"zero speed", {4, 0, 0}, 0, 1.5f, 0},
+                        Case{"negative zero speed", {4, 0, 0}, -0.0f, 1.5f, 0},
+                        Case{"negative speed", {4, 0, 0}, -2, 0.5f, 0},
+                        Case{"half-unit path", {0.5f, 0, 0}, 1, 0.25f, 0.25f},
+                        Case{"half-unit path, way back", {0.5f, 0, 0}, 1, 0.75f, 0.25f}}) {
+    const Vector3 p = MovingTargetCanon::Travel({0, 1, 0}, c.path, c.speed, c.t);
+    EXPECT_NEAR(p.x, c.x, 1e-5f) << c.what;
+    EXPECT_FLOAT_EQ(p.y, 1.0f) << c.what;
+  }
+}
+
+// The limits are inclusive: 0.3 and 6 units per second can be timed, a path may be off the playing
+// plane by float noise (1e-4).
+TEST(TargetPathCheck, TheLimitsThemselvesAreAccepted) {
+  EXPECT_EQ(MovingTargetCanon::Validate({4, 0, 0}, 6.0f), "");
+  EXPECT_EQ(MovingTargetCanon::Validate({4, 0, 0}, 0.3f), "");
+  EXPECT_NE(MovingTargetCanon::Validate({4, 0, 0}, 6.5f), "");
+  EXPECT_NE(MovingTargetCanon::Validate({4, 0, 0}, 0.29f), "");
+  EXPECT_EQ(MovingTargetCanon::Validate({1, 0, 0}, 2), "");
+  EXPECT_EQ(MovingTargetCanon::Validate({3, 0, 1e-4f}, 2), "");
+  EXPECT_NE(MovingTargetCanon::Validate({3, 0, 2e-4f}, 2), "");
+}
+
 TEST(TargetPathCheck, TheValidatorNamesTheValueAtFault) {
   level_run::LevelRun run;  // installs the shipped content root
   auto problems = engine::content::ContentLoader::CheckSceneText(R"({"objects": [
@@ -63,20 +96,20 @@ TEST(TargetPathCheck, TheValidatorNamesTheValueAtFault) {
 }
 
 // Level 1 with cannon B replaced by a moving target that travels 2 units to the right and back.
-nlohmann::json MovingB(float speed) {
+nlohmann::json MovingB(float speed, float phase = 0.0f) {
   return {{"template", "content/templates/moving_target_canon.json"},
           {"id", "B"},
           {"name", "Cannon B"},
           {"transform", {{"position", {3.5, 6, 0}}, {"rotation", {0, 0, 135}}}},
           {"overrides",
-           {{{"component", "MovingTargetCanon"}, {"fields", {{"_path", {2, 0, 0}}, {"_speed", speed}}}},
+           {{{"component", "MovingTargetCanon"}, {"fields", {{"_path", {2, 0, 0}}, {"_speed", speed}, {"_phase", phase}}}},
             {{"component", "CanonController"}, {"fields", {{"_cameraOffset", {0, -5, 22}}}}}}}};
 }
 
-bool LoadWithMovingB(level_run::LevelRun& run, float speed, bool bFirst = false) {
+bool LoadWithMovingB(level_run::LevelRun& run, float speed, bool bFirst = false, float phase = 0.0f) {
   return run.LoadEditedLevel("content/levels/level1.json", [&](nlohmann::json& doc) {
     for (auto& o : doc["objects"]) {
-      if (o.value("name", std::string()) == "Cannon B") o = MovingB(speed);
+      if (o.value("name", std::string()) == "Cannon B") o = MovingB(speed, phase);
       if (bFirst && o.value("name", std::string()) == "SystemRoot")
         o["overrides"][0]["fields"]["_currectCanonController"] = {{"ref", "B"}};
     }
@@ -151,6 +184,58 @@ TEST(MovingTarget, AShotThatComesInStopsItForGoodAndTheCatchAndCameraUseWhereItS
   EXPECT_GT(run.FrameOf("GAME: shot from \"Cannon B\""), 0);
   EXPECT_EQ(b->transform()->position(), stopped);
   EXPECT_EQ(b->PositionAt(2.0f), stopped);
+}
+
+// A phase starts the target that many seconds into its travel.
+TEST(MovingTarget, APhaseStartsItPartWayAlongItsPath) {
+  level_run::LevelRun run;
+  ASSERT_TRUE(LoadWithMovingB(run, 1.0f, false, 1.5f));
+  run.RunFrames(3);
+  MovingTargetCanon* b = TargetB();
+  ASSERT_NE(b, nullptr);
+  ASSERT_TRUE(b->moving());
+  // 1.5 s at 1 unit per second from x = 3.5, plus at most a few physics steps.
+  EXPECT_NEAR(b->transform()->position().x, 5.0f, 0.1f);
+  level_run::ExpectNear(b->PositionAt(1.0f), MovingTargetCanon::Travel({3.5f, 6, 0}, {2, 0, 0}, 1.0f, 1.5f + 1.0f),
+                        0.1f);
+}
+
+// Only the projectile in flight stops the target: not a projectile sitting in a cannon, not any
+// other body entering its suction volume.
+TEST(MovingTarget, OnlyTheFlyingProjectileEnteringStopsIt) {
+  struct Case {
+    const char* what;
+    bool projectile;
+    ProjectileStatus status;
+    bool stops;
+  };
+  for (const Case& c : {Case{"flying projectile", true, ProjectileStatus::ISFLY, true},
+                        Case{"projectile in a cannon", true, ProjectileStatus::ISINCANON, false},
+                        Case{"another body", false, ProjectileStatus::ISFLY, false}}) {
+    SCOPED_TRACE(c.what);
+    level_run::LevelRun run;
+    ASSERT_TRUE(LoadWithMovingB(run, 1.5f));
+    run.RunFrames(3);
+    MovingTargetCanon* b = TargetB();
+    ASSERT_NE(b, nullptr);
+    auto* projectile = engine::FindObjectOfType<ProjectileController>();
+    ASSERT_NE(projectile, nullptr);
+    projectile->ProjectileStatus = c.status;
+    engine::Collider* other = nullptr;
+    if (c.projectile) {
+      other = projectile->gameObject()->GetComponent<engine::SphereCollider>();
+    } else {
+      engine::GameObject* ledge = engine::GameObject::Find("Ledge");
+      ASSERT_NE(ledge, nullptr);
+      other = ledge->GetComponent<engine::BoxCollider>();
+    }
+    ASSERT_NE(other, nullptr);
+    b->OnTriggerEnter(*other);
+    EXPECT_EQ(b->moving(), !c.stops);
+    const Vector3 at = b->transform()->position();
+    run.RunFrames(30);
+    EXPECT_EQ(b->transform()->position() == at, c.stops);
+  }
 }
 
 }  // namespace

@@ -11,12 +11,17 @@
 #include <ostream>
 
 #include "engine/content/content_loader.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "project/controllers/projectile_controller.h"
 #include "project/level/rotating_obstacle.h"
 #include "project/trajectory/trajectory_simulation.h"
+#include "tests/support/engine_test.h"
 #include "tests/support/level_run.h"
 
 using engine::Vector3;
@@ -38,7 +43,19 @@ TEST_P(ObstacleAngle, IsStartPlusRateTimesTimeWithinAFullTurn) {
 INSTANTIATE_TEST_SUITE_P(Table, ObstacleAngle,
                          testing::Values(Turn{0, 90, 1, 90}, Turn{350, 20, 1, 10}, Turn{0, -90, 1, 270},
                                          Turn{30, 60, 0, 30}, Turn{0, 45, 8, 0}, Turn{-30, 0, 5, 330},
-                                         Turn{0, 200, 3600.25f, 50}));
+                                         Turn{0, 200, 3600.25f, 50}, Turn{0.5f, 0, 3, 0.5f},
+                                         Turn{0, 0, 0, 0}, Turn{-1e-6f, 0, 0, 0}, Turn{-1e-20f, 0, 0, 0},
+                                         Turn{360, 0, 0, 0}));
+
+// However it is reached, the angle is within [0, 360): never 360 itself.
+TEST(ObstacleAngleRange, StaysBelowAFullTurn) {
+  for (float start : {-1e-20f, -1e-7f, -1e-6f, -2e-5f, 359.99999f, 720.0f, -360.0f})
+    for (float rate : {0.0f, 45.0f, -45.0f}) {
+      const float a = RotatingObstacle::Angle(start, rate, rate == 0.0f ? 0.0f : 8.0f);
+      EXPECT_GE(a, 0.0f) << start << " at " << rate;
+      EXPECT_LT(a, 360.0f) << start << " at " << rate;
+    }
+}
 
 TEST(ObstacleRate, RefusesRatesAPlayerCannotRead) {
   EXPECT_EQ(RotatingObstacle::Validate(60), "");
@@ -46,6 +63,9 @@ TEST(ObstacleRate, RefusesRatesAPlayerCannotRead) {
   EXPECT_NE(RotatingObstacle::Validate(0), "");
   EXPECT_NE(RotatingObstacle::Validate(5), "");
   EXPECT_NE(RotatingObstacle::Validate(-400), "");
+  // The limits themselves can be read.
+  for (float rate : {10.0f, -10.0f, 240.0f, -240.0f}) EXPECT_EQ(RotatingObstacle::Validate(rate), "") << rate;
+  for (float rate : {9.9f, -9.9f, 240.5f, -240.5f}) EXPECT_NE(RotatingObstacle::Validate(rate), "") << rate;
 
   level_run::LevelRun run;  // installs the shipped content root
   auto problems = engine::content::ContentLoader::CheckSceneText(R"({"objects": [
@@ -67,6 +87,12 @@ bool LoadWithObstacle(level_run::LevelRun& run, const char* tpl, Vector3 at, flo
           {{{"component", "RotatingObstacle"},
             {"fields", {{"_degreesPerSecond", rate}, {"_startAngle", startAngle}}}}}}});
   });
+}
+
+// The angle about z, in [0, 360), that the obstacle's local x axis points at in the world.
+float SeenAngle(const RotatingObstacle& o) {
+  const Vector3 axis = o.transform()->TransformDirection(Vector3(1, 0, 0));
+  return std::fmod(std::atan2(axis.y, axis.x) * 57.29578f + 360.0f, 360.0f);
 }
 
 RotatingObstacle* Obstacle() {
@@ -104,9 +130,13 @@ TEST(RotatingObstacleInALevel, TurnsAsAngleAtForetells) {
   run.RunFrames(120);
   EXPECT_NEAR(o->AngleAt(0), expected, 75.0f / 50.0f + 1e-3f);
   // The arm's world rotation is that angle about z.
-  const Vector3 armAxis = o->transform()->TransformDirection(Vector3(1, 0, 0));
-  const float seen = std::fmod(std::atan2(armAxis.y, armAxis.x) * 57.29578f + 360.0f, 360.0f);
-  EXPECT_NEAR(seen, o->AngleAt(0), 2.0f);
+  EXPECT_NEAR(SeenAngle(*o), o->AngleAt(0), 2.0f);
+  // The shipped bar has a kinematic body: it turns through the physics step, so its arms move as a
+  // solid with the turn rate (and push what they sweep) instead of jumping from angle to angle.
+  auto* body = o->GetComponent<engine::Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  ASSERT_TRUE(body->isKinematic());
+  EXPECT_NEAR(body->angularVelocity().z, -75.0f * 3.14159265f / 180.0f, 1e-2f);
 }
 
 TEST(RotatingObstacleInALevel, DeflectsTheFlightThatThePredictionDidNotSee) {
@@ -125,6 +155,64 @@ TEST(RotatingObstacleInALevel, DeflectsTheFlightThatThePredictionDidNotSee) {
   run.RunFrames(200);
   EXPECT_GT(run.FrameOf("GAME: shot from \"Cannon A\""), 0);
   EXPECT_EQ(run.FrameOf("GAME: \"Cannon B\" caught the projectile"), -1);
+}
+
+// Hand-built obstacles (no level needed): a pivot with arms as children.
+class BuiltObstacle : public test_support::EngineTest {
+ protected:
+  RotatingObstacle* MakePivot(Vector3 at = {0, 0, 0}) {
+    engine::GameObject* root = engine::GameObject::Create("Pivot");
+    root->transform()->SetPosition(at);
+    return root->AddComponent<RotatingObstacle>();
+  }
+  engine::GameObject* Arm(RotatingObstacle* o, Vector3 local, Vector3 euler = {0, 0, 0}) {
+    engine::GameObject* arm = engine::GameObject::Create("Arm");
+    arm->transform()->SetParent(o->transform(), false);
+    arm->transform()->SetLocalPosition(local);
+    arm->transform()->SetLocalEulerAngles(euler);
+    return arm;
+  }
+};
+
+// The swept circle reaches the farthest corner of a box arm, also when the box is tilted out of
+// the playing plane so that its depth shows in x-y, whichever corner that is.
+TEST_F(BuiltObstacle, SweptRadiusReachesTheFarthestCornerOfATiltedBox) {
+  // A unit box 2 units to either side and 1 below the pivot, tilted 45 degrees about y either
+  // way: its farthest corner is 2 + 0.5 (cos 45 + sin 45) across and 1.5 down.
+  const float expected = std::hypot(2.0f + std::sqrt(0.5f), 1.5f);
+  for (float side : {2.0f, -2.0f})
+    for (float tilt : {45.0f, -45.0f}) {
+      engine::Engine::Reset();
+      RotatingObstacle* o = MakePivot({3, 4, 0});
+      Arm(o, {side, -1, 0}, {0, tilt, 0})->AddComponent<engine::BoxCollider>();
+      EXPECT_NEAR(o->SweptRadius(), expected, 1e-4f) << "side " << side << ", tilt " << tilt;
+    }
+}
+
+// Only solid colliders count, spheres included; a small arm gives a small circle.
+TEST_F(BuiltObstacle, SweptRadiusCountsSolidBoxesAndSpheresOnly) {
+  RotatingObstacle* o = MakePivot({1, 1, 0});
+  EXPECT_FLOAT_EQ(o->SweptRadius(), 0.0f) << "no arms";
+  Arm(o, {0, 0, 0})->AddComponent<engine::BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+  EXPECT_NEAR(o->SweptRadius(), std::hypot(0.25f, 0.25f), 1e-4f);
+  auto* ball = Arm(o, {0, 1.5f, 0})->AddComponent<engine::SphereCollider>();
+  ball->SetRadius(0.5f);
+  EXPECT_NEAR(o->SweptRadius(), 2.0f, 1e-4f) << "the ball's far side";
+  Arm(o, {0, -6, 0})->AddComponent<engine::SphereCollider>()->SetIsTrigger(true);
+  auto* sensor = Arm(o, {7, 0, 0})->AddComponent<engine::BoxCollider>();
+  sensor->SetIsTrigger(true);
+  EXPECT_NEAR(o->SweptRadius(), 2.0f, 1e-4f) << "triggers do not sweep";
+}
+
+// Without a body the obstacle turns its transform, on the same clock as AngleAt.
+TEST_F(BuiltObstacle, WithoutABodyItTurnsItsTransform) {
+  RotatingObstacle* o = MakePivot();
+  o->_degreesPerSecond = 90;
+  o->_startAngle = 10;
+  Arm(o, {1, 0, 0})->AddComponent<engine::BoxCollider>();
+  engine::Engine::RunFrames(60);
+  EXPECT_NEAR(SeenAngle(*o), o->AngleAt(0), 1e-2f);
+  EXPECT_NEAR(SeenAngle(*o), 100.0f, 90.0f / 50.0f + 1e-3f);
 }
 
 }  // namespace

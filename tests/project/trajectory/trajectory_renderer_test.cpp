@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
+#include "engine/render/renderer.h"
 #include "project/trajectory/trajectory_dots_demo.h"
 #include "project/trajectory/trajectory_primitive_controller.h"
 #include "project/trajectory/trajectory_renderer.h"
@@ -36,7 +38,9 @@ struct Wind {
 // A scene with a container, the dots and optionally one wind zone; physics stepped automatically.
 class Dots : public testing::Test {
  protected:
-  void Open(int count, float offset, const Wind* wind = nullptr) {
+  // `edit` changes the config and the renderer as the level file would, before their first frame.
+  using Edit = std::function<void(engine::Scene&, TrajectoryRendererConfig&, TrajectoryRenderer&)>;
+  void Open(int count, float offset, const Wind* wind = nullptr, Edit edit = nullptr) {
     run.SetInput(R"({"events": []})");
     engine::Physics::SetAutoSimulation(true);
     const Wind w = wind != nullptr ? *wind : Wind{};
@@ -49,6 +53,7 @@ class Dots : public testing::Test {
       config->OffsetBetweenPrimitives = offset;
       auto* renderer = root->AddComponent<TrajectoryRenderer>();
       renderer->_trajectoryRendererConfig = config;
+      if (edit) edit(scene, *config, *renderer);
       if (withWind) {
         engine::GameObject* zone = test_support::MakeObject(scene, "Zone");
         zone->SetTag("WindZone");
@@ -66,6 +71,15 @@ class Dots : public testing::Test {
     ASSERT_NE(renderer, nullptr);
   }
   Vector3 Dot(int i) const { return renderer->primitivesArray[static_cast<std::size_t>(i)]->transform()->position(); }
+  // Shows the arc, then lets a few physics steps set the dots' wind flags; returns where the dots
+  // were placed (the positions the next ShowTrajectory corrects from).
+  std::vector<Vector3> ShowAndSettle(Vector3 origin, Vector3 velocity) {
+    renderer->ShowTrajectory(origin, velocity);
+    std::vector<Vector3> placed;
+    for (int i = 0; i < static_cast<int>(renderer->primitivesArray.size()); ++i) placed.push_back(Dot(i));
+    run.RunFrames(3);  // the flags follow the physics steps
+    return placed;
+  }
   void TearDown() override { engine::Physics::SetGravity(Vector3(0, -9.81f, 0)); }
 
   level_run::LevelRun run;
@@ -172,10 +186,7 @@ TEST_F(Dots, FromTheFirstDotInWindOnEveryDotIsPushedAcrossTheArc) {
   const Wind wind{{6, 0, 0}, {10, 20, 4}, {0, 2, 0}, 3};
   Open(8, 1.0f, &wind);
   const Vector3 v(4, 1, 0);
-  renderer->ShowTrajectory(Vector3(0, 0, 0), v);
-  std::vector<Vector3> before;
-  for (int i = 0; i < 8; ++i) before.push_back(Dot(i));
-  run.RunFrames(3);  // the flags follow the physics steps
+  const std::vector<Vector3> before = ShowAndSettle(Vector3(0, 0, 0), v);
   for (int i = 0; i < 8; ++i) {
     const bool inWind = before[i].x > 1.0f;
     EXPECT_EQ(renderer->primitivesArray[i]->GetComponent<TrajectoryPrimitiveController>()->InWindZone(), inWind) << i;
@@ -190,15 +201,28 @@ TEST_F(Dots, AFlaggedFirstDotStaysAtTheOriginAndTheCorrectionStartsWithDotOne) {
   const Wind wind{{0, 0, 0}, {40, 40, 4}, {1, 0, 0}, 2};
   Open(5, 1.0f, &wind);
   const Vector3 v(0, 5, 0);  // straight up: across the wind everywhere
-  renderer->ShowTrajectory(Vector3(0, 0, 0), v);
-  std::vector<Vector3> before;
-  for (int i = 0; i < 5; ++i) before.push_back(Dot(i));
-  run.RunFrames(3);
+  const std::vector<Vector3> before = ShowAndSettle(Vector3(0, 0, 0), v);
   renderer->ShowTrajectory(Vector3(0, 0, 0), v);
   level_run::ExpectNear(Dot(0), Vector3(0, 0, 0));
   const std::vector<Vector3> expected = Corrected(before, 0, Vector3(0, 0, 0), v, wind.direction, wind.strength);
   for (int i = 1; i < 5; ++i) level_run::ExpectNear(Dot(i), expected[i], 1e-4f);
   EXPECT_NEAR(Dot(1).x, 0.1f * 2.0f, 1e-4f);  // c = 0: the full push t x strength
+}
+
+// Only dot 0 lies in the wind: it stays at the origin, and every later dot, none of them in the
+// wind, is corrected.
+TEST_F(Dots, WhenOnlyTheFirstDotIsInWindEveryLaterDotIsCorrected) {
+  const Wind wind{{0, 0, 0}, {0.3f, 0.3f, 0.3f}, {0, 2, 0}, 3};
+  Open(6, 1.0f, &wind);
+  const Vector3 v(4, 1, 0);
+  const std::vector<Vector3> before = ShowAndSettle(Vector3(0, 0, 0), v);
+  for (int i = 0; i < 6; ++i)
+    ASSERT_EQ(renderer->primitivesArray[i]->GetComponent<TrajectoryPrimitiveController>()->InWindZone(), i == 0) << i;
+  renderer->ShowTrajectory(Vector3(0, 0, 0), v);
+  const std::vector<Vector3> expected = Corrected(before, 0, Vector3(0, 0, 0), v, wind.direction, wind.strength);
+  level_run::ExpectNear(Dot(0), Vector3(0, 0, 0));
+  for (int i = 1; i < 6; ++i) level_run::ExpectNear(Dot(i), expected[i], 1e-4f);
+  EXPECT_GT(Dot(3).y - Arc({0, 0, 0}, v, -9.81f, 0.3f).y, 0.3f) << "the correction must show";
 }
 
 TEST_F(Dots, AnArcRunningAlongTheWindGetsNoCorrection) {
@@ -210,6 +234,59 @@ TEST_F(Dots, AnArcRunningAlongTheWindGetsNoCorrection) {
   renderer->ShowTrajectory(Vector3(0, 0, 0), Vector3(3, 0, 0));
   for (int i = 0; i < 5; ++i) level_run::ExpectNear(Dot(i), Vector3(0.3f * i, 0, 0), 1e-4f);
 }
+
+// Counts, after the first frame's updates (before that frame is drawn), the dots that take part in
+// the level: active ones.
+class ActiveDotProbe : public engine::Component {
+ public:
+  int seen = -1;
+  void LateUpdate() override {
+    if (seen < 0) seen = static_cast<int>(engine::FindObjectsByType<TrajectoryPrimitiveController>(false).size());
+  }
+};
+
+// The dots are exactly the configured number, made anew whatever the level gave the array, each
+// with the configured material; none for a count of zero or less. The template they are copied
+// from never takes part: it is not drawn or stepped in the frame that makes the dots.
+struct DotCount {
+  const char* name;
+  int count;
+  int made;
+};
+void PrintTo(const DotCount& c, std::ostream* os) { *os << c.name; }
+
+class DotCounts : public Dots, public testing::WithParamInterface<DotCount> {};
+
+TEST_P(DotCounts, AreTheConfiguredNumberWithTheConfiguredMaterial) {
+  engine::Material material;
+  material.name = "DotMaterial";
+  material.shader = engine::MaterialShader::Unlit;
+  material.color = engine::Color(0.2f, 0.9f, 0.4f, 1);
+  engine::GameObject* stray = nullptr;
+  ActiveDotProbe* probe = nullptr;
+  Open(GetParam().count, 1.0f, nullptr, [&](engine::Scene& scene, TrajectoryRendererConfig& config, TrajectoryRenderer& r) {
+    config.SphereMaterial = material;
+    stray = test_support::MakeObject(scene, "Stray");
+    r.primitivesArray.emplace_back(stray);
+    probe = test_support::MakeObject(scene, "Probe")->AddComponent<ActiveDotProbe>();
+  });
+  ASSERT_EQ(static_cast<int>(renderer->primitivesArray.size()), GetParam().made);
+  EXPECT_EQ(probe->seen, GetParam().made) << "only the dots are out, not their template";
+  ASSERT_NE(renderer->parent(), nullptr);
+  EXPECT_EQ(renderer->parent()->childCount(), GetParam().made);
+  for (const auto& dot : renderer->primitivesArray) {
+    EXPECT_NE(dot.get(), stray);
+    ASSERT_NE(dot->GetComponent<engine::Renderer>(), nullptr);
+    EXPECT_TRUE(dot->GetComponent<engine::Renderer>()->material == material);
+  }
+  renderer->ShowTrajectory(Vector3(0, 0, 0), Vector3(1, 2, 0));
+  level_run::ExpectNear(stray->transform()->position(), Vector3::zero);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, DotCounts,
+                         testing::Values(DotCount{"Three", 3, 3}, DotCount{"One", 1, 1}, DotCount{"Zero", 0, 0},
+                                         DotCount{"Negative", -2, 0}),
+                         [](const testing::TestParamInfo<DotCount>& info) { return std::string(info.param.name); });
 
 TEST(DotsInALevel, ACatchParksTheDots) {
   level_run::LevelRun run;
@@ -238,15 +315,39 @@ TEST(DotsInALevel, ACatchParksTheDots) {
 
 namespace {
 
-TEST(DotsWithoutConfig, AreNotMadeAndTheMissingReferenceIsNamed) {
+// A scene whose dot renderer has no config; `edit` fills in what the level gives it.
+class DotsWithoutConfig : public testing::Test {
+ protected:
+  void Open(std::function<void(engine::Scene&, TrajectoryRenderer&)> edit = nullptr) {
+    run.SetInput(R"({"events": []})");
+    test_support::UseScenes({[edit](engine::Scene& scene) {
+      engine::GameObject* root = test_support::MakeObject(scene, "SystemRoot");
+      root->AddComponent<MonoDI>();
+      auto* renderer = root->AddComponent<TrajectoryRenderer>();
+      if (edit) edit(scene, *renderer);
+    }});
+    ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate(0));
+  }
   level_run::LevelRun run;
-  run.SetInput(R"({"events": []})");
-  test_support::UseScenes({[](engine::Scene& scene) {
-    engine::GameObject* root = test_support::MakeObject(scene, "SystemRoot");
-    root->AddComponent<MonoDI>();
-    root->AddComponent<TrajectoryRenderer>();
-  }});
-  ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate(0));
+};
+
+// Asked to place dots before its first frame, a renderer without a config leaves alone whatever
+// the level put in its array.
+TEST_F(DotsWithoutConfig, PlaceNothingBeforeTheFirstFrame) {
+  Open([](engine::Scene& scene, TrajectoryRenderer& renderer) {
+    engine::GameObject* given = test_support::MakeObject(scene, "Given");
+    given->transform()->SetPosition(Vector3(5, 6, 7));
+    renderer.primitivesArray.emplace_back(given);
+  });
+  auto* renderer = engine::FindObjectOfType<TrajectoryRenderer>();
+  ASSERT_NE(renderer, nullptr);
+  ASSERT_EQ(renderer->primitivesArray.size(), 1u);
+  EXPECT_NO_THROW(renderer->ShowTrajectory(Vector3(0, 0, 0), Vector3(1, 1, 0)));
+  level_run::ExpectNear(engine::GameObject::Find("Given")->transform()->position(), Vector3(5, 6, 7));
+}
+
+TEST_F(DotsWithoutConfig, AreNotMadeAndTheMissingReferenceIsNamed) {
+  Open();
   run.RunFrames(2);
   auto* renderer = engine::FindObjectOfType<TrajectoryRenderer>();
   EXPECT_TRUE(renderer->primitivesArray.empty());

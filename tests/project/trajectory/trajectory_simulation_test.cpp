@@ -12,6 +12,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
 #include "engine/physics/physics.h"
 #include "project/controllers/canon_controller.h"
 #include "project/controllers/projectile_controller.h"
@@ -20,6 +21,7 @@
 #include "project/trajectory/trajectory_simulation.h"
 #include "engine/render/line_renderer.h"
 #include "project/trajectory/wind_reciever.h"
+#include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "project/handler/data_handler.h"
 #include "tests/support/level_run.h"
@@ -284,6 +286,241 @@ TEST_F(PredictionInLevel, TheFirstAimShowsTheLineAtOnce) {
   sim->OnMove(Vector3(1, 1, 0));
   EXPECT_TRUE(sim->lineShown());
   EXPECT_TRUE(sim->line->enabled());
+}
+
+}  // namespace
+
+namespace {
+
+// The prediction in level 1, aimed by hand far above the level's geometry so that the hidden ball
+// flies free: the line's points can then be pinned to the ball's integration step by step.
+class FreePrediction : public PredictionInLevel {
+ protected:
+  // As the projectile controller aims: launch stored in the hidden ball, then OnMove with the origin.
+  void Aim(Vector3 origin, Vector3 velocity) {
+    sim->_hiddenBallActor->SetOriginAndVelocity(origin, velocity);
+    sim->OnMove(origin);
+  }
+  // Height after `steps` fixed steps of a free flight launched straight up (the physics integrates
+  // velocity first, then position).
+  static float RiseAfter(float y0, float vy, float g, float dt, int steps) {
+    float y = y0;
+    float v = vy;
+    for (int s = 0; s < steps; ++s) {
+      v += g * dt;
+      y += v * dt;
+    }
+    return y;
+  }
+};
+
+// Every step of a fast flight moves the ball more than 0.2, so each step adds exactly one point:
+// the line starts after the first step (not at the origin) and has exactly simulateFrame points.
+TEST_F(FreePrediction, AFastFlightRecordsOnePointPerStepFromTheFirstStepOn) {
+  ASSERT_TRUE(sim->_hiddenBallActor);
+  const float dt = engine::Time::fixedDeltaTime();
+  const float g = engine::Physics::gravity().y;
+  const Vector3 origin(0, 500, 0);
+  for (int frames : {1, 7, 12}) {
+    sim->simulateFrame = static_cast<float>(frames);
+    Aim(origin, Vector3(0, 30, 0));
+    ASSERT_EQ(static_cast<int>(sim->points().size()), frames);
+    ASSERT_EQ(sim->line->positionCount(), frames);
+    for (int k = 0; k < frames; ++k) {
+      EXPECT_EQ(sim->pointSteps()[static_cast<std::size_t>(k)], k + 1);
+      const Vector3 expected(0, RiseAfter(origin.y, 30, g, dt, k + 1), 0);
+      level_run::ExpectNear(sim->points()[static_cast<std::size_t>(k)], expected, 2e-3f);
+      level_run::ExpectNear(sim->line->GetPosition(k), expected, 2e-3f);
+    }
+  }
+}
+
+// A point is recorded only when the ball is more than 0.2 from the last one: a slow ball adds a
+// point every few steps, a point exactly 0.2 on is skipped, and a ball at rest adds none.
+TEST_F(FreePrediction, PointsAreMoreThanPointTwoApart) {
+  engine::Physics::SetGravity(Vector3::zero);
+  // A quarter-second step and 0.8 units per second move the ball exactly 0.2 per step.
+  engine::Time::SetFixedDeltaTime(0.25f);
+  // (Five steps: further on, rounding makes some steps a little more or less than 0.2.)
+  sim->simulateFrame = 5;
+  Aim(Vector3(0, 500, 0), Vector3(0.8f, 0, 0));
+  ASSERT_EQ(sim->pointSteps(), (std::vector<int>{1, 3, 5}));
+  for (std::size_t k = 0; k < sim->points().size(); ++k)
+    level_run::ExpectNear(sim->points()[k], Vector3(0.2f * static_cast<float>(2 * k + 1), 500, 0), 1e-4f);
+
+  engine::Time::SetFixedDeltaTime(0.02f);
+  sim->simulateFrame = 30;
+  Aim(Vector3(0, 500, 0), Vector3(3, 0, 0));  // 0.06 per step: one point every fourth step
+  EXPECT_EQ(sim->pointSteps(), (std::vector<int>{1, 5, 9, 13, 17, 21, 25, 29}));
+  Aim(Vector3(0, 500, 0), Vector3::zero);  // at rest: only the first point
+  EXPECT_EQ(sim->pointSteps(), (std::vector<int>{1}));
+  EXPECT_EQ(sim->line->positionCount(), 1);
+}
+
+// The forward push of the hidden ball starts with its strength and weakens by one step's time per
+// step; it acts from the second step on, since each step's push is added after that step.
+TEST_F(FreePrediction, TheForwardPushActsFromTheSecondStepAndWeakensEachStep) {
+  const float dt = engine::Time::fixedDeltaTime();
+  const float potential = 50;
+  sim->ballPotential = potential;
+  sim->simulateFrame = 6;
+  Aim(Vector3(0, 500, 0), Vector3(0, 30, 0));
+  ASSERT_EQ(sim->points().size(), 6u);
+  float z = 0;
+  float vz = 0;
+  float push = potential;
+  for (std::size_t k = 0; k < 6; ++k) {
+    if (k > 0) {
+      vz += push * dt;  // mass 1
+      push -= dt;
+    }
+    z += vz * dt;
+    EXPECT_NEAR(sim->points()[k].z, z, 1e-4f) << "point " << k;
+    EXPECT_NEAR(sim->points()[k].x, 0.0f, 1e-5f) << "the push is along depth only";
+  }
+  EXPECT_GT(z, 0.1f);
+  EXPECT_NEAR(sim->_hiddenBallActor->_potential, potential - 6 * dt, 1e-4f);
+}
+
+// Each prediction starts the hidden ball afresh: the same aim gives the same line, whatever the
+// ball did in the prediction before.
+TEST_F(FreePrediction, TheSameAimGivesTheSameLineWhateverCameBefore) {
+  sim->simulateFrame = 40;
+  Aim(Vector3(0, 500, 0), Vector3(6, 8, 0));
+  const std::vector<Vector3> first = sim->points();
+  ASSERT_GT(first.size(), 10u);
+  Aim(Vector3(0, 500, 0), Vector3(-9, -3, 0));
+  Aim(Vector3(0, 500, 0), Vector3(6, 8, 0));
+  ASSERT_EQ(sim->points().size(), first.size());
+  for (std::size_t k = 0; k < first.size(); ++k) level_run::ExpectNear(sim->points()[k], first[k], 1e-5f);
+}
+
+}  // namespace
+
+namespace {
+
+// The line's look and length come from the level's effects holder.
+TEST_F(PredictionInLevel, TheLineTakesItsMaterialColoursAndLengthFromTheEffectsHolder) {
+  auto* handler = engine::FindObjectOfType<DataHandler>();
+  ASSERT_NE(handler, nullptr);
+  ASSERT_EQ(handler->Material().shader, engine::MaterialShader::Unlit) << "the level's line material is not the default";
+  EXPECT_TRUE(sim->line->material == handler->Material());
+  EXPECT_TRUE(sim->line->colorGradient == handler->LineRColor());
+  EXPECT_FLOAT_EQ(sim->simulateFrame, static_cast<float>(handler->PointsCount()));
+}
+
+// The prediction scene is never drawn: every renderer of the hidden ball and of the copy of the
+// level's geometry is off, while the copy keeps its colliders for the ball to hit.
+TEST_F(PredictionInLevel, NothingInThePredictionSceneIsDrawnButItsGeometryCollides) {
+  engine::Scene* sub = engine::SceneManager::GetSceneByName("PhysicsScene1");
+  ASSERT_NE(sub, nullptr);
+  int renderers = 0;
+  int colliders = 0;
+  for (engine::GameObject* root : sub->GetRootGameObjects()) {
+    for (engine::Renderer* r : root->GetComponentsInChildren<engine::Renderer>()) {
+      ++renderers;
+      EXPECT_FALSE(r->enabled()) << r->gameObject()->name();
+    }
+    if (root != sim->_hiddenBall.get())
+      for (engine::Collider* c : root->GetComponentsInChildren<engine::Collider>()) colliders += c->enabled();
+  }
+  EXPECT_GE(renderers, 3) << "the hidden ball, the finish platform and two ledges have renderers";
+  EXPECT_GE(colliders, 3);
+}
+
+// The reference ball: the level's value of _ballPosition is replaced by (0, 2, 0) when the
+// prediction is made; each aim then moves it by the aim's direction times the frame's time, and
+// puts its depth at the origin's.
+TEST(PredictionReferenceBall, StartsTwoUpAndEachAimMovesItAlongTheAim) {
+  level_run::LevelRun run;
+  ASSERT_TRUE(run.LoadEditedLevel("content/levels/level1.json", [](nlohmann::json& doc) {
+    for (auto& o : doc["objects"])
+      if (o.value("name", std::string()) == "Prediction")
+        o["overrides"][0]["fields"]["_ballPosition"] = {7, 7, 7};
+  }));
+  run.RunFrames(3);
+  auto* sim = engine::FindObjectOfType<TrajectorySimulation>();
+  ASSERT_NE(sim, nullptr);
+  ASSERT_TRUE(sim->_ballActor);
+  level_run::ExpectNear(sim->_ballPosition, Vector3(0, 2, 0));
+  const float dt = engine::Time::deltaTime();
+  ASSERT_GT(dt, 0.0f);
+
+  struct Step {
+    Vector3 dir;
+    Vector3 expected;
+  };
+  const Step steps[] = {
+      {{3, 4, 12}, {3.0f / 13 * dt, 2 + 4.0f / 13 * dt, 12}},            // a unit step along the aim
+      {{0, -5, 1}, {3.0f / 13 * dt, 2 + (4.0f / 13 - 5 / std::sqrt(26.0f)) * dt, 1}},  // adds up
+      {{0, 0, 0}, {3.0f / 13 * dt, 2 + (4.0f / 13 - 5 / std::sqrt(26.0f)) * dt, 0}},   // no direction
+  };
+  for (const Step& s : steps) {
+    sim->OnMove(s.dir);
+    level_run::ExpectNear(sim->_ballPosition, s.expected, 1e-5f);
+    level_run::ExpectNear(sim->_ballActor->position(), s.expected, 1e-5f);
+  }
+}
+
+// The level's physics is stepped by the prediction, and each step also drives the reference ball's
+// forward push.
+TEST_F(PredictionInLevel, EveryLevelStepDrivesTheReferenceBall) {
+  engine::PhysicsWorld& level = engine::Physics::GetWorld(*sim->gameObject()->scene());
+  sim->_ballActor->Play(1.0f);
+  const std::int64_t before = level.stepCount();
+  run.RunFrames(5);
+  const std::int64_t steps = level.stepCount() - before;
+  ASSERT_GT(steps, 0);
+  EXPECT_NEAR(sim->_ballActor->_potential, 1.0f - static_cast<float>(steps) * engine::Time::fixedDeltaTime(), 1e-5f);
+}
+
+// A prediction without a line still flies its ball and reports nothing: the line is optional to the
+// code, whatever the level's checks say about it.
+TEST(PredictionWithoutLine, PredictsWithoutFailing) {
+  level_run::LevelRun run;
+  ASSERT_TRUE(run.LoadEditedLevel("content/levels/level1.json", [](nlohmann::json& doc) {
+    for (auto& o : doc["objects"])
+      if (o.value("name", std::string()) == "Prediction") o["overrides"][0]["fields"]["line"] = nullptr;
+  }));
+  run.RunFrames(3);
+  auto* sim = engine::FindObjectOfType<TrajectorySimulation>();
+  ASSERT_NE(sim, nullptr);
+  ASSERT_FALSE(sim->line);
+  ASSERT_TRUE(sim->_hiddenBall) << "the start-up prediction ran";
+  sim->_hiddenBallActor->SetOriginAndVelocity(Vector3(0, 500, 0), Vector3(0, 30, 0));
+  sim->OnMove(Vector3(0, 500, 0));
+  EXPECT_TRUE(sim->lineShown());
+  EXPECT_EQ(sim->points().size(), static_cast<std::size_t>(sim->simulateFrame));
+  sim->DisableTrajectory();
+  for (const auto& e : run.Log()) EXPECT_NE(e.level, engine::LogLevel::Error) << e.text;
+}
+
+}  // namespace
+
+namespace {
+
+// A level may keep the geometry it hands the prediction inactive (a template of its own, like the
+// reference ball): the copy in the prediction scene is switched on, so the hidden ball still lands.
+TEST(PredictionGeometry, AnInactiveGeometryTemplateStillCollidesInThePrediction) {
+  level_run::LevelRun run;
+  ASSERT_TRUE(run.LoadEditedLevel("content/levels/level1.json", [](nlohmann::json& doc) {
+    for (auto& o : doc["objects"])
+      if (o.value("name", std::string()) == "Geometry") o["active"] = false;
+  }));
+  run.RunFrames(3);
+  auto* sim = engine::FindObjectOfType<TrajectorySimulation>();
+  ASSERT_NE(sim, nullptr);
+  ASSERT_TRUE(sim->_hiddenBallActor);
+  engine::Scene* sub = engine::SceneManager::GetSceneByName("PhysicsScene1");
+  ASSERT_NE(sub, nullptr);
+  ASSERT_EQ(sub->rootCount(), 2);
+  for (engine::GameObject* root : sub->GetRootGameObjects()) EXPECT_TRUE(root->activeInHierarchy()) << root->name();
+  // Dropped from above the left ledge (top at y = 4.3), the ball comes to rest on it.
+  sim->_hiddenBallActor->SetOriginAndVelocity(Vector3(-4, 8, 0), Vector3::zero);
+  sim->OnMove(Vector3(-4, 8, 0));
+  ASSERT_FALSE(sim->points().empty());
+  EXPECT_GT(sim->points().back().y, 4.3f);
+  EXPECT_LT(sim->points().back().y, 5.5f);
 }
 
 }  // namespace

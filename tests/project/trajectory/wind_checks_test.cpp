@@ -46,6 +46,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(WindEntry{"AreaWithDirection", "WindArea", R"({"_direction": [0, 1, 0]})", {}, {}},
                     WindEntry{"AreaWithoutDirection", "WindArea", R"({"_direction": [0, 0, 0]})", {}, {"_direction"}},
                     WindEntry{"AreaKeepingTheZeroDefault", "WindArea", R"({})", {}, {"_direction"}},
+                    // The shortest direction still taken as one: its squared length is exactly
+                    // 1e-10, and it still pushes (the push scales with the length).
+                    WindEntry{"AreaWithTheShortestDirection", "WindArea", R"({"_direction": [1.00000466e-06, 9.94987386e-06, 0]})",
+                              {}, {}},
+                    WindEntry{"AreaShorterStill", "WindArea", R"({"_direction": [1e-06, 9.9e-06, 0]})", {}, {"_direction"}},
                     WindEntry{"SetupComplete", "WindZoneSetup",
                               R"({"_dataHandler": {"ref": "system"}, "_transform": {"ref": "zone"}})", {"WindArea"}, {}},
                     WindEntry{"SetupWithoutEffectsHolder", "WindZoneSetup", R"({"_transform": {"ref": "zone"}})",

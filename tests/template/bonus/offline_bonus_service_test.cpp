@@ -68,17 +68,41 @@ INSTANTIATE_TEST_SUITE_P(
                     GainCase{"NotANumberPaysNothing", std::nan(""), 7, 0}),
     [](const testing::TestParamInfo<GainCase>& info) { return info.param.name; });
 
-TEST(OfflineBonusService, UpdatesGoldThenDiamondsThenScoreIndependently) {
+namespace {
+
+struct AbsenceCase {
+  const char* name;
+  double seconds;
+  OfflineBonusConfig rates;
+  std::uint64_t gold, diamond, score;  // the totals before; after, each grows by seconds x rate
+};
+void PrintTo(const AbsenceCase& c, std::ostream* os) { *os << c.name; }
+
+class OfflineBonusTotals : public testing::TestWithParam<AbsenceCase> {};
+
+}  // namespace
+
+// Gold, then diamonds, then score, each read and written back once. Only a negative absence is
+// skipped: a zero one still writes every total back (a game that saves or shows on each write
+// sees the report), paying nothing.
+TEST_P(OfflineBonusTotals, UpdatesGoldThenDiamondsThenScoreIndependently) {
+  const AbsenceCase& c = GetParam();
   RecordingTotals totals;
-  totals.diamond = 5;
-  OfflineBonusService service(OfflineBonusConfig{1, 0, 2}, totals);
-  service.OnMissing(10.0);
+  totals.gold = c.gold, totals.diamond = c.diamond, totals.score = c.score;
+  OfflineBonusService service(c.rates, totals);
+  service.OnMissing(c.seconds);
   EXPECT_EQ(totals.journal, (std::vector<std::string>{"get gold", "set gold", "get diamond", "set diamond",
                                                       "get score", "set score"}));
-  EXPECT_EQ(totals.gold, 10u);
-  EXPECT_EQ(totals.diamond, 5u);
-  EXPECT_EQ(totals.score, 20u);
+  const auto paid = [&c](std::uint64_t rate) { return static_cast<std::uint64_t>(c.seconds) * rate; };
+  EXPECT_EQ(totals.gold, c.gold + paid(c.rates.GoldPerMissingSeconds));
+  EXPECT_EQ(totals.diamond, c.diamond + paid(c.rates.DiamondPerMissingSeconds));
+  EXPECT_EQ(totals.score, c.score + paid(c.rates.ScorePerMissingSeconds));
 }
+
+INSTANTIATE_TEST_SUITE_P(Absences, OfflineBonusTotals,
+                         testing::Values(AbsenceCase{"TenSeconds", 10.0, {1, 0, 2}, 0, 5, 0},
+                                         AbsenceCase{"ZeroSecondsWritesBackUnchanged", 0.0, {1, 1, 1}, 4, 5, 6}),
+                         [](const testing::TestParamInfo<AbsenceCase>& info) { return info.param.name; });
 
 TEST(OfflineBonusService, NegativeAbsenceTouchesNothing) {
   RecordingTotals totals;

@@ -5,12 +5,14 @@
 
 #include <climits>
 #include <optional>
+#include <set>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/math.h"
 #include "engine/core/prefs.h"
 #include "engine/core/reflection.h"
 #include "engine/core/scene.h"
@@ -141,6 +143,22 @@ TEST_F(ProgressionFixture, LevelCounterSaturatesInsteadOfOverflowing) {
   progression->SetTotalFinishedScenes(INT_MAX);
   progression->LoadNextScene(true);
   EXPECT_EQ(progression->TotalFinishedScenes(), INT_MAX);
+}
+
+// Past the end every win draws from all levels, 1 to count - 1: the first level and the one just
+// won included, never the first scene.
+TEST_F(ProgressionFixture, WinsPastTheEndDrawEveryLevelButNeverTheFirstScene) {
+  UseBuild(4);
+  SceneProgression* progression = Open(3);
+  progression->SetCurrentScene(4);
+  engine::Random::InitState(11);
+  std::set<int> loaded;
+  for (int i = 0; i < 60; ++i) {
+    progression->LoadNextScene(true);
+    loaded.insert(engine::SceneManager::pendingBuildIndex());
+  }
+  EXPECT_EQ(loaded, (std::set<int>{1, 2, 3}));
+  EXPECT_EQ(progression->CurrentScene(), 4) << "the pointer stays past the end";
 }
 
 TEST_F(ProgressionFixture, BuildWithoutLevelsLoadsNothingAndSaysWhy) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -54,13 +55,19 @@ TEST_F(Tutorial, PressAnimationThenHalfSecondThenGlideUpAndDownWithinTwoHundred)
   }
   EXPECT_FALSE(tutorial->_circle->activeSelf());
   EXPECT_NEAR(HandScale(), 0.8f, 1e-4f) << "never scaled back";
-  // First moves: 6, 12, ... up to 192, then back down by 6 per frame.
+  const long firstMove = std::find_if(offsets.begin(), offsets.end(), [](float o) { return o != 0; }) - offsets.begin();
+  EXPECT_EQ(firstMove, 30) << "the glide starts 0.5 s (30 frames) after the last shrink step";
+  EXPECT_EQ(tutorial->_view->anchoredPosition.x, 200) << "it glides straight up and down";
+  // The moves: 6, 12, ... up to 192, turning within 10 units of +200; back down by 6 per frame
+  // to -192, turning within 10 units of -200; then up again by 6.
   std::vector<float> moves;
   for (float o : offsets)
     if (moves.empty() ? o != 0 : o != moves.back()) moves.push_back(o);
-  ASSERT_GE(moves.size(), 40u);
-  for (int k = 0; k < 32; ++k) EXPECT_NEAR(moves[k], 6.0f * (k + 1), 1e-3f) << "step " << k;
-  EXPECT_NEAR(moves[32], 186, 1e-3f) << "turns within 10 units of +200";
+  ASSERT_GE(moves.size(), 150u);
+  for (int k = 0; k < 150; ++k) {
+    const float expected = k < 32 ? 6.0f * (k + 1) : k < 96 ? 192 - 6.0f * (k - 31) : -192 + 6.0f * (k - 95);
+    EXPECT_NEAR(moves[k], expected, 1e-3f) << "move " << k;
+  }
   float highest = 0, lowest = 0;
   for (float o : offsets) highest = std::max(highest, o), lowest = std::min(lowest, o);
   EXPECT_NEAR(highest, 192, 1e-3f);
@@ -97,6 +104,10 @@ TEST_F(Tutorial, PressBeforeTheTutorialOnlyHidesWhatIsHidden) {
   Frame(10, 10, true, false);
   EXPECT_FALSE(tutorial->_view->gameObject()->activeSelf());
   EXPECT_FALSE(tutorial->_circle->activeSelf());
+  // A later record shows the view and its circle again.
+  Bus().Fire(ClickTutorialUi::ClickTutorialSignal{true});
+  EXPECT_TRUE(tutorial->_view->gameObject()->activeSelf());
+  EXPECT_TRUE(tutorial->_circle->activeSelf());
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <set>
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "engine/ui/ui_event.h"
+#include "template/settings/haptic_handler.h"
 #include "tests/template/ui/ui_test_scene.h"
 
 namespace {
@@ -35,8 +38,13 @@ TEST_P(FinishRules, PaysAndShows) {
   EXPECT_FALSE(h.win->_view->activeSelf()) << "both views start hidden";
   EXPECT_FALSE(h.lose->_view->activeSelf());
 
+  int pulses = 0;
+  const auto savedPulse = HapticHandler::Pulse();
+  HapticHandler::Pulse() = [&pulses](float, int) { return ++pulses, true; };
   Bus().Fire(c.record);
+  HapticHandler::Pulse() = savedPulse;
 
+  EXPECT_EQ(pulses, 1) << "every end of a level is felt once, won or lost";
   EXPECT_EQ(h.money->PlayerMoney(), c.balanceAfter);
   EXPECT_EQ(engine::Prefs::GetInt("PlayerMoney", -1), c.balanceAfter) << "paid at once, before any press";
   EXPECT_EQ(h.win->_view->activeSelf(), c.winShown);
@@ -50,6 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
     Records, FinishRules,
     ::testing::Values(FinishCase{"WinWith200Shown", {true, 200, true}, 230, true, false, true, "$200"},
                       FinishCase{"WinWith200NotShown", {true, 200, false}, 230, true, false, false, "$200"},
+                      FinishCase{"WinWithOnePointPaysIt", {true, 1, true}, 31, true, false, true, "$1"},
                       FinishCase{"WinWithZeroPaysNothing", {true, 0, true}, 30, true, false, true, "$0"},
                       FinishCase{"WinWithNegativePaysNothing", {true, -5, true}, 30, true, false, true, "$-5"},
                       FinishCase{"LossNeverShowsTheReward", {false, 50, true}, 30, false, true, false, "$50"},
@@ -87,6 +96,20 @@ TEST_F(HudFixture, PressNextAdvancesAndReplayReloadsTheSameLevel) {
   h.finish->OnPressNext();
   EXPECT_EQ(engine::SceneManager::pendingBuildIndex(), 2);
   EXPECT_EQ(engine::Prefs::GetInt("TotalFinishedScenes", 0), 2);
+}
+
+// Past the last level the next press opens a random level (any of them), not the last one again.
+TEST_F(HudFixture, PressNextPastTheLastLevelOpensARandomLevel) {
+  ui_test::UseHudScenes(3);
+  ui_test::Hud h = Open(2);
+  engine::Prefs::SetInt("CurrentScene", 3);
+  engine::Random::InitState(5);
+  std::set<int> loaded;
+  for (int i = 0; i < 40; ++i) {
+    h.finish->OnPressNext();
+    loaded.insert(engine::SceneManager::pendingBuildIndex());
+  }
+  EXPECT_EQ(loaded, (std::set<int>{1, 2}));
 }
 
 TEST_F(HudFixture, ViewButtonRunsTheWiredCallsInOrder) {
