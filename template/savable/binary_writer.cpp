@@ -15,35 +15,39 @@ void BinaryWriter::Append(const std::uint8_t* data, std::size_t n) {
 }
 
 void BinaryWriter::WriteUInt16(std::uint16_t v) {
-  const std::uint8_t b[] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)};
-  Append(b, sizeof b);
+  const std::uint8_t b[2] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)};
+  Append(b, 2);
 }
 
-// Little-endian: the low half first.
 void BinaryWriter::WriteUInt32(std::uint32_t v) {
-  WriteUInt16(static_cast<std::uint16_t>(v));
-  WriteUInt16(static_cast<std::uint16_t>(v >> 16));
+  std::uint8_t b[4];
+  for (int i = 0; i < 4; ++i) b[i] = static_cast<std::uint8_t>(v >> (8 * i));
+  Append(b, 4);
 }
 
 void BinaryWriter::WriteUInt64(std::uint64_t v) {
-  WriteUInt32(static_cast<std::uint32_t>(v));
-  WriteUInt32(static_cast<std::uint32_t>(v >> 32));
+  std::uint8_t b[8];
+  for (int i = 0; i < 8; ++i) b[i] = static_cast<std::uint8_t>(v >> (8 * i));
+  Append(b, 8);
 }
 
 void BinaryWriter::WriteString(std::string_view s) {
-  // The byte count in 7-bit groups, lowest first; a set high bit means another group follows.
+  std::uint8_t prefix[10];
+  std::size_t n = 0;
   std::uint64_t length = s.size();
   do {
     std::uint8_t b = static_cast<std::uint8_t>(length & 0x7F);
     length >>= 7;
     if (length != 0) b |= 0x80;
-    Append(&b, 1);
+    prefix[n++] = b;
   } while (length != 0);
+  Append(prefix, n);
   Append(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
 }
 
 std::vector<std::uint8_t> BinaryWriter::TakeBuffer() {
-  std::vector<std::uint8_t> out = std::move(_buffer);  // leaves _buffer empty
+  std::vector<std::uint8_t> out = std::move(_buffer);
+  _buffer.clear();
   _length = 0;
   return out;
 }

@@ -53,8 +53,7 @@ void SavableThread::StartAutoSave() {
     engine::Log::Warningf("SAVE: [{}] the store is disposed; its worker is not started again", _context.SourceFilePath);
     return;
   }
-  // The flag is set for as long as a worker or a frame hook runs (only Dispose clears it).
-  if (_isAutoSave.load()) {
+  if (_isAutoSave.load() || _worker.joinable() || _frameHook >= 0) {
     engine::Log::Warning("Thread is already started");
     return;
   }
@@ -115,15 +114,16 @@ void SavableThread::Pass() {
 void SavableThread::Dispose() {
   if (_disposed) return;
   _disposed = true;
-  bool started;  // the flag is set from StartAutoSave on
+  const bool started = _worker.joinable() || _frameHook >= 0;
   {
     std::lock_guard lock(_wakeMutex);
-    started = _isAutoSave.exchange(false);
+    _isAutoSave.store(false);
   }
   _wake.notify_all();
   if (!started) return;
-  if (_runner == PassRunner::FrameLoop) {
+  if (_frameHook >= 0) {
     engine::Engine::RemoveHook(_frameHook);
+    _frameHook = -1;
   } else {
     _worker.join();
   }
