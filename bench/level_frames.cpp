@@ -14,14 +14,21 @@
 // one, though: it advances the game by 3-5 ms, so it runs a fixed physics step only every fourth
 // frame or so and draws a different mix of states. LevelFrameFixedStep/level:N runs unpaced too but
 // reports every frame as 1/60 s, so it plays exactly the paced run's frames without the waiting: the
-// paced frame's CPU beyond it is what pacing costs. The counter "fps" is frames per wall-clock
-// second. Skipped when no window can be opened.
+// paced frame's CPU beyond it is what pacing costs. LevelFrameIdleGaps/level:N plays those same
+// frames and, outside the timed part, sleeps after each one to the next 1/60 s beat, so every timed
+// frame starts on a core that has idled as long as in the paced run: on a machine where an idle
+// core wakes with cold caches (a virtual machine, a software rasteriser), the paced frame's CPU
+// beyond this reference is the pacer's own cost, and the reference beyond LevelFrameFixedStep is
+// the machine's price for idling. The counter "fps" is frames per wall-clock second. Skipped when
+// no window can be opened.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "bench/support/project_root.h"
 #include "engine/content/content_loader.h"
@@ -82,8 +89,11 @@ bool StartRun(engine::SdlPlatform& window, const std::string& root, int level, i
   return true;
 }
 
-// Plays level `level` frame after frame, paced at fps (0: unpaced; -1: unpaced with 1/60 s frames).
+// Plays level `level` frame after frame, paced at fps (0: unpaced; -1: unpaced with 1/60 s frames;
+// -2: those frames with an untimed sleep to the next 1/60 s beat after each).
 void PlayFrames(benchmark::State& state, int level, int fps) {
+  const bool idleGaps = fps == -2;
+  if (idleGaps) fps = -1;
   engine::Log::SetStdoutEnabled(false);
   const fs::path data = fs::temp_directory_path() / "cannon_bench_level_frames";
   engine::Prefs::SetDataDirectory(data.string());
@@ -98,8 +108,16 @@ void PlayFrames(benchmark::State& state, int level, int fps) {
     state.SkipWithError("the level did not load");
     return;
   }
+  const auto beat = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / 60));
+  auto deadline = std::chrono::steady_clock::now();
   for (auto _ : state) {
     engine::Engine::RunFrame();
+    if (idleGaps) {
+      state.PauseTiming();
+      deadline = std::max(deadline + beat, std::chrono::steady_clock::now());
+      std::this_thread::sleep_until(deadline);
+      state.ResumeTiming();
+    }
     if (engine::Time::frameCount() >= kRunFrames) {
       state.PauseTiming();
       StartRun(*window, root, level, fps);
@@ -119,6 +137,8 @@ void LevelFrame(benchmark::State& state) {
 
 void LevelFrameFixedStep(benchmark::State& state) { PlayFrames(state, static_cast<int>(state.range(0)), -1); }
 
+void LevelFrameIdleGaps(benchmark::State& state) { PlayFrames(state, static_cast<int>(state.range(0)), -2); }
+
 BENCHMARK(LevelFrame)
     ->ArgsProduct({{1, 2, 3}, {0, 60}})
     ->ArgNames({"level", "fps"})
@@ -131,6 +151,14 @@ BENCHMARK(LevelFrameFixedStep)
     ->ArgName("level")
     ->Unit(benchmark::kMillisecond)
     ->MinTime(5.0)
+    ->UseRealTime();
+
+// 300 frames: as many as the paced run plays in its 5 s, from the same start of the level.
+BENCHMARK(LevelFrameIdleGaps)
+    ->DenseRange(1, 3)
+    ->ArgName("level")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300)
     ->UseRealTime();
 
 }  // namespace

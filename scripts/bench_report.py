@@ -32,6 +32,7 @@ RULES = [
     ("bench_headless_frame", r"^HeadlessFrame/idle_objects:(\d+)$", "HeadlessFrame/idle_objects:100", "real"),
     ("bench_level_frames", r"^LevelFrame/level:(\d+)/fps:60$", r"LevelFrame/level:\1/fps:0", "cpu"),
     ("bench_level_frames", r"^LevelFrame/level:(\d+)/fps:60$", r"LevelFrameFixedStep/level:\1", "cpu"),
+    ("bench_level_frames", r"^LevelFrame/level:(\d+)/fps:60$", r"LevelFrameIdleGaps/level:\1", "cpu"),
     ("bench_savable", r"^BM_FullWriteThousandPerTable$", "BM_PlainWriteSameBytes", "real"),
     ("bench_savable", r"^BM_PlainWriteSameBytesWithFsync$", "BM_PlainWriteSameBytes", "real"),
     ("bench_linear_inputs", r"^BM_SceneTeardown/(\d+)$", r"BM_SceneCreateReference/\1", "real"),

@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
                  "Write the last drawn frame to this PNG file at exit (with --headless: drawn offscreen; "
                  "--frames defaults to 60, except with --autoplay --levels, which ends after its last win)");
   auto* validateOpt = app.add_option("--validate", o.validate,
-                                     "Check the build list and every scene and template (or only the files given); "
+                                     "Check the build list and every scene and template (or only the files and folders given); "
                                      "print every problem as 'file: path: message', exit 1 if any");
   validateOpt->expected(0, -1);
   app.add_option("--soak", o.soak, "Soak run: play this many frames across every scene with random input, then report "

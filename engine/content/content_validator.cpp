@@ -54,6 +54,32 @@ void Append(ValidationReport& report, std::set<std::string>& seen, std::vector<P
   }
 }
 
+// The .json files under the folder `dir`, sorted, each named `name` / its path under `dir`. Links
+// are not followed into folders; an entry that cannot be examined (a link that loops) and a folder
+// that cannot be listed are reported, not thrown.
+std::vector<std::string> JsonFilesUnder(const fs::path& dir, const fs::path& name, ValidationReport& report,
+                                        std::set<std::string>& seen) {
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (it->path().extension() != ".json") continue;
+    std::error_code typeError;
+    const bool regular = it->is_regular_file(typeError);
+    // The link's own place, not its target's.
+    const std::string file = (name / it->path().lexically_relative(dir)).generic_string();
+    if (typeError) {
+      Append(report, seen, {MakeProblem(ProblemId::FileUnreadable, file, "", typeError.message())});
+      continue;
+    }
+    if (regular) files.push_back(file);
+  }
+  if (ec)
+    Append(report, seen, {MakeProblem(ProblemId::FileUnreadable, name.generic_string(), "", "cannot list the folder: " + ec.message())});
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 // Runs `fn` with the loader's root set to `root`, restoring the previous root afterwards.
 template <class F>
 auto WithRoot(const std::string& root, F fn) {
@@ -152,29 +178,11 @@ ValidationReport ContentValidator::ValidateAll() const {
         Append(report, seen, SceneRules(*sceneText, scene, static_cast<int>(i)));
       }
     }
-    // Every other .json file under content/. Links are not followed into folders, and an entry
-    // that cannot be examined (a link that loops) is reported, not thrown.
+    // Every other .json file under content/.
     std::vector<std::string> rest;
     std::error_code ec;
-    fs::path content = fs::path(root_) / "content";
-    if (fs::is_directory(content, ec)) {
-      for (auto it = fs::recursive_directory_iterator(content, ec); !ec && it != fs::recursive_directory_iterator();
-           it.increment(ec)) {
-        if (it->path().extension() != ".json") continue;
-        std::error_code typeError;
-        const bool regular = it->is_regular_file(typeError);
-        // The link's own place, not its target's.
-        const std::string rel = it->path().lexically_relative(root_).generic_string();
-        if (typeError) {
-          Append(report, seen, {MakeProblem(ProblemId::FileUnreadable, rel, "", typeError.message())});
-          continue;
-        }
-        if (regular) rest.push_back(rel);
-      }
-      if (ec)
-        Append(report, seen, {MakeProblem(ProblemId::FileUnreadable, "content", "", "cannot list the folder: " + ec.message())});
-    }
-    std::sort(rest.begin(), rest.end());
+    const fs::path content = fs::path(root_) / "content";
+    if (fs::is_directory(content, ec)) rest = JsonFilesUnder(content, "content", report, seen);
     for (const auto& r : rest) checkFile(r);
     return report;
   });
@@ -185,10 +193,26 @@ ValidationReport ContentValidator::ValidateFiles(const std::vector<std::string>&
     ValidationReport report;
     std::set<std::string> seen;
     const std::vector<std::string> scenes = BuildScenes(root_);
+    auto place = [&](const std::string& p) {
+      return fs::path(p).is_absolute() ? fs::path(p) : fs::path(base.empty() ? root_ : base) / p;
+    };
+    // A folder stands for every .json file under it.
+    std::vector<std::string> files;
     for (const auto& p : paths) {
+      std::error_code ec;
+      if (!fs::is_directory(place(p), ec)) {
+        files.push_back(p);
+        continue;
+      }
+      std::vector<std::string> inside = JsonFilesUnder(place(p), p, report, seen);
+      if (inside.empty())
+        Append(report, seen, {MakeProblem(ProblemId::FileUnreadable, p, "", "the folder holds no .json file")});
+      files.insert(files.end(), inside.begin(), inside.end());
+    }
+    for (const auto& p : files) {
       ++report.filesChecked;
       std::string error;
-      const fs::path at = fs::path(p).is_absolute() ? fs::path(p) : fs::path(base.empty() ? root_ : base) / p;
+      const fs::path at = place(p);
       auto text = json_util::ReadWholeFile(at.string(), &error);
       if (!text) {
         Append(report, seen, {MakeProblem(ProblemId::FileUnreadable, p, "", error)});

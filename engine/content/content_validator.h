@@ -27,7 +27,9 @@ class ContentValidator {
   /// problems.
   ValidationReport ValidateAll() const;
   /// Only the given files: absolute paths as given, relative ones under `base` (empty: the
-  /// root); problems name them as given. A file named build.json is checked as a build list.
+  /// root); problems name them as given. A folder stands for every .json file under it (named
+  /// folder/its path in the folder; a folder without one is a problem). A file named build.json
+  /// is checked as a build list.
   ValidationReport ValidateFiles(const std::vector<std::string>& paths, const std::string& base = "") const;
 
   /// Checks one file's text by its kind: a build list (named build.json: also the game's need

@@ -149,15 +149,27 @@ TEST_F(ValidatorTest, LinksThatLoopOrLeaveTheRootAreProblemsNotCrashes) {
       << ::testing::PrintToString(lines);
 }
 
-// Given files: a relative path is under the root; a folder given as a file says so.
-TEST_F(ValidatorTest, GivenFilesAreReadUnderTheRootAndAFolderIsNamedAsOne) {
+// Given files: a relative path is under the root; a folder stands for every .json file under it,
+// in name order and named through the folder as given; a folder with none is a problem.
+TEST_F(ValidatorTest, GivenFilesAreReadUnderTheRootAndAFolderStandsForItsJsonFiles) {
   Write("content/scenes/a.json", R"({"objects": [{"layer": 40}]})");
-  ValidationReport report = ContentValidator(root_.string()).ValidateFiles({"content/scenes/a.json", "content"});
-  ASSERT_EQ(report.problems.size(), 2u);
-  EXPECT_EQ(report.problems[0].file, "content/scenes/a.json");
-  EXPECT_EQ(report.problems[0].path, "/objects/0/layer");
-  EXPECT_EQ(report.problems[1].file, "content");
-  EXPECT_EQ(report.problems[1].message, "cannot read the file: is a directory, not a file");
+  fs::create_directories(root_ / "content" / "levels" / "deep");
+  fs::create_directories(root_ / "content" / "empty");
+  Write("content/levels/deep/c.json", R"({"objects": [{"layer": 41}]})");
+  Write("content/levels/b.json", R"({"objects": [{"layer": 42}]})");
+  Write("content/levels/notes.txt", "not content");
+  ValidationReport report =
+      ContentValidator(root_.string()).ValidateFiles({"content/scenes/a.json", "content/levels", "content/empty"});
+  std::vector<std::string> lines;
+  for (const auto& p : report.problems) lines.push_back(p.file + " " + p.path + " " + p.message);
+  ASSERT_EQ(lines.size(), 4u) << ::testing::PrintToString(lines);
+  EXPECT_EQ(report.problems[0].file, "content/empty");
+  EXPECT_EQ(report.problems[0].message, "cannot read the file: the folder holds no .json file");
+  EXPECT_EQ(report.problems[1].file, "content/scenes/a.json");
+  EXPECT_EQ(report.problems[1].path, "/objects/0/layer");
+  EXPECT_EQ(report.problems[2].file, "content/levels/b.json");
+  EXPECT_EQ(report.problems[3].file, "content/levels/deep/c.json");
+  EXPECT_EQ(report.filesChecked, 3);
 }
 
 }  // namespace
