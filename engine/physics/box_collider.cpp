@@ -1,6 +1,8 @@
 // The box shape's virtual functions are emitted here, and Bullet's inline btBoxShape::getPlane
 // trips g++'s maybe-uninitialized analysis (a false positive inside the library's header).
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #include "engine/physics/box_collider.h"
 

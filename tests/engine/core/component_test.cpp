@@ -144,7 +144,7 @@ TEST_F(ComponentLifecycle, RefReadsEmptyAfterDestroyTakesEffect) {
   EXPECT_EQ(ref.get(), nullptr);
   EXPECT_TRUE(objRef);
   EXPECT_EQ(obj->GetComponent<Recorder>(), nullptr);
-  EXPECT_THROW(ref->label, NullReferenceError);
+  EXPECT_THROW((void)ref->label, NullReferenceError);
 }
 
 TEST_F(ComponentLifecycle, DelayedDestroyWaitsScaledTime) {
