@@ -55,10 +55,10 @@ void Append(ValidationReport& report, std::set<std::string>& seen, std::vector<P
 }
 
 // The .json files under the folder `dir`, sorted, each named `name` / its path under `dir`. Links
-// are not followed into folders; an entry that cannot be examined (a link that loops) and a folder
-// that cannot be listed are reported, not thrown.
-std::vector<std::string> JsonFilesUnder(const fs::path& dir, const fs::path& name, ValidationReport& report,
-                                        std::set<std::string>& seen) {
+// are not followed into folders; an entry that cannot be examined (a link that loops) is reported,
+// and a folder that cannot be listed is reported and gives nothing (std::nullopt), not a throw.
+std::optional<std::vector<std::string>> JsonFilesUnder(const fs::path& dir, const fs::path& name,
+                                                       ValidationReport& report, std::set<std::string>& seen) {
   std::vector<std::string> files;
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
@@ -74,8 +74,10 @@ std::vector<std::string> JsonFilesUnder(const fs::path& dir, const fs::path& nam
     }
     if (regular) files.push_back(file);
   }
-  if (ec)
+  if (ec) {
     Append(report, seen, {MakeProblem(ProblemId::FileUnreadable, name.generic_string(), "", "cannot list the folder: " + ec.message())});
+    return std::nullopt;
+  }
   std::sort(files.begin(), files.end());
   return files;
 }
@@ -182,7 +184,7 @@ ValidationReport ContentValidator::ValidateAll() const {
     std::vector<std::string> rest;
     std::error_code ec;
     const fs::path content = fs::path(root_) / "content";
-    if (fs::is_directory(content, ec)) rest = JsonFilesUnder(content, "content", report, seen);
+    if (fs::is_directory(content, ec)) rest = JsonFilesUnder(content, "content", report, seen).value_or(rest);
     for (const auto& r : rest) checkFile(r);
     return report;
   });
@@ -204,10 +206,11 @@ ValidationReport ContentValidator::ValidateFiles(const std::vector<std::string>&
         files.push_back(p);
         continue;
       }
-      std::vector<std::string> inside = JsonFilesUnder(place(p), p, report, seen);
-      if (inside.empty())
+      const std::optional<std::vector<std::string>> inside = JsonFilesUnder(place(p), p, report, seen);
+      if (!inside) continue;  // reported: the folder cannot be listed
+      if (inside->empty())
         Append(report, seen, {MakeProblem(ProblemId::FileUnreadable, p, "", "the folder holds no .json file")});
-      files.insert(files.end(), inside.begin(), inside.end());
+      files.insert(files.end(), inside->begin(), inside->end());
     }
     for (const auto& p : files) {
       ++report.filesChecked;
