@@ -21,6 +21,7 @@
 #include "template/input/input_system.h"
 #include "template/settings/settings_handler.h"
 #include "tests/support/level_run.h"
+#include "tests/support/loopback_audio.h"
 
 using level_run::LevelRun;
 
@@ -542,24 +543,9 @@ TEST_F(CanonManagerCatch, ACatchWithoutACameraOrWithoutACannonDoesNotFail) {
   }
 }
 
-namespace {
-
-// Opens the loopback audio device for one test, so that asked-for sounds take voices.
-struct LoopbackAudio {
-  LoopbackAudio() {
-    engine::AudioOptions o;
-    o.loopback = true;
-    open = engine::Audio::Open(o);
-  }
-  ~LoopbackAudio() { engine::Audio::Close(); }
-  bool open = false;
-};
-
-}  // namespace
-
 TEST_F(CanonManagerCatch, ACatchSoundsOnce) {
-  LoopbackAudio audio;
-  ASSERT_TRUE(audio.open);
+  test_support::LoopbackAudio audio;  // asked-for sounds take voices
+  ASSERT_TRUE(engine::Audio::isOpen());
   run.RunFrames(1);
   const int before = engine::Audio::voicesInUse();
   manager->SetNewController(b);

@@ -13,6 +13,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
 #include "tests/support/engine_test.h"
+#include "tests/support/loopback_audio.h"
 
 namespace {
 
@@ -68,14 +69,9 @@ class CounterSound : public test_support::EngineTest {
  protected:
   void SetUp() override {
     test_support::EngineTest::SetUp();
-    engine::AudioOptions o;
-    o.loopback = true;
-    ASSERT_TRUE(engine::Audio::Open(o));
+    ASSERT_TRUE(engine::Audio::isOpen());
   }
-  void TearDown() override {
-    engine::Audio::Close();
-    test_support::EngineTest::TearDown();
-  }
+  test_support::LoopbackAudio audio;
 };
 
 TEST_F(CounterSound, TicksOnEveryNthStepAndOnTheLast) {
