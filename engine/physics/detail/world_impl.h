@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/physics/detail/dynamics_world.h"
 #include "engine/physics/detail/shapes.h"
 #include "engine/physics/physics_world.h"
 
@@ -58,7 +59,7 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  detail::DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
   std::vector<Rigidbody*> bodies;
   /// Static colliders that are separate Bullet objects: triggers, and solids that moved since
