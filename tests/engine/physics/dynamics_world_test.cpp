@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/detail/internals.h"
@@ -155,12 +156,18 @@ std::vector<RawCase> RawCases() {
   tumbling.torque = btVector3(0.3f, -0.7f, 0.11f);
   cases.push_back({"a tumbling box pushed and twisted every step", {tumbling}});
 
-  for (int flags : {0, int(BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT), int(BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD),
-                    int(BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD |
-                        BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY)}) {
+  const std::pair<int, const char*> gyroscopic[] = {
+      {0, "no gyroscopic term"},
+      {BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT, "the explicit gyroscopic force"},
+      {BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD, "the implicit gyroscopic term in world space"},
+      {BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD |
+           BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY,
+       "every gyroscopic term"},
+  };
+  for (const auto& [flags, name] : gyroscopic) {
     BodySpec b = tumbling;
     b.gyroscopicFlags = flags;
-    cases.push_back({"a tumbling box, gyroscopic flags " + std::to_string(flags), {b}});
+    cases.push_back({std::string("a tumbling box with ") + name, {b}});
   }
 
   // The solver turns a -0 velocity component into +0 even when the impulse added to it is -0 (a
@@ -222,25 +229,42 @@ std::vector<RawCase> RawCases() {
   return cases;
 }
 
-TEST(DynamicsWorldTest, FreeStepsTakenDirectlyMatchTheSolverBitForBit) {
-  for (const RawCase& c : RawCases()) {
-    SCOPED_TRACE(c.name);
-    RawWorld direct(c.bodies, c.pinFirst, true);
-    RawWorld solved(c.bodies, c.pinFirst, false);
-    for (int step = 0; step < 200; ++step) {
-      direct.Step(0.02f);
-      solved.Step(0.02f);
-      std::string difference = FirstDifference(direct, solved);
-      ASSERT_EQ(difference, "") << "after step " << step + 1;
-    }
-    EXPECT_EQ(solved.world.directSteps, 0);
-    if (c.solverEveryStep) {
-      EXPECT_EQ(direct.world.directSteps, 0);
-    } else {
-      EXPECT_GT(direct.world.directSteps, 0) << "the shortcut was never taken";
+// Case names as test names: "a tumbling box, gyroscopic flags 2" -> a_tumbling_box_gyroscopic_flags_2.
+std::string TestName(const std::string& caseName) {
+  std::string out;
+  for (char ch : caseName) {
+    bool word = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
+    if (word) {
+      out += ch;
+    } else if (!out.empty() && out.back() != '_') {
+      out += '_';
     }
   }
+  return out;
 }
+
+class FreeStepTest : public ::testing::TestWithParam<RawCase> {};
+
+TEST_P(FreeStepTest, TakenDirectlyMatchesTheSolverBitForBit) {
+  const RawCase& c = GetParam();
+  RawWorld direct(c.bodies, c.pinFirst, true);
+  RawWorld solved(c.bodies, c.pinFirst, false);
+  for (int step = 0; step < 200; ++step) {
+    direct.Step(0.02f);
+    solved.Step(0.02f);
+    std::string difference = FirstDifference(direct, solved);
+    ASSERT_EQ(difference, "") << "after step " << step + 1;
+  }
+  EXPECT_EQ(solved.world.directSteps, 0);
+  if (c.solverEveryStep) {
+    EXPECT_EQ(direct.world.directSteps, 0);
+  } else {
+    EXPECT_GT(direct.world.directSteps, 0) << "the shortcut was never taken";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, FreeStepTest, ::testing::ValuesIn(RawCases()),
+                         [](const auto& info) { return TestName(info.param.name); });
 
 TEST(DynamicsWorldTest, TheShortcutStopsWhereTheSolverHasWorkAndResumesAfter) {
   // Two balls meet head-on in the middle of 200 steps: the steps around the hit go through the
