@@ -15,9 +15,9 @@ namespace engine::detail {
 /// own arithmetic in the solver's order, so the velocities come out bit for bit as the solver's.
 /// Free flight, most steps of a shot and of every prediction, costs about a quarter less.
 ///
-/// The shortcut is taken only when the outcome is certain to be the solver's: every moving body
-/// never sleeps (the physics layer's bodies never do), and no pair the solver would see holds a
-/// contact point or a kinematic body. Anything else goes through Bullet's solver as usual.
+/// The shortcut is taken only when the outcome is certain to be the solver's: no moving body may
+/// sleep (the physics layer's bodies never do) or lacks mass, and no pair the solver would see
+/// holds a contact point or a kinematic body. Anything else goes through Bullet's solver as usual.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
