@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +44,7 @@ struct BodySpec {
   bool kinematic = false;
   float deactivationTime = 0;  // left over from before the body stopped sleeping
   btVector3 turnPerStep{0, 0, 0};  // a kinematic body turned by this (axis times angle) before each step
+  bool maySleep = false;  // Bullet may put the body to sleep once it has been slow for 2 s
 };
 
 struct RawWorld {
@@ -73,7 +75,7 @@ struct RawWorld {
       pose.setOrigin(s.position);
       body->setWorldTransform(pose);
       body->setInterpolationWorldTransform(pose);
-      body->setActivationState(DISABLE_DEACTIVATION);
+      body->setActivationState(s.maySleep ? ACTIVE_TAG : DISABLE_DEACTIVATION);
       body->setDeactivationTime(s.deactivationTime);
       body->setFlags(BT_DISABLE_WORLD_GRAVITY | s.gyroscopicFlags);
       // As the physics layer does: a body with no mass still moves (Bullet would make it static).
@@ -139,6 +141,7 @@ struct RawCase {
   bool pinFirst = false;  // the first body hangs from a point-to-point constraint
   bool solverEveryStep = false;  // the solver has work in every step: the shortcut is never taken
 };
+void PrintTo(const RawCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<RawCase> RawCases() {
   std::vector<RawCase> cases;
@@ -226,6 +229,16 @@ std::vector<RawCase> RawCases() {
   cases.push_back({"a ball hovering over a turning kinematic box", {hovering, turning}, false, true});
 
   cases.push_back({"a tumbling box on a pin", {tumbling}, true, true});
+
+  // A slow body that falls asleep while a small force keeps pushing it, beside one that never
+  // sleeps: the solver skips the sleeping one.
+  BodySpec drowsy;
+  drowsy.gravity = btVector3(0, 0, 0);
+  drowsy.force = btVector3(0.1f, 0, 0);
+  drowsy.maySleep = true;
+  BodySpec awake = shot;
+  awake.position = btVector3(20, 0, 0);
+  cases.push_back({"a body that falls asleep", {drowsy, awake}, false, true});
   return cases;
 }
 
