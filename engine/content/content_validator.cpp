@@ -184,7 +184,7 @@ ValidationReport ContentValidator::ValidateAll() const {
     std::vector<std::string> rest;
     std::error_code ec;
     const fs::path content = fs::path(root_) / "content";
-    if (fs::is_directory(content, ec)) rest = JsonFilesUnder(content, "content", report, seen).value_or(rest);
+    if (fs::is_directory(content, ec)) rest = JsonFilesUnder(content, "content", report, seen).value_or(std::vector<std::string>{});
     for (const auto& r : rest) checkFile(r);
     return report;
   });
@@ -202,11 +202,12 @@ ValidationReport ContentValidator::ValidateFiles(const std::vector<std::string>&
     std::vector<std::string> files;
     for (const auto& p : paths) {
       std::error_code ec;
-      if (!fs::is_directory(place(p), ec)) {
+      const fs::path at = place(p);
+      if (!fs::is_directory(at, ec)) {
         files.push_back(p);
         continue;
       }
-      const std::optional<std::vector<std::string>> inside = JsonFilesUnder(place(p), p, report, seen);
+      const std::optional<std::vector<std::string>> inside = JsonFilesUnder(at, p, report, seen);
       if (!inside) continue;  // reported: the folder cannot be listed
       if (inside->empty())
         Append(report, seen, {MakeProblem(ProblemId::FileUnreadable, p, "", "the folder holds no .json file")});
