@@ -247,8 +247,19 @@ int main(int argc, char** argv) {
     }
     o.dataDir = freshData->path();
   }
-  const std::string dataDir = o.dataDir.empty() ? engine::Prefs::DefaultDataDirectory() : o.dataDir;
+  bool homeless = false;
+  const std::string dataDir = o.dataDir.empty() ? engine::Prefs::DefaultDataDirectory(&homeless) : o.dataDir;
   engine::Prefs::SetDataDirectory(dataDir);
+  if (homeless) {
+    std::error_code ec;
+    engine::Log::Warningf("DATA: [{}] neither HOME nor XDG_DATA_HOME is set; progress is kept in {} (give --data-dir "
+                          "to choose the folder)",
+                          dataDir, fs::absolute(dataDir, ec).string());
+  }
+  // Locked before anything can write the folder (an autoplay range stores its first level): a
+  // copy refused here must leave a running copy's files as they are. Held for the whole run.
+  const auto dataFolder = data_folder_start::Open(dataDir, !o.headless);
+  if (!dataFolder) return 1;
 
   std::unique_ptr<engine::IInputSource> input;
   if (o.soak > 0) {
@@ -314,10 +325,6 @@ int main(int argc, char** argv) {
     }
     first = *o.level;
   }
-
-  // Locked for the whole run: another copy on the same folder would undo this one's progress.
-  const auto dataFolder = data_folder_start::Open(dataDir, !o.headless);
-  if (!dataFolder) return 1;
 
   auto platform = CreatePlatform(o, std::move(input));
   if (!platform) return 1;

@@ -26,6 +26,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 std::string g_root = ".";
+std::shared_ptr<const ContentTexts> g_pinned;  // see ContentLoader::PinTexts
 
 // What an id in a file names: an object entry or a component entry.
 struct IdTarget {
@@ -75,6 +76,13 @@ std::string FullPath(const std::string& path) { return (fs::path(g_root) / path)
 // root: a link under content/ that points elsewhere is refused, like a path that leaves the root.
 std::optional<std::string> ReadContentFile(const std::string& path, std::string* error) {
   if (!ContentLoader::IsUnderRoot(path, error)) return std::nullopt;
+  if (g_pinned) {
+    if (auto it = g_pinned->texts.find(path); it != g_pinned->texts.end()) return it->second;
+    if (auto it = g_pinned->errors.find(path); it != g_pinned->errors.end()) {
+      if (error) *error = it->second;
+      return std::nullopt;
+    }
+  }
   return json_util::ReadWholeFile(FullPath(path), error);
 }
 
@@ -1030,6 +1038,13 @@ bool ContentLoader::IsUnderRoot(const std::string& path, std::string* error) {
     return fail(fmt::format("it leads outside the project root (to {}) through a symbolic link", target.string()));
   return true;
 }
+
+std::optional<std::string> ContentLoader::ReadFile(const std::string& path, std::string* error) {
+  return ReadContentFile(path, error);
+}
+
+void ContentLoader::PinTexts(std::shared_ptr<const ContentTexts> texts) { g_pinned = std::move(texts); }
+std::shared_ptr<const ContentTexts> ContentLoader::PinnedTexts() { return g_pinned; }
 
 const std::string& ContentLoader::root() { return g_root; }
 void ContentLoader::SetRoot(std::string root) { g_root = root.empty() ? "." : std::move(root); }

@@ -120,6 +120,22 @@ std::vector<std::string> BuildScenes(const std::string& root) {
   return scenes;
 }
 
+// Reads a file named to ValidateFiles at `at`. One that lies under the root (by its place, before
+// links are followed) is read by the loader's rule, as the game would read it: a link from there
+// out of the root is refused. One elsewhere (a draft outside the project) is read as given.
+std::optional<std::string> ReadNamedFile(const std::string& root, const fs::path& at, std::string* error) {
+  std::error_code ec;
+  const fs::path where = fs::absolute(at, ec).lexically_normal();
+  std::vector<fs::path> roots{fs::absolute(root, ec).lexically_normal()};
+  if (fs::path real = fs::weakly_canonical(root, ec); !ec) roots.push_back(real);
+  for (fs::path r : roots) {
+    if (!r.has_filename()) r = r.parent_path();  // "/a/b/" is "/a/b"
+    const fs::path rel = where.lexically_relative(r);
+    if (!rel.empty() && *rel.begin() != ".." && rel != ".") return ContentLoader::ReadFile(rel.generic_string(), error);
+  }
+  return json_util::ReadWholeFile(at.string(), error);
+}
+
 }  // namespace
 
 ContentValidator::ContentValidator(std::string root) : root_(root.empty() ? "." : std::move(root)) {}
@@ -148,7 +164,7 @@ ValidationReport ContentValidator::ValidateAll() const {
     auto read = [&](const std::string& rel) -> std::optional<std::string> {
       std::string error;
       std::optional<std::string> text;
-      if (ContentLoader::IsUnderRoot(rel, &error)) text = json_util::ReadWholeFile((fs::path(root_) / rel).string(), &error);
+      text = ContentLoader::ReadFile(rel, &error);
       if (!text) Append(report, seen, {MakeProblem(ProblemId::FileUnreadable, rel, "", error)});
       return text;
     };
@@ -217,7 +233,7 @@ ValidationReport ContentValidator::ValidateFiles(const std::vector<std::string>&
       ++report.filesChecked;
       std::string error;
       const fs::path at = place(p);
-      auto text = json_util::ReadWholeFile(at.string(), &error);
+      auto text = ReadNamedFile(root_, at, &error);
       if (!text) {
         Append(report, seen, {MakeProblem(ProblemId::FileUnreadable, p, "", error)});
         continue;
