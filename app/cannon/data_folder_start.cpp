@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
+#include "engine/core/prefs.h"
+#include "engine/core/save_health.h"
 #include "engine/platform/sdl_platform.h"
 
 namespace data_folder_start {
@@ -35,6 +37,8 @@ std::optional<Opened> Open(const std::string& folder, bool window) {
   opened.writable = engine::CheckFolderWritable(folder, &reason);
   if (!opened.writable) {
     engine::Log::Warningf("DATA: [{}] progress will not be kept: {}", folder, reason);
+    // On screen from the start, not only from the first save; a save that succeeds takes it away.
+    engine::SaveHealth::Failed(engine::Prefs::FilePath(), reason);
     return opened;
   }
   if (opened.lock->state() != engine::DataFolderLock::State::Held) {
