@@ -39,7 +39,7 @@ JSON
 shot settings_paused '' --level 1 --input "$tmp/settings.json" --frames 90
 # The defence fields: won by the defence bot, lost by an idle run (the base falls at about 59 s).
 shot defence_won_360x640 '' --autoplay --scene content/defence/field1.json --window 360x640 --frames 9000
-shot defence_lost '' --scene content/defence/field1.json --frames 3600
+shot defence_lost '' --scene content/defence/field1.json --frames 4500
 for f in 1 2 3; do
   shot "defence_field${f}_360x640" '' --autoplay --scene "content/defence/field${f}.json" --window 360x640 --frames 1500
   shot "defence_field${f}_1080x2400" '' --headless --autoplay --scene "content/defence/field${f}.json" --window 1080x2400 --frames 1500

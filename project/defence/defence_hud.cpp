@@ -48,7 +48,7 @@ std::string DefenceHud::Line() const {
 void DefenceHud::Start() { _lastBaseHealth = Base ? Base->CastleHp : 0; }
 
 void DefenceHud::Update() {
-  if (_flashLeft > 0) _flashLeft -= engine::Time::deltaTime();
+  if (_flashLeft > 0) _flashLeft -= engine::Time::unscaledDeltaTime();  // also over a stopped field
   if (!Base) return;
   if (Base->CastleHp < _lastBaseHealth) {
     if (_flashLeft <= 0 && _baseHitSound) _baseHitSound->Play();
