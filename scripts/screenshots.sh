@@ -37,17 +37,10 @@ cat >"$tmp/settings.json" <<'JSON'
  "events": [{"frame": 5, "pointer": "tap", "x": 270, "y": 480}, {"frame": 30, "pointer": "tap", "x": 494, "y": 910}]}
 JSON
 shot settings_paused '' --level 1 --input "$tmp/settings.json" --frames 90
-shot defence_won_360x640 '' --scene content/defence/field.json --window 360x640 --frames 2560
-# The lost field: a copy of the field without its towers and with a 30-point base (under build/,
-# since --scene opens files below the project root).
-python3 - <<'PY'
-import json
-d = json.load(open("content/defence/field.json"))
-d["objects"] = [o for o in d["objects"] if "Tower" not in o.get("name", "")]
-for o in d["objects"]:
-    for c in o.get("components", []):
-        if c["type"] == "TowerHP":
-            c["CastleHp"] = 30
-json.dump(d, open("build/defence_field_without_towers.json", "w"))
-PY
-shot defence_lost '' --scene build/defence_field_without_towers.json --frames 1700
+# The defence fields: won by the defence bot, lost by an idle run (the base falls at about 59 s).
+shot defence_won_360x640 '' --autoplay --scene content/defence/field1.json --window 360x640 --frames 9000
+shot defence_lost '' --scene content/defence/field1.json --frames 4500
+for f in 1 2 3; do
+  shot "defence_field${f}_360x640" '' --autoplay --scene "content/defence/field${f}.json" --window 360x640 --frames 1500
+  shot "defence_field${f}_1080x2400" '' --headless --autoplay --scene "content/defence/field${f}.json" --window 1080x2400 --frames 1500
+done

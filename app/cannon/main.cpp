@@ -22,6 +22,7 @@
 #include <fmt/format.h>
 
 #include "app/cannon/autoplay_run.h"
+#include "project/autoplay/defence_bot.h"
 #include "app/cannon/data_folder_start.h"
 #include "app/cannon/frame_times.h"
 #include "app/cannon/soak.h"
@@ -289,7 +290,14 @@ int main(int argc, char** argv) {
 
   int first = 0;
   autoplay::Player* player = nullptr;
-  if (o.autoplay) {
+  autoplay::DefenceBot* defenceBot = nullptr;
+  if (o.autoplay && !o.scene.empty() && engine::content::ContentLoader::IsUnderRoot(o.scene, nullptr) &&
+      autoplay_run::IsDefenceField(o.root, o.scene)) {
+    // A defence field is played by the defence bot; it ends the run when the field is decided.
+    auto bot = std::make_unique<autoplay::DefenceBot>();
+    defenceBot = bot.get();
+    input = std::move(bot);
+  } else if (o.autoplay) {
     int from = 1, to = -1;
     if (!o.levels.empty()) {
       std::string error;
@@ -376,7 +384,9 @@ int main(int argc, char** argv) {
   liveReload.reset();
   // A proving run (--levels) must reach its last win; a plain one fails only on a lost level. The
   // screenshot of a run cut short by --frames is still written.
-  const int autoplayCode = player != nullptr ? player->Finish(!o.levels.empty()) : 0;
+  const int autoplayCode = player != nullptr       ? player->Finish(!o.levels.empty())
+                           : defenceBot != nullptr ? defenceBot->Finish()
+                                                   : 0;
   if (recorder != nullptr && !recorder->Write() && code == 0) code = 1;
   soakWatch.reset();
 
