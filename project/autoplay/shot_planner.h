@@ -105,8 +105,9 @@ struct ShotPlan {
 /// Outcome of one path for one release delay.
 enum class PathEnd : std::uint8_t { None, Cannon, Finish, Loss };
 
-/// Reads the active level scene into a model: tags "Lava", "LevelBorder", "Obstacle" (deadly),
-/// "Finish" (slow-down), "FinishPlatform"; the cannons and their suction volumes; moving platforms
+/// Reads the active level scene into a model: the fixed parts by their tag's contact in the level
+/// vocabulary (a loss or an obstacle's broken flight: deadly; a slow-down; the win), the lowest
+/// solid; the cannons and their suction volumes; moving platforms
 /// and the other moving parts, predicted `seconds` of game time ahead. `visited` names the cannons the
 /// projectile has been in during this attempt.
 LevelModel ReadLevel(const CanonController& current, const std::vector<std::string>& visited, float seconds);
