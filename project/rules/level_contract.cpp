@@ -12,12 +12,14 @@
 #include <fmt/format.h>
 
 #include "engine/content/scene_checks.h"
+#include "engine/physics/collider.h"
 #include "project/level/level_vocabulary.h"
 
 namespace {
 
 using engine::Vector3;
 using engine::content::SceneComponent;
+using engine::content::SceneField;
 using engine::content::SceneIssue;
 using engine::content::SceneObject;
 using engine::content::SceneView;
@@ -241,6 +243,38 @@ void WindZonesBlow(const Level& level, Issues& issues) {
       issues.Add(o->path, fmt::format("\"{}\" is tagged \"{}\" but has no WindArea", o->name, tag));
 }
 
+// The solid sphere of an object: its first non-trigger SphereCollider.
+const SceneComponent* SolidSphere(const SceneObject& o) {
+  for (const SceneComponent& c : o.components)
+    if (c.type == "SphereCollider" && !IsTrigger(c)) return &c;
+  return nullptr;
+}
+
+// The prediction's reference ball meets surfaces as the projectile does: the same friction and
+// restitution on its solid sphere, or the line parts from the flight at the first contact.
+void ReferenceBallMaterial(const Level& level, Issues& issues) {
+  const std::vector<const SceneObject*> projectiles = level.Having("ProjectileController");
+  if (projectiles.empty()) return;  // reported as a missing projectile
+  const SceneComponent* flying = SolidSphere(*projectiles[0]);
+  if (flying == nullptr) return;
+  for (const SceneObject* o : level.Having("TrajectorySimulation")) {
+    const SceneField* ball = o->Get("TrajectorySimulation")->Find("ball");
+    if (ball == nullptr || ball->target == nullptr) continue;  // reported as an unset reference
+    const SceneComponent* reference = SolidSphere(*ball->target);
+    if (reference == nullptr) continue;
+    for (const char* field : {"friction", "restitution"}) {
+      const float fallback = std::string_view(field) == "friction" ? engine::Collider::kDefaultFriction
+                                                                  : engine::Collider::kDefaultRestitution;
+      const float want = flying->GetFloat(field, fallback), got = reference->GetFloat(field, fallback);
+      if (want != got)
+        issues.Add(reference->path, fmt::format("the reference ball \"{}\" has {} {} on its sphere but the projectile "
+                                                "\"{}\" has {}: the line would part from the flight at its first "
+                                                "contact",
+                                                ball->target->name, field, got, projectiles[0]->name, want));
+    }
+  }
+}
+
 // The rules in the order they report, each with its stable id.
 struct LevelRule {
   const char* id;
@@ -254,6 +288,7 @@ const LevelRule kLevelRules[] = {
     {"cannon-catch", CannonsCatch},
     {"pointer-surface", PointerSurface},
     {"wind-zone-area", WindZonesBlow},
+    {"reference-ball-material", ReferenceBallMaterial},
 };
 
 // A level is a scene that holds any part of the game; another program's build list (a tool's, a

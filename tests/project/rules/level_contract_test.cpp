@@ -171,7 +171,19 @@ INSTANTIATE_TEST_SUITE_P(
                       l["objects"].push_back({{"name", "Gust"}, {"tag", "WindZone"},
                                               {"components", {{{"type", "BoxCollider"}, {"isTrigger", true}}}}});
                     },
-                    "{last}", "has no WindArea", "wind-zone-area"}),
+                    "{last}", "has no WindArea", "wind-zone-area"},
+        BrokenLevel{"ReferenceBallWithoutTheProjectilesBounce",
+                    [](json& l) {
+                      Named(l, "ReferenceBall")["overrides"] = {
+                          {{"object", ""}, {"component", "SphereCollider"}, {"fields", {{"restitution", 0}}}}};
+                    },
+                    "{ReferenceBall}", "has restitution 0 on its sphere", "reference-ball-material"},
+        BrokenLevel{"ReferenceBallOnIce",
+                    [](json& l) {
+                      Named(l, "ReferenceBall")["overrides"] = {
+                          {{"object", ""}, {"component", "SphereCollider"}, {"fields", {{"friction", 0}}}}};
+                    },
+                    "{ReferenceBall}", "has friction 0 on its sphere", "reference-ball-material"}),
     [](const testing::TestParamInfo<BrokenLevel>& info) { return info.param.name; });
 
 }  // namespace
