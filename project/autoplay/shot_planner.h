@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "project/managers/canon_manager.h"
 
 class CanonController;
 
@@ -79,7 +80,9 @@ struct LevelModel {
 
 struct PlanOptions {
   float stepDegrees = 0.5f;    ///< fine sweep of the drag direction
-  float flightSeconds = 4.8f;  ///< a path is followed this long: the flight limit (300 frames) and a little less
+  /// A path is followed this long: the cannon manager's flight limit (its waits, a frame each
+  /// headless) less 0.2 s: 4.8 s.
+  float flightSeconds = static_cast<float>(CanonManager::FlightLimitWaits()) / 60.0f - 0.2f;
   int maxSteps = 600;          ///< and for at most this many prediction steps
   int minDelayFrames = 10;     ///< frames from the press to the earliest release
   int maxDelayFrames = 250;    ///< latest release considered when something moves
