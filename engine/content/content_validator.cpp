@@ -103,8 +103,10 @@ std::vector<Problem> SceneRules(std::string_view text, const std::string& file, 
   view.buildIndex = buildIndex;
   std::vector<Problem> ignored;
   if (!ContentLoader::ReadSceneView(text, file, view, ignored)) return problems;
-  for (const SceneIssue& issue : SceneChecks::Run(view))
+  for (const SceneIssue& issue : SceneChecks::Run(view)) {
     problems.push_back(MakeProblem(ProblemId::SceneRule, file, issue.path, issue.message));
+    problems.back().rule = issue.rule;
+  }
   return problems;
 }
 

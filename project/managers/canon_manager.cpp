@@ -116,8 +116,8 @@ engine::Routine CanonManager::CheckCanonTime() {
   float t = 0.0f;
   for (;;) {
     if (_currectCanonController) co_return;
-    t += 0.01f;
-    if (t >= 3.0f) {
+    t += kFlightLimitTick;
+    if (t >= kFlightLimitCount) {
       engine::Log::Info("Lose");
       StartRoutine(_sceneProgression->ReloadSceneAfterSomeTime(kLossAnnouncementDelay));
       _rotateStatus = RotateStatus::CantRotate;
@@ -127,7 +127,7 @@ engine::Routine CanonManager::CheckCanonTime() {
       _lossAnnounced = true;
       co_return;
     }
-    co_await engine::WaitForSeconds(0.01f);
+    co_await engine::WaitForSeconds(kFlightLimitTick);
   }
 }
 

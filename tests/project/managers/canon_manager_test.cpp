@@ -87,6 +87,7 @@ TEST(LevelPlay, AFlightNobodyCatchesLosesOnThe301stCheckAndIsAnnouncedOneSecondL
   ASSERT_GT(lose, 0);
   // The first check runs in the shot's frame, then one per frame: the 301st is 300 frames later.
   EXPECT_EQ(lose - shot, 300);
+  EXPECT_EQ(lose - shot, CanonManager::FlightLimitWaits()) << "the count the autoplay planner reads";
   EXPECT_EQ(run.Count("Lose"), 1);
   ASSERT_EQ(run.finishes().size(), 1u);
   EXPECT_FALSE(run.finishes()[0].IsWin);
