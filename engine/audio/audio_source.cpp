@@ -23,6 +23,7 @@ ENGINE_REGISTER(AudioSource, Component)
     .Field("spatial",     &AudioSource::spatial)      // 3D at the transform, false (2D)
     .Field("group",       &AudioSource::group)        // Sound or Music, Sound
     .Field("duckMusic",   &AudioSource::duckMusic)    // music quieter while it plays, false
+    .Field("acrossScenes", &AudioSource::acrossScenes) // runs on into the next scene's same clip, false
     .Field("minDistance", &AudioSource::minDistance)  // 3D: full volume within, 10
     .Field("maxDistance", &AudioSource::maxDistance); // 3D: no more attenuation beyond, 60
 
@@ -33,7 +34,7 @@ ENGINE_COMPONENT_CHECK(AudioSource, [](const content::ComponentFields& f) {
   if (clip && clip->is_string() && !clip->get<std::string>().empty()) {
     const std::string path = clip->get<std::string>();
     std::string error;
-    if (!AudioClip::Decode((std::filesystem::path(content::ContentLoader::root()) / path).string(), &error))
+    if (!AudioClip::Check((std::filesystem::path(content::ContentLoader::root()) / path).string(), &error))
       issues.push_back({"clip", "the clip " + path + " cannot be played: " + error});
   }
   const float volume = f.GetFloat("volume", 1.0f), pitch = f.GetFloat("pitch", 1.0f);

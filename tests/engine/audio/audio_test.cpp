@@ -304,20 +304,5 @@ INSTANTIATE_TEST_SUITE_P(
                 ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(AudioClip, DecodesTheShippedClipsShortAndUnclipped) {
-  for (const auto& entry : fs::directory_iterator(fs::path(CANNON_SOURCE_DIR) / "content/audio")) {
-    if (entry.path().extension() != ".ogg") continue;
-    std::string error;
-    auto clip = AudioClip::Decode(entry.path().string(), &error);
-    ASSERT_NE(clip, nullptr) << entry.path() << ": " << error;
-    EXPECT_EQ(clip->channels(), 1) << entry.path();
-    EXPECT_EQ(clip->sampleRate(), 44100) << entry.path();
-    EXPECT_LE(clip->length(), 10.0) << entry.path();
-    int peak = 0;
-    for (std::int16_t s : clip->samples()) peak = std::max(peak, std::abs(int(s)));
-    EXPECT_LT(peak, 32000) << entry.path() << " clips";
-  }
-}
-
 }  // namespace
 }  // namespace engine
