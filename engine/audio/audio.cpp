@@ -93,6 +93,11 @@ struct Voice {
   // Its source went away with its scene (AudioSource::acrossScenes): it plays on, held for the
   // next scene's source of the same clip until the next update.
   bool held = false;
+  // A fade asked for by the source (AudioSource::fade, kept for when it is held): a factor on the
+  // gain moving by fadeStep per second; at zero while fading out, the voice stops.
+  float fade = 0.0f;
+  float fadeGain = 1.0f;
+  float fadeStep = 0.0f;
   AudioSource* owner = nullptr;  // null for a one-shot whose source went away: it rings out
   bool oneShot = false;
   bool pending = false;  // reserved this frame; alSourcePlay at the frame's end
@@ -158,6 +163,8 @@ void ReleaseVoice(Voice& v) {
   v.fading = false;
   v.fadeRendered = false;
   v.held = false;
+  v.fadeGain = 1.0f;
+  v.fadeStep = 0.0f;
   v.clip.reset();
   v.stream.reset();
   v.freeBuffers = v.streamBuffers;
@@ -439,9 +446,14 @@ void Audio::Update(double seconds) {
       continue;
     }
     if (v.held) {
-      // No source of the new scene took it over: it stops as any other would.
-      FadeOut(v);
-      continue;
+      // No source of the new scene took it over: it fades out over its own fade time, or stops as
+      // any other would.
+      v.held = false;
+      if (v.fade <= 0.0f) {
+        FadeOut(v);
+        continue;
+      }
+      v.fadeStep = -1.0f / v.fade;
     }
     if (!v.pending) {
       if (v.stream) ServiceStream(s, v);
@@ -469,8 +481,16 @@ void Audio::Update(double seconds) {
         alSourcefv(v.source, AL_POSITION, pos);
       }
     }
+    if (v.fadeStep != 0.0f && seconds > 0) {
+      v.fadeGain = std::clamp(v.fadeGain + v.fadeStep * float(seconds), 0.0f, 1.0f);
+      if (v.fadeGain >= 1.0f) v.fadeStep = 0.0f;
+      if (v.fadeGain <= 0.0f && v.fadeStep < 0.0f) {
+        FadeOut(v);
+        continue;
+      }
+    }
     const bool music = v.group == AudioGroup::Music;
-    float gain = v.volume * v.volumeScale * groupGain[music ? 1 : 0];
+    float gain = v.volume * v.volumeScale * v.fadeGain * groupGain[music ? 1 : 0];
     if (music && !v.duckMusic) gain *= s.duck;
     alSourcef(v.source, AL_GAIN, gain);
     alSourcef(v.source, AL_PITCH, std::clamp(v.pitch * v.pitchScale, 0.05f, 8.0f));
@@ -499,11 +519,17 @@ int StartVoice(AudioSource& owner, bool oneShot, float volumeScale, float pitchS
       Voice& v = s.voices[i];
       if (!v.inUse || !v.held) continue;
       if (v.clip != clip) {
-        FadeOut(v);
+        // Across the load, the new scene's fade time, if any, is a crossfade.
+        v.held = false;
+        if (owner.fade > 0.0f)
+          v.fadeStep = -1.0f / owner.fade;
+        else
+          FadeOut(v);
         continue;
       }
       v.held = false;
       v.owner = &owner;
+      v.fade = std::max(0.0f, owner.fade);
       return static_cast<int>(i);
     }
   }
@@ -531,6 +557,9 @@ int StartVoice(AudioSource& owner, bool oneShot, float volumeScale, float pitchS
     v.inUse = true;
     v.clip = clip;
     v.loop = !oneShot && owner.loop;
+    v.fade = oneShot ? 0.0f : std::max(0.0f, owner.fade);
+    v.fadeGain = v.fade > 0.0f ? 0.0f : 1.0f;
+    v.fadeStep = v.fade > 0.0f ? 1.0f / v.fade : 0.0f;
     v.owner = &owner;
     v.oneShot = oneShot;
     v.pending = true;

@@ -262,7 +262,7 @@ class MusicAcrossScenes : public AudioTest {
  protected:
   // A scene of its own holding a playing music source of `clip`, made the active one; `replaces`
   // is unloaded first, as a scene load does.
-  AudioSource* SceneWithMusic(const std::string& clip, bool acrossScenes, Scene* replaces = nullptr) {
+  AudioSource* SceneWithMusic(const std::string& clip, bool acrossScenes, Scene* replaces = nullptr, float fade = 0) {
     Scene* scene = SceneManager::CreateScene("Scene " + std::to_string(++scenes_));
     if (replaces) SceneManager::UnloadScene(replaces);
     SceneManager::SetActiveScene(scene);
@@ -270,12 +270,13 @@ class MusicAcrossScenes : public AudioTest {
     music->group = AudioGroup::Music;
     music->loop = true;
     music->acrossScenes = acrossScenes;
+    music->fade = fade;
     music->Play();
     return music;
   }
   // What a scene load does between two frame ends: the old scene goes, the new one comes.
-  AudioSource* LoadSceneWithMusic(const std::string& clip, bool acrossScenes) {
-    return SceneWithMusic(clip, acrossScenes, SceneManager::GetActiveScene());
+  AudioSource* LoadSceneWithMusic(const std::string& clip, bool acrossScenes, float fade = 0) {
+    return SceneWithMusic(clip, acrossScenes, SceneManager::GetActiveScene(), fade);
   }
   // Correlation of the left channel from sample frame `from` on, `count` frames, with the clip's
   // samples from its sample `clipAt` on (looped).
@@ -343,6 +344,45 @@ TEST_F(MusicAcrossScenes, ASceneWithOtherMusicOrNoneEndsTheHeldSound) {
   EXPECT_EQ(Audio::voicesInUse(), 0) << "no source took it over: it stopped";
   const std::size_t end = samples_.size() / 2;
   EXPECT_EQ(Rms(int(end / kFrame), int(end / kFrame)), 0.0);
+}
+
+TEST_F(MusicAcrossScenes, AFadeTheScenesAskForCrossfadesOrFadesTheHeldSoundOut) {
+  const std::vector<std::int16_t> wind = ClipSamples("wind_loop.ogg");
+  // The wind's gain over frames first..last: the left channel projected on the clip there, which
+  // leaves out the uncorrelated music (asked for between frames 120 and 121, the wind's sample 0
+  // is heard at 121/60 s).
+  auto windGain = [&](int first, int last) {
+    double dot = 0, clip2 = 0;
+    for (std::size_t i = std::size_t(first - 1) * kFrame; i < std::size_t(last) * kFrame; ++i) {
+      const double w = wind[(i - 121 * kFrame) % wind.size()];
+      dot += w * samples_[i * 2];
+      clip2 += w * w;
+    }
+    return dot / clip2;
+  };
+  SceneWithMusic("music_loop.ogg", true);
+  Engine::RunFrames(120);
+  // The next scene's other music, with a 1 s fade: it rises while the held music falls.
+  LoadSceneWithMusic("wind_loop.ogg", true, 1.0f);
+  Engine::RunFrames(30);
+  EXPECT_EQ(Audio::voicesInUse(), 2) << "half way through the crossfade both are heard";
+  Engine::RunFrames(40);
+  EXPECT_EQ(Audio::voicesInUse(), 1);
+  EXPECT_GT(Match(wind, 182 * kFrame, 8 * kFrame, 61 * kFrame), 0.99) << "the other music alone";
+  const double full = windGain(182, 190);
+  EXPECT_LT(windGain(123, 128), 0.2 * full) << "it faded in";
+
+  // A scene without music: the held sound fades out over its own 1 s.
+  Scene* last = SceneManager::GetActiveScene();
+  SceneManager::SetActiveScene(SceneManager::CreateScene("Silent"));
+  SceneManager::UnloadScene(last);
+  Engine::RunFrames(30);
+  EXPECT_EQ(Audio::voicesInUse(), 1) << "still fading";
+  EXPECT_GT(windGain(193, 198), 0.85 * full);
+  EXPECT_LT(windGain(215, 220), 0.7 * full);
+  EXPECT_GT(windGain(215, 220), 0.4 * full);
+  Engine::RunFrames(35);
+  EXPECT_EQ(Audio::voicesInUse(), 0);
 }
 
 // ---- Clips
