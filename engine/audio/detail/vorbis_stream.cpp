@@ -3,6 +3,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace engine::audio_detail {
@@ -54,6 +55,43 @@ bool EndsWithLastPage(const std::string& b) {
   return last != std::string::npos && last + 5 < b.size() && (b[last + 5] & 4) != 0;
 }
 
+// Ogg's page checksum (polynomial 0x04c11db7, unreflected), with the checksum field counted as 0.
+std::uint32_t PageCrc(const std::string& b, std::size_t at, std::size_t size) {
+  static const auto table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+      std::uint32_t r = i << 24;
+      for (int k = 0; k < 8; ++k) r = (r & 0x80000000u) ? (r << 1) ^ 0x04c11db7u : r << 1;
+      t[i] = r;
+    }
+    return t;
+  }();
+  std::uint32_t crc = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    const unsigned char c = (i >= 22 && i < 26) ? 0 : static_cast<unsigned char>(b[at + i]);
+    crc = (crc << 8) ^ table[((crc >> 24) ^ c) & 0xff];
+  }
+  return crc;
+}
+
+// True when a whole, intact page after the first starts a new stream (its "beginning of stream"
+// flag): a chained file. Clips hold one stream; and libvorbisfile 1.3.7 leaks a little memory
+// when a chained link's headers are damaged, so such files never reach it.
+bool HasChainedStream(const std::string& b) {
+  for (std::size_t at = b.find("OggS", 1); at != std::string::npos; at = b.find("OggS", at + 1)) {
+    if (at + 27 > b.size() || (b[at + 5] & 2) == 0) continue;
+    const std::size_t segments = static_cast<unsigned char>(b[at + 26]);
+    if (at + 27 + segments > b.size()) continue;
+    std::size_t size = 27 + segments;
+    for (std::size_t i = 0; i < segments; ++i) size += static_cast<unsigned char>(b[at + 27 + i]);
+    if (at + size > b.size()) continue;
+    std::uint32_t stored = 0;
+    for (int i = 0; i < 4; ++i) stored |= std::uint32_t(static_cast<unsigned char>(b[at + 22 + i])) << (8 * i);
+    if (PageCrc(b, at, size) == stored) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 struct VorbisStream::Impl {
@@ -79,6 +117,7 @@ bool VorbisStream::Open(std::shared_ptr<const std::string> bytes, std::string* e
   position_ = 0;
   if (!bytes || bytes->compare(0, 4, "OggS") != 0) return fail("not an Ogg file");
   if (!EndsWithLastPage(*bytes)) return fail("the file ends early (truncated: its last page is not the stream's end)");
+  if (HasChainedStream(*bytes)) return fail("several streams chained in one file; a clip holds one");
   impl_->memory = Memory{std::move(bytes), 0};
   const ov_callbacks callbacks{&ReadBytes, &SeekBytes, nullptr, &TellBytes};
   // On failure the library has already released what it took.

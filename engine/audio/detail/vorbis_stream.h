@@ -27,7 +27,7 @@ class VorbisStream {
 
   /// Reads the headers and the declared length. False with the reason in `error`: not an Ogg
   /// file, not an Ogg Vorbis stream, damaged headers, the file ends early (its last page is not
-  /// the end of the stream), more than two channels, a sample rate outside kMinClipRate to
+  /// the end of the stream), several streams chained in one file, more than two channels, a sample rate outside kMinClipRate to
   /// kMaxClipRate, links that change the channel count or rate, longer than kMaxClipSeconds.
   bool Open(std::shared_ptr<const std::string> bytes, std::string* error);
   int channels() const { return channels_; }
