@@ -71,8 +71,13 @@ SRC
   dpkg-source --no-check -x "$dsc" "$bullet_src" >/dev/null
 fi
 
+# libogg and libvorbis (the clips' decoder) from Debian's source packages in the same way.
+bash scripts/debian-source.sh libogg "$build_dir/third_party/libogg"
+bash scripts/debian-source.sh libvorbis "$build_dir/third_party/libvorbis"
+
 echo "web.sh: building into $build_dir/"
 emcmake cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCANNON_WERROR=ON \
+  -DCANNON_OGG_SOURCE="$build_dir/third_party/libogg" -DCANNON_VORBIS_SOURCE="$build_dir/third_party/libvorbis" \
   -DCANNON_BULLET_SOURCE="$bullet_src" >/dev/null
 cmake --build "$build_dir" -j"$jobs"
 
