@@ -6,6 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/physics/physics.h"
 #include "project/controllers/projectile_controller.h"
+#include "project/level/level_outcome.h"
 #include "project/level/level_sounds.h"
 #include "project/managers/canon_manager.h"
 #include "template/levels/scene_progression.h"
@@ -26,7 +27,7 @@ void CollisionController::OnCollisionEnter(engine::Collision& collision) {
   const bool first = _touching.Enter(other);
   // Solids without a rule of their own (platforms, obstacles) are bounced off.
   if (firstSolid && !other->CompareTag("FinishPlatform") && !other->CompareTag("Lava"))
-    LevelSounds::Play(&LevelSounds::_bounce);
+    LevelSounds::Play(LevelSounds::kBounce);
   if (first) OnContact(other->tag());
 }
 
@@ -57,10 +58,10 @@ struct ContactSteps {
   static void SlowFlight(ContactContext& c) {
     if (c.projectileBody != nullptr) c.projectileBody->SetVelocity(c.projectileBody->velocity() * 0.4f);
   }
-  static void PlaySlowingSound(ContactContext&) { LevelSounds::Play(&LevelSounds::_finishSlow); }
+  static void PlaySlowingSound(ContactContext&) { LevelSounds::Play(LevelSounds::kFinishSlow); }
   // Finish platform: the win.
   static void LogWin(ContactContext&) { engine::Log::Info("FinishPlat"); }
-  static void PlayLandingSound(ContactContext&) { LevelSounds::Play(&LevelSounds::_land); }
+  static void PlayLandingSound(ContactContext&) { LevelSounds::Play(LevelSounds::kLand); }
   static void StopOwnBody(ContactContext& c) {
     if (!c.rules._rigidbody) return;
     c.rules._rigidbody->SetUseGravity(false);
@@ -73,8 +74,20 @@ struct ContactSteps {
   static void AnnounceWin(ContactContext& c) {
     c.rules.StartRoutine(c.rules._sceneProgression->LoadNexSceneAfterSomeTime(false, 5.0f));
   }
+  // The win is fixed from here: screen buttons that would restart the level lock.
+  static void DecideWin(ContactContext& c) {
+    if (c.rules._levelOutcome) c.rules._levelOutcome->Decide(true);
+  }
   // Lava and the level border: the loss.
   static void LogLoss(ContactContext&) { engine::Log::Info("laval"); }
+  // The lose view names the cause.
+  static void RecordLava(ContactContext& c) {
+    if (c.rules._levelOutcome) c.rules._levelOutcome->SetLossCause(LossCause::Lava);
+  }
+  static void RecordOutOfBounds(ContactContext& c) {
+    if (c.rules._levelOutcome) c.rules._levelOutcome->SetLossCause(LossCause::OutOfBounds);
+  }
+  static void PlayBorderSound(ContactContext&) { LevelSounds::Play(LevelSounds::kBorder); }
   static void StopInLava(ContactContext& c) { c.projectile.StopProjectile(); }
   static void AnnounceLoss(ContactContext& c) {
     c.rules.StartRoutine(c.rules._sceneProgression->ReloadSceneAfterSomeTime(2.0f));
@@ -98,10 +111,11 @@ const std::vector<ContactRule>& CollisionController::Rules() {
       {"Finish", {CONTACT_STEP(SlowFlight), CONTACT_STEP(PlaySlowingSound)}},
       {"FinishPlatform", {CONTACT_STEP(LogWin), CONTACT_STEP(PlayLandingSound), CONTACT_STEP(StopOwnBody), CONTACT_STEP(PlayFinishAnimation),
                           CONTACT_STEP(SnapOntoPlatform), CONTACT_STEP(DisableOwnBox), CONTACT_STEP(AnnounceWin),
-                          CONTACT_STEP(StopCannonTimer)}},
-      {"Lava", {CONTACT_STEP(LogLoss), CONTACT_STEP(StopInLava), CONTACT_STEP(DisableOwnBox),
+                          CONTACT_STEP(StopCannonTimer), CONTACT_STEP(DecideWin)}},
+      {"Lava", {CONTACT_STEP(LogLoss), CONTACT_STEP(RecordLava), CONTACT_STEP(StopInLava), CONTACT_STEP(DisableOwnBox),
                 CONTACT_STEP(AnnounceLoss), CONTACT_STEP(StopCannonTimer), CONTACT_STEP(SinkIntoLava)}},
-      {"LevelBorder", {CONTACT_STEP(LogLoss), CONTACT_STEP(DisableOwnBox), CONTACT_STEP(AnnounceLoss),
+      {"LevelBorder", {CONTACT_STEP(LogLoss), CONTACT_STEP(RecordOutOfBounds), CONTACT_STEP(PlayBorderSound),
+                       CONTACT_STEP(DisableOwnBox), CONTACT_STEP(AnnounceLoss),
                        CONTACT_STEP(StopCannonTimer)}},
   };
   return rules;
@@ -135,4 +149,5 @@ ENGINE_REGISTER(CollisionController, InjectedMono)
     .Field("_canonManager", &CollisionController::_canonManager, engine::In)  // the scene's cannon manager
     .Field("_projectileController", &CollisionController::_projectileController)  // judged projectile
     .Field("_rigidbody", &CollisionController::_rigidbody)                    // its body
-    .Field("_finishPlat", &CollisionController::_finishPlat);                 // found by tag at start
+    .Field("_finishPlat", &CollisionController::_finishPlat)                  // found by tag at start
+    .Field("_levelOutcome", &CollisionController::_levelOutcome, engine::In);  // the level's outcome
