@@ -193,11 +193,11 @@ make_sting_lose() {  # the lose sting: a minor descent
   join sting_lose sl.1 sl.2 sl.3
   finish sting_lose -6 0.01 0.5
 }
-make_border() {  # leaving through the level border: a falling whoosh and a dull thud far off
-  syn border.n synth 0.55 pinknoise sinc 300-1600 fade q 0.06 0.55 0.4 vol 0.8
-  syn border.t synth 0.3 sine 180-60 fade q 0.002 0.3 0.25 lowpass 600 pad 0.18 0 vol 0.7
-  mix border border.n border.t
-  finish border -6 0.01 0.15
+make_border() {  # leaving through the level border: a dull knock and a whoosh fading away
+  syn border.t synth 0.3 sine 200-60 fade q 0.002 0.3 0.26 lowpass 700
+  syn border.n synth 0.55 pinknoise sinc 300-1600 fade q 0.01 0.55 0.5 vol 0.6
+  mix border border.t border.n
+  finish border -5 0.002 0.15
 }
 make_missed() {  # the miss hint: two short falling blips
   syn missed.1 synth 0.12 square 620-560 lowpass 1800 fade q 0.003 0.12 0.08
