@@ -19,9 +19,11 @@
 #include "engine/core/prefs.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/physics/physics.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
+#include "project/controllers/camera_controller.h"
 #include "project/controllers/canon_controller.h"
 #include "project/controllers/collision_controller.h"
 #include "project/controllers/projectile_controller.h"
@@ -217,6 +219,26 @@ TEST(MissHintOnTheLedge, IsWithdrawnWhenACannonCatchesTheCharacterAfterAll) {
   run.RunFrames(400);
   EXPECT_EQ(run.Count("Lose"), 0);
   EXPECT_TRUE(run.finishes().empty());
+}
+
+// A flight that leaves the camera's view (here with the border and the camera's follow switched
+// off, moving steadily, never at rest) shows the hint after 0.3 s out of view.
+TEST(MissHintOutOfView, ShowsOnceTheCharacterHasBeenOutOfViewForAMoment) {
+  LevelRun run;
+  ASSERT_TRUE(run.LoadLevel(1));
+  run.RunFrames(3);
+  content_scene::Find("LevelBorder")->SetActive(false);
+  engine::FindObjectOfType<CameraController>()->SetEnabled(false);
+  auto* projectile = engine::FindObjectOfType<ProjectileController>();
+  projectile->OnShootProjectile({1, 0, 0}, 0.0f, {40, 5, 0});
+  projectile->_rigidbody->SetUseGravity(false);
+  projectile->_rigidbody->SetVelocity({1, 0, 0});
+  auto* hint = engine::FindObjectOfType<MissHint>();
+  run.RunFrames(15);
+  EXPECT_FALSE(hint->shown()) << "not before 0.3 s out of view";
+  run.RunFrames(10);
+  EXPECT_TRUE(hint->shown());
+  EXPECT_EQ(run.Count("GAME: MISSED hint: the character left the camera's view"), 1);
 }
 
 // Past the last level the stored pointer names no level; TRY AGAIN must reopen the level that was
