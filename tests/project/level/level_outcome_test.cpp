@@ -55,7 +55,7 @@ int LoadsOf(const LevelRun& run) { return run.Count("loaded scene \"level1\""); 
 
 engine::GameObject* RestartButton() { return content_scene::Find("RestartButton"); }
 
-// Level 1 is won at frame 317 or so (the finish platform), the win view follows 5 s later.
+// Level 1 reaches the finish platform at frame 289 or so; the win view follows 5 s later (589).
 struct TapCase {
   const char* name;
   int tapFrame;
@@ -86,6 +86,7 @@ TEST_P(RestartTap, ReloadsOnlyWhileTheLevelIsUndecided) {
   run.RunFrames(360);
   ASSERT_EQ(run.finishes().size(), 1u);
   EXPECT_TRUE(run.finishes()[0].IsWin);
+  EXPECT_GT(run.FrameOf("UI: the win view appears"), c.tapFrame) << "the tap came before the win view";
   EXPECT_EQ(engine::Prefs::GetInt("PlayerMoney", 0), 200) << "the reward is paid";
   EXPECT_EQ(LoadsOf(run), 1);
 }
@@ -93,7 +94,7 @@ TEST_P(RestartTap, ReloadsOnlyWhileTheLevelIsUndecided) {
 INSTANTIATE_TEST_SUITE_P(Table, RestartTap,
                          testing::Values(TapCase{"DuringTheFirstFlight", 60, true},
                                          TapCase{"InTheWinCloseUp", 360, false},
-                                         TapCase{"JustBeforeTheWinView", 610, false}),
+                                         TapCase{"JustBeforeTheWinView", 570, false}),
                          [](const testing::TestParamInfo<TapCase>& info) { return std::string(info.param.name); });
 
 // Each loss, announced, names its cause on the lose view and locks the restart button.
