@@ -69,6 +69,13 @@ class LevelRun {
     engine::Engine::SetPlatform(platform_.get());
   }
 
+  /// Input from `source` (the autoplay player, say) instead of a scripted timeline.
+  void SetInputSource(std::unique_ptr<engine::IInputSource> source) {
+    platform_ = std::make_unique<engine::HeadlessPlatform>();
+    platform_->SetInputSource(std::move(source));
+    engine::Engine::SetPlatform(platform_.get());
+  }
+
   /// Loads a shipped level by build index.
   bool LoadLevel(int buildIndex) {
     if (!platform_) SetInput(R"({"events": []})");
