@@ -141,7 +141,8 @@ void CrossingStrip::LateUpdate() {
       for (const SweptArea& a : _areas)
         engine::Log::Infof("TRAJECTORY: the line is marked where it crosses the sweep of \"{}\"", a.name);
     }
-    stretches = Stretches(sim->line->WorldPositions(), _areas, _margin, _samplesPerStep);
+    // A level without moving parts has nothing to mark: no copy of the line per frame.
+    if (!_areas.empty()) stretches = Stretches(sim->line->WorldPositions(), _areas, _margin, _samplesPerStep);
   }
   // Towards the camera: the camera looks along +z at the playing plane.
   const Vector3 lift(0, 0, -_towardCamera);
