@@ -44,3 +44,26 @@ for f in 1 2 3; do
   shot "defence_field${f}_360x640" '' --autoplay --scene "content/defence/field${f}.json" --window 360x640 --frames 1500
   shot "defence_field${f}_1080x2400" '' --headless --autoplay --scene "content/defence/field${f}.json" --window 1080x2400 --frames 1500
 done
+
+# Every outcome explained (360 x 640): the MISSED hint, the three lose views, a line marked where a
+# turning bar sweeps it, and the win close-ups of levels 7 and 17 (coins near the camera fade out).
+# The autoplay's runs are recorded headless first and replayed in the window.
+lava3="--scene content/levels/level3.json --input $tmp/lava3.json"
+cat >"$tmp/lava3.json" <<'JSON'
+{"comment": "Level 3: the first shot into the lava pool.",
+ "events": [{"frame": 5, "pointer": "tap", "x": 270, "y": 480},
+            {"frames": [20, 40], "pointer": "drag", "from": [270, 480], "to": [345, 350]}]}
+JSON
+for level in 7 17 18; do
+  build/bin/cannon --headless --autoplay --levels "$level" --record "$tmp/autoplay$level.json" >/dev/null
+done
+small="--window 360x640"
+shot missed_hint '' $small --level 1 --input tests/data/levels/level1_ledge.json --frames 200
+shot lose_missed '' $small --level 1 --input tests/data/levels/level1_ledge.json --frames 440
+shot lose_out_of_bounds '' $small --level 1 --input tests/data/levels/level1_border.json --frames 300
+shot lose_lava '"TotalFinishedScenes": 13, "CurrentScene": 13' $small $lava3 --frames 300
+shot crossing_strip_level18 '"TotalFinishedScenes": 18, "CurrentScene": 18' $small --level 18 \
+  --input "$tmp/autoplay18.json" --frames 120
+shot win_closeup_level7 '"TotalFinishedScenes": 7, "CurrentScene": 7' $small --level 7 --input "$tmp/autoplay7.json" --frames 630
+shot win_closeup_level17 '"TotalFinishedScenes": 17, "CurrentScene": 17' $small --level 17 --input "$tmp/autoplay17.json" \
+  --frames 575

@@ -6,6 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/physics/physics.h"
 #include "project/controllers/projectile_controller.h"
+#include "project/level/level_outcome.h"
 #include "project/level/level_sounds.h"
 #include "project/managers/canon_manager.h"
 #include "template/levels/scene_progression.h"
@@ -26,8 +27,7 @@ void CollisionController::OnCollisionEnter(engine::Collision& collision) {
   const bool firstSolid = _solidTouching.Enter(other);
   const bool first = _touching.Enter(other);
   // Solids without a sound of their own (platforms, obstacles) are bounced off.
-  if (firstSolid && level_vocabulary::Bounces(other->tag()))
-    LevelSounds::Play(&LevelSounds::_bounce);
+  if (firstSolid && level_vocabulary::Bounces(other->tag())) LevelSounds::Play(LevelSounds::kBounce);
   if (first) OnContact(other->tag());
 }
 
@@ -58,10 +58,10 @@ struct ContactSteps {
   static void SlowFlight(ContactContext& c) {
     if (c.projectileBody != nullptr) c.projectileBody->SetVelocity(c.projectileBody->velocity() * c.kind.slowFactor);
   }
-  static void PlaySlowingSound(ContactContext&) { LevelSounds::Play(&LevelSounds::_finishSlow); }
+  static void PlaySlowingSound(ContactContext&) { LevelSounds::Play(LevelSounds::kFinishSlow); }
   // Finish platform: the win.
   static void LogWin(ContactContext&) { engine::Log::Info("FinishPlat"); }
-  static void PlayLandingSound(ContactContext&) { LevelSounds::Play(&LevelSounds::_land); }
+  static void PlayLandingSound(ContactContext&) { LevelSounds::Play(LevelSounds::kLand); }
   static void StopOwnBody(ContactContext& c) {
     if (!c.rules._rigidbody) return;
     c.rules._rigidbody->SetUseGravity(false);
@@ -74,8 +74,20 @@ struct ContactSteps {
   static void AnnounceWin(ContactContext& c) {
     c.rules.StartRoutine(c.rules._sceneProgression->LoadNexSceneAfterSomeTime(false, c.kind.announceSeconds));
   }
+  // The win is fixed from here: screen buttons that would restart the level lock.
+  static void DecideWin(ContactContext& c) {
+    if (c.rules._levelOutcome) c.rules._levelOutcome->Decide(true);
+  }
   // Lava and the level border: the loss.
   static void LogLoss(ContactContext&) { engine::Log::Info("laval"); }
+  // The lose view names the cause.
+  static void RecordLava(ContactContext& c) {
+    if (c.rules._levelOutcome) c.rules._levelOutcome->SetLossCause(LossCause::Lava);
+  }
+  static void RecordOutOfBounds(ContactContext& c) {
+    if (c.rules._levelOutcome) c.rules._levelOutcome->SetLossCause(LossCause::OutOfBounds);
+  }
+  static void PlayBorderSound(ContactContext&) { LevelSounds::Play(LevelSounds::kBorder); }
   static void StopInLava(ContactContext& c) { c.projectile.StopProjectile(); }
   static void AnnounceLoss(ContactContext& c) {
     c.rules.StartRoutine(c.rules._sceneProgression->ReloadSceneAfterSomeTime(c.kind.announceSeconds));
@@ -100,10 +112,12 @@ const std::vector<ContactRule>& CollisionController::Rules() {
       {CONTACT_RULE(FinishZone), {CONTACT_STEP(SlowFlight), CONTACT_STEP(PlaySlowingSound)}},
       {CONTACT_RULE(FinishPlatform), {CONTACT_STEP(LogWin), CONTACT_STEP(PlayLandingSound), CONTACT_STEP(StopOwnBody), CONTACT_STEP(PlayFinishAnimation),
                           CONTACT_STEP(SnapOntoPlatform), CONTACT_STEP(DisableOwnBox), CONTACT_STEP(AnnounceWin),
-                          CONTACT_STEP(StopCannonTimer)}},
-      {CONTACT_RULE(Lava), {CONTACT_STEP(LogLoss), CONTACT_STEP(StopInLava), CONTACT_STEP(DisableOwnBox),
-                CONTACT_STEP(AnnounceLoss), CONTACT_STEP(StopCannonTimer), CONTACT_STEP(SinkIntoLava)}},
-      {CONTACT_RULE(LevelBorder), {CONTACT_STEP(LogLoss), CONTACT_STEP(DisableOwnBox), CONTACT_STEP(AnnounceLoss),
+                          CONTACT_STEP(StopCannonTimer), CONTACT_STEP(DecideWin)}},
+      {CONTACT_RULE(Lava), {CONTACT_STEP(LogLoss), CONTACT_STEP(RecordLava), CONTACT_STEP(StopInLava),
+                CONTACT_STEP(DisableOwnBox), CONTACT_STEP(AnnounceLoss), CONTACT_STEP(StopCannonTimer),
+                CONTACT_STEP(SinkIntoLava)}},
+      {CONTACT_RULE(LevelBorder), {CONTACT_STEP(LogLoss), CONTACT_STEP(RecordOutOfBounds), CONTACT_STEP(PlayBorderSound),
+                       CONTACT_STEP(DisableOwnBox), CONTACT_STEP(AnnounceLoss),
                        CONTACT_STEP(StopCannonTimer)}},
   };
   return rules;
@@ -138,4 +152,5 @@ ENGINE_REGISTER(CollisionController, InjectedMono)
     .Field("_canonManager", &CollisionController::_canonManager, engine::In)  // the scene's cannon manager
     .Field("_projectileController", &CollisionController::_projectileController)  // judged projectile
     .Field("_rigidbody", &CollisionController::_rigidbody)                    // its body
-    .Field("_finishPlat", &CollisionController::_finishPlat);                 // found by tag at start
+    .Field("_finishPlat", &CollisionController::_finishPlat)                  // found by tag at start
+    .Field("_levelOutcome", &CollisionController::_levelOutcome, engine::In);  // the level's outcome

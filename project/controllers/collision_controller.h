@@ -16,6 +16,7 @@ class Rigidbody;
 }
 class CanonManager;
 class CollisionController;
+class LevelOutcome;
 class ProjectileController;
 
 /// What the steps of one contact rule work on.
@@ -52,6 +53,7 @@ class CollisionController : public InjectedMono {
   engine::Ref<ProjectileController> _projectileController;  ///< the projectile judged
   engine::Ref<engine::Rigidbody> _rigidbody;                ///< body whose gravity/velocity change
   engine::Ref<engine::Transform> _finishPlat;               ///< replaced on the first frame by tag
+  engine::Ref<LevelOutcome> _levelOutcome;                  ///< injected (In): decided, loss cause; may be missing
 
   void Start() override;
   void OnCollisionEnter(engine::Collision& collision) override;

@@ -16,6 +16,7 @@ class Camera;
 class CameraController;
 class DataHandler;
 class InputSystem;
+class LevelOutcome;
 class ProjectileController;
 
 /// One per scene, on the system root. The first touch of a level only dismisses the start panel;
@@ -42,6 +43,7 @@ class CanonManager : public InjectedMono {
   engine::Ref<CameraController> _cameraController;         ///< found on the first frame
   std::int32_t _mouseClicks = 0;                           ///< touch-downs seen while input was handled
   engine::Vector3 currentDirection;                        ///< current aim direction
+  engine::Ref<LevelOutcome> _levelOutcome;                 ///< injected (In): the flight limit records a miss
 
   void Start() override;
   void OnSyncAfterStart() override;

@@ -65,11 +65,12 @@ class AudioOut : public ::testing::Test {
  protected:
 
   // Plays level 1 to the win with the given stored settings; returns the log, reads the file.
-  Result PlayWin(const std::string& prefsInts, engine::WavData& wav, const std::string& extra = "") {
+  Result PlayWin(const std::string& prefsInts, engine::WavData& wav, const std::string& extra = "",
+                 const std::string& input = "tests/data/levels/level1_win.json") {
     std::ofstream(dir_ / "prefs.json") << R"({"format": "cannon-prefs", "version": 1, "ints": {)" << prefsInts << "}}";
     const fs::path out = dir_ / "session.wav";
     Result r = RunCannon("--headless --level 1 --frames " + std::to_string(kFrames) +
-                         " --input tests/data/levels/level1_win.json --data-dir '" + dir_.string() + "' --audio-out '" +
+                         " --input " + input + " --data-dir '" + dir_.string() + "' --audio-out '" +
                          out.string() + "' " + extra);
     std::string error;
     auto read = engine::ReadWav(out.string(), &error);
@@ -104,6 +105,24 @@ TEST_F(AudioOut, EveryShotCatchLandingAndTheWinViewIsHeardWithinTwoFrames) {
   for (int f = kFrames - 30; f <= kFrames; ++f) EXPECT_EQ(levels[f - 1], 0.0) << "frame " << f;
   // And a frame with no event is not mistaken for one.
   EXPECT_FALSE(SoundStartsAt(levels, 400));
+}
+
+// A loss through the level border is heard at the contact, as lava is; the MISSED hint is heard
+// where it shows.
+TEST_F(AudioOut, ABorderLossAndTheMissedHintAreHeardWhenTheyHappen) {
+  struct Case {
+    const char* input;
+    const char* line;
+  };
+  for (Case c : {Case{"tests/data/levels/level1_border.json", "laval"},
+                 Case{"tests/data/levels/level1_ledge.json", "GAME: MISSED hint:"}}) {
+    engine::WavData wav;
+    Result r = PlayWin(R"("Music": 1)", wav, "", c.input);
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::vector<int> frames = FramesOf(r.out, c.line);
+    ASSERT_EQ(frames.size(), 1u) << c.input << "\n" << r.out;
+    EXPECT_TRUE(SoundStartsAt(FrameLevels(wav), frames[0])) << c.line << " at frame " << frames[0];
+  }
 }
 
 TEST_F(AudioOut, SoundAndMusicOffInTheSettingsGiveASilentFile) {
