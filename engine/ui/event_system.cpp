@@ -74,6 +74,11 @@ void EventSystem::Update() {
       }
     }
   }
+  if (Input::GetMouseButtonCancelled(0)) {
+    // A cancelled touch presses nothing.
+    if (Button* b = pressed_.get()) b->SetPressedVisual(false);
+    pressed_ = nullptr;
+  }
   if (Input::GetMouseButtonUp(0)) {
     Button* b = pressed_.get();
     pressed_ = nullptr;
