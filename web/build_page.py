@@ -5,13 +5,15 @@
                                             (printable ASCII and every other character in the
                                             content and the code's texts) into OUT_DIR, same names
   build_page.py icons PAGE_DIR              draws the page's icons into PAGE_DIR
-  build_page.py page PAGE_DIR WEB_DIR       copies index.html and the manifest
+  build_page.py page PAGE_DIR WEB_DIR       copies index.html (with the download sizes for its
+                                            loading bar) and the manifest
                                             and writes sw.js with a cache version made of the
                                             page files' contents
 
 Runs on Debian's python3 with its fonttools (python3-fonttools); the icons are drawn here.
 """
 import hashlib
+import json
 import os
 import re
 import struct
@@ -117,6 +119,10 @@ def write_page(page_dir, web_dir):
     for name in ("index.html", "manifest.webmanifest"):
         with open(os.path.join(web_dir, name), "rb") as f:
             data = f.read()
+        if name == "index.html":
+            # The download sizes the loading bar counts against.
+            sizes = {n: os.path.getsize(os.path.join(page_dir, n)) for n in ("cannon.data", "cannon.wasm")}
+            data = re.sub(rb"/\*@SIZES@\*/\{[^}]*\}", json.dumps(sizes).encode(), data)
         with open(os.path.join(page_dir, name), "wb") as f:
             f.write(data)
     files = ["./", "index.html", "manifest.webmanifest", "cannon.js", "cannon.wasm", "cannon.data",
