@@ -97,6 +97,24 @@ test("a cancelled touch and a page hidden during an aim fire nothing; the next t
   });
 });
 
+test("a cancelled first touch dismisses the start panel, and the next touch aims and fires", async () => {
+  await withBrowser(async (browser) => {
+    const tab = await openPage(browser, url);
+    const { page } = tab;
+    await firstFrame(page);
+    await startLevelOne(tab);
+    const hand = await finger(page);
+    await hand.down([270, 480]);
+    await frames(page, 3);
+    await hand.cancel();
+    await until(page, "the start panel to go", (x) => !x.active, 5000, "StartPanel");
+    await frames(page, 10);
+    await wholeAim(page, hand);
+    await until(page, "the shot", () => shotsFired(tab) === 1, 5000);
+    await until(page, "cannon B catching the shot", () => caught(tab) === 2, 20000);
+  });
+});
+
 test("the sound is suspended while the page is hidden and runs again when it shows", async () => {
   await withBrowser(async (browser) => {
     const tab = await playing(browser);
