@@ -268,30 +268,54 @@ async function saveSomething(tab) {
   await frames(tab.page, 5);
 }
 
-test("when every save to the browser's storage fails the page says so and the game keeps trying", async () => {
-  await withBrowser(async (browser) => {
-    const tab = await openPage(browser, url, undefined, (page) => page.evaluateOnNewDocument(() => {
-      window.quotaFull = true;
+// Two ways a full quota shows: put refusing at once, or the browser aborting the transaction when
+// it commits (no request fails; emscripten's IDBFS never answers that one on its own).
+const quotaFailures = [
+  {
+    name: "put refusing the write",
+    inject: () => {
       const put = IDBObjectStore.prototype.put;
       IDBObjectStore.prototype.put = function (...args) {
         if (window.quotaFull) throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
         return put.apply(this, args);
       };
-    }));
-    await firstFrame(tab.page);
-    await startLevelOne(tab);
-    await saveSomething(tab);
-    await tab.page.waitForFunction(() => !document.getElementById("notice").hidden, { timeout: 10000 });
-    const text = await tab.page.evaluate(() => document.getElementById("notice").textContent);
-    assert.match(text, /not being saved.*quota.*Trying again/i);
-    await tab.page.screenshot({ path: join(shots, "notice_save_failing.png") });
-    assert.equal((await inspect(tab.page)).storing, true, "the saves wait in memory");
-    await tab.page.evaluate(() => { window.quotaFull = false; });
-    await tab.page.waitForFunction(() => document.getElementById("notice").hidden, { timeout: 10000 });
-    await until(tab.page, "the saves stored", (s) => !s.storing, 10000);
-    await waitForLine(tab, /saves copied to the browser's storage again/);
+    },
+    says: /not being saved.*quota.*Trying again/i,
+  },
+  {
+    name: "the transaction aborted at its commit",
+    inject: () => {
+      const put = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function (...args) {
+        const request = put.apply(this, args);
+        const transaction = this.transaction;
+        if (window.quotaFull) request.addEventListener("success", () => { try { transaction.abort(); } catch {} });
+        return request;
+      };
+    },
+    says: /not being saved.*aborted.*Trying again/i,
+  },
+];
+
+for (const q of quotaFailures) {
+  test(`when every save fails (${q.name}) the page says so and the game keeps trying until one works`, async () => {
+    await withBrowser(async (browser) => {
+      const tab = await openPage(browser, url, undefined, (page) => page.evaluateOnNewDocument(`window.quotaFull = true; (${q.inject})();`));
+      await firstFrame(tab.page);
+      await startLevelOne(tab);
+      await saveSomething(tab);
+      await tab.page.waitForFunction(() => !document.getElementById("notice").hidden, { timeout: 10000 });
+      const text = await tab.page.evaluate(() => document.getElementById("notice").textContent);
+      assert.match(text, q.says);
+      if (/put/.test(q.name)) await tab.page.screenshot({ path: join(shots, "notice_save_failing.png") });
+      assert.equal((await inspect(tab.page)).storing, true, "the saves wait in memory");
+      await tab.page.evaluate(() => { window.quotaFull = false; });
+      await tab.page.waitForFunction(() => document.getElementById("notice").hidden, { timeout: 10000 });
+      await until(tab.page, "the saves stored", (s) => !s.storing, 10000);
+      await waitForLine(tab, /saves copied to the browser's storage again/);
+    });
   });
-});
+}
 
 test("storage that cannot be read: the game plays without saving, says so, and never writes over it", async () => {
   await withBrowser(async (browser) => {
