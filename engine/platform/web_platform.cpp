@@ -151,8 +151,9 @@ EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* user) {
 }
 
 EM_BOOL OnAnimationFrame(double now, void* user) {
-  static_cast<WebPlatform*>(user)->AnimationFrame(now);
-  return Application::isQuitRequested() ? EM_FALSE : EM_TRUE;
+  auto* p = static_cast<WebPlatform*>(user);
+  p->AnimationFrame(now);
+  return p->scriptedRunEnded() ? EM_FALSE : EM_TRUE;
 }
 
 }  // namespace
@@ -350,10 +351,9 @@ void WebPlatform::AnimationFrame(double nowMilliseconds) {
       Engine::RunFrame();
       if (++frames_ == 1) cannon_first_frame();
     }
-    if (Application::isQuitRequested() && onQuit_) {
-      auto onQuit = onQuit_;
-      onQuit_ = nullptr;
-      onQuit();
+    if (Application::isQuitRequested() && !scriptedRunEnded_) {
+      scriptedRunEnded_ = true;
+      if (onQuit_) onQuit_();
     }
     return;
   }

@@ -77,7 +77,8 @@ class WebPlatform : public IPlatform {
   /// Scripted input (the autoplay player) applied after the page's own events each frame; owned.
   /// With a source the game runs as a headless run does, to compare with one: every frame a fixed
   /// 1/60 s (or the source's own step), as many frames per animation frame as fit in 12 ms, and
-  /// the loop ends at Application::Quit, calling `onQuit`.
+  /// the loop ends at Application::Quit, calling `onQuit`. Without a source a quit request (the
+  /// Escape key outside the settings) changes nothing: a page is closed by the browser.
   void SetInputSource(std::unique_ptr<IInputSource> source, void (*onQuit)() = nullptr) {
     source_ = std::move(source);
     onQuit_ = onQuit;
@@ -109,6 +110,8 @@ class WebPlatform : public IPlatform {
   /// Drawable pixels (bottom-left origin) for a point in CSS pixels relative to the canvas.
   void ToDrawable(double cssX, double cssY, float& x, float& y) const;
   void AnimationFrame(double nowMilliseconds);
+  /// True once a scripted run has reached Application::Quit; the frame loop then stops.
+  bool scriptedRunEnded() const { return scriptedRunEnded_; }
   void PersistDone(bool ok, const std::string& error);
 
  private:
@@ -130,6 +133,7 @@ class WebPlatform : public IPlatform {
   std::int64_t retryFrame_ = 0;
   std::unique_ptr<IInputSource> source_;
   void (*onQuit_)() = nullptr;
+  bool scriptedRunEnded_ = false;
   bool measure_ = false;
   std::int64_t measuredFrames_ = 0;
   double measuredMs_ = 0;

@@ -115,6 +115,15 @@ test("a cancelled first touch dismisses the start panel, and the next touch aims
   });
 });
 
+test("Escape, which quits the desktop game, leaves the page playing", async () => {
+  await withBrowser(async (browser) => {
+    const tab = await playing(browser);
+    await tab.page.keyboard.press("Escape");
+    await frames(tab.page, 20);
+    assert.deepEqual(tab.errors, [], "no console errors");
+  });
+});
+
 test("the sound is suspended while the page is hidden and runs again when it shows", async () => {
   await withBrowser(async (browser) => {
     const tab = await playing(browser);
