@@ -208,7 +208,7 @@ class Reader {
   void PointerEvent(const json& e, const std::string& path, std::vector<ScriptedInputEvent>& out) {
     const json& a = e["pointer"];
     std::string ap = JsonPointerJoin(path, "pointer");
-    static const std::vector<std::string> kActions = {"down", "up", "move", "tap", "drag"};
+    static const std::vector<std::string> kActions = {"down", "up", "cancel", "move", "tap", "drag"};
     if (!a.is_string()) {
       Add(ProblemId::ExpectedType, ap, "a pointer action string", json_util::Describe(a));
       return;
@@ -296,6 +296,7 @@ class Reader {
     }
     if (action == "down" || action == "tap") emit(timing->first, Kind::PointerDown);
     if (action == "up") emit(timing->first, Kind::PointerUp);
+    if (action == "cancel") emit(timing->first, Kind::PointerCancel);
     if (action == "tap") emit(timing->first + 1, Kind::PointerUp);
   }
 
@@ -464,6 +465,7 @@ void ScriptedInput::Apply(std::int64_t frame) {
     switch (e.kind) {
       case Kind::PointerDown: InputFeed::PointerDown(e.button); break;
       case Kind::PointerUp: InputFeed::PointerUp(e.button); break;
+      case Kind::PointerCancel: InputFeed::PointerCancel(e.button); break;
       case Kind::PointerMove: InputFeed::PointerMove(e.x, e.y); break;
       case Kind::KeyDown: InputFeed::KeyDown(e.key); break;
       case Kind::KeyUp: InputFeed::KeyUp(e.key); break;

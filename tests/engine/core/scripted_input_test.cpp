@@ -62,6 +62,19 @@ TEST_F(ScriptedInputTest, WalkthroughTapKeyAndDrag) {
   EXPECT_EQ(Input::mousePosition().y, 100.0f);
 }
 
+TEST_F(ScriptedInputTest, ACancelLetsTheButtonGoWithoutARelease) {
+  auto input = ScriptedInput::Parse(R"({"events": [
+      {"frame": 1, "pointer": "down", "x": 10, "y": 20},
+      {"frame": 2, "pointer": "cancel", "x": 30, "y": 40}
+    ]})", "t.json");
+  Run(input, 1);
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  Run(input, 2);
+  EXPECT_TRUE(Input::GetMouseButtonCancelled(0));
+  EXPECT_FALSE(Input::GetMouseButtonUp(0));
+  EXPECT_EQ(Input::mousePosition().x, 30.0f);
+}
+
 TEST_F(ScriptedInputTest, SkippedFramesStillApplyTheirEventsInOrder) {
   auto input = ScriptedInput::Parse(R"({"events": [
       {"frame": 5, "key": "A", "action": "down"},
