@@ -1,6 +1,7 @@
 #include "engine/render/graphics.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/input.h"
@@ -16,13 +17,69 @@ namespace engine {
 namespace {
 
 int g_drawn = 0;
+int g_culled = 0;
+
+// The six planes of a camera's view volume from its world-to-clip matrix (OpenGL's -w..w clip
+// space), each as (normal, offset) with the inside where dot(normal, p) + offset >= 0.
+struct Frustum {
+  Vector4 planes[6];
+  explicit Frustum(const Matrix4x4& viewProj) {
+    const Vector4 r0 = viewProj.GetRow(0), r1 = viewProj.GetRow(1), r2 = viewProj.GetRow(2), r3 = viewProj.GetRow(3);
+    planes[0] = r3 + r0;
+    planes[1] = r3 - r0;
+    planes[2] = r3 + r1;
+    planes[3] = r3 - r1;
+    planes[4] = r3 + r2;
+    planes[5] = r3 - r2;
+  }
+  // False only when the box lies wholly outside one plane (with a small margin, so rounding never
+  // drops a box that touches the view).
+  bool MayShow(const Bounds& box) const {
+    const Vector3 lo = box.min(), hi = box.max();
+    for (const Vector4& p : planes) {
+      const Vector3 far(p.x >= 0 ? hi.x : lo.x, p.y >= 0 ? hi.y : lo.y, p.z >= 0 ? hi.z : lo.z);
+      const float margin = 1e-3f * (std::fabs(p.x) + std::fabs(p.y) + std::fabs(p.z) + std::fabs(p.w));
+      if (p.x * far.x + p.y * far.y + p.z * far.z + p.w < -margin) return false;
+    }
+    return true;
+  }
+};
+
+// Opaque meshes of one render queue gathered into one instanced draw per mesh and handedness, in
+// the order each draw first appears; anything else opaque ends the gathering (it is drawn where it
+// stood, after what was gathered before it).
+class InstanceRuns {
+ public:
+  void Add(PrimitiveType type, bool mirrored, const MeshInstance& instance) {
+    for (Run& r : runs_)
+      if (r.type == type && r.mirrored == mirrored) {
+        r.instances.push_back(instance);
+        return;
+      }
+    runs_.push_back({type, mirrored, {instance}});
+  }
+  void Flush(RenderDevice& device, const Matrix4x4& viewProj) {
+    for (Run& r : runs_) device.DrawMeshInstances(r.type, r.instances.data(), static_cast<int>(r.instances.size()), viewProj, r.mirrored);
+    runs_.clear();
+  }
+
+ private:
+  struct Run {
+    PrimitiveType type;
+    bool mirrored;
+    std::vector<MeshInstance> instances;
+  };
+  std::vector<Run> runs_;
+};
 
 }  // namespace
 
 int Graphics::lastDrawnRenderers() { return g_drawn; }
+int Graphics::lastCulledRenderers() { return g_culled; }
 
 int Graphics::DrawCameras() {
   g_drawn = 0;
+  g_culled = 0;
   RenderDevice* device = RenderDevice::Get();
   if (!device) return 0;
   static const RenderLighting defaults;
@@ -57,12 +114,22 @@ void Graphics::DrawCamera(Camera& camera) {
     float distance;
     int queue;
     int group;
+    MeshRenderer* mesh;  // set for meshes, which opaque draws gather into instanced draws
   };
+  const Frustum frustum(viewProj);
   std::vector<Item> opaque, blended;
   for (Renderer* r : FindObjectsByType<Renderer>()) {
     if (!r->enabled()) continue;
     if ((camera.cullingMask & (1 << r->gameObject()->layer())) == 0) continue;
-    const Item item{r, (r->bounds().center - eye).sqrMagnitude(), r->material.renderQueue, r->drawGroup()};
+    // Meshes know their world box: one wholly outside the view is not drawn. (Line strips and
+    // particles report only a point, so they are always drawn.)
+    auto* mesh = r->drawGroup() == 0 ? dynamic_cast<MeshRenderer*>(r) : nullptr;
+    const Bounds box = r->bounds();
+    if (mesh != nullptr && !frustum.MayShow(box)) {
+      ++g_culled;
+      continue;
+    }
+    const Item item{r, (box.center - eye).sqrMagnitude(), r->material.renderQueue, r->drawGroup(), mesh};
     (r->isTransparent() ? blended : opaque).push_back(item);
   }
   std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) { return a.queue < b.queue; });
@@ -71,7 +138,21 @@ void Graphics::DrawCamera(Camera& camera) {
     if (a.group != b.group) return a.group < b.group;
     return a.queue != b.queue ? a.queue < b.queue : a.distance > b.distance;
   });
-  for (const Item& i : opaque) i.renderer->Draw(*device, camera, viewProj);
+  InstanceRuns runs;
+  MeshInstance instance;
+  for (std::size_t k = 0; k < opaque.size(); ++k) {
+    const Item& i = opaque[k];
+    if (k > 0 && i.queue != opaque[k - 1].queue) runs.Flush(*device, viewProj);
+    PrimitiveType type;
+    bool mirrored = false;
+    if (i.mesh != nullptr) {
+      if (i.mesh->Instance(instance, type, mirrored)) runs.Add(type, mirrored, instance);
+      continue;
+    }
+    runs.Flush(*device, viewProj);
+    i.renderer->Draw(*device, camera, viewProj);
+  }
+  runs.Flush(*device, viewProj);
   for (const Item& i : blended) i.renderer->Draw(*device, camera, viewProj);
   g_drawn += static_cast<int>(opaque.size() + blended.size());
 }

@@ -25,6 +25,9 @@ class Graphics {
   static void DrawCamera(Camera& camera);
   /// Number of renderers drawn by the last DrawCameras (all cameras together).
   static int lastDrawnRenderers();
+  /// Meshes left out of the last frame's camera passes because their world box lay outside the
+  /// camera's view.
+  static int lastCulledRenderers();
 };
 
 }  // namespace engine

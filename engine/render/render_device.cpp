@@ -1,6 +1,8 @@
 #include "engine/render/render_device.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <fmt/format.h>
 
 #include "engine/render/gl.h"
@@ -51,6 +53,57 @@ void main() {
     rgb = uColor.rgb * (uAmbient + uLightColor * diffuse);
   }
   fragColor = vec4(rgb + uEmission, uColor.a * uAlpha);
+}
+)";
+
+// The instanced twin of the mesh program: the per-object uniforms arrive as per-instance
+// attributes, and every expression is the mesh program's, in the same order.
+const char* kInstancedVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec3 iNormal0;
+layout(location = 7) in vec3 iNormal1;
+layout(location = 8) in vec3 iNormal2;
+layout(location = 9) in vec4 iColor;
+layout(location = 10) in vec4 iEmissionAlpha;
+layout(location = 11) in float iLit;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+flat out vec4 vColor;
+flat out vec4 vEmissionAlpha;
+flat out float vLit;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  mat3 normalMatrix = mat3(iNormal0, iNormal1, iNormal2);
+  vNormal = normalMatrix * aNormal;
+  gl_Position = uViewProj * (model * vec4(aPos, 1.0));
+  vColor = iColor;
+  vEmissionAlpha = iEmissionAlpha;
+  vLit = iLit;
+}
+)";
+
+const char* kInstancedFragment = R"(
+in vec3 vNormal;
+flat in vec4 vColor;
+flat in vec4 vEmissionAlpha;
+flat in float vLit;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 fragColor;
+void main() {
+  vec3 rgb = vColor.rgb;
+  if (vLit > 0.5) {
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    rgb = vColor.rgb * (uAmbient + uLightColor * diffuse);
+  }
+  fragColor = vec4(rgb + vEmissionAlpha.rgb, vColor.a * vEmissionAlpha.a);
 }
 )";
 
@@ -171,6 +224,10 @@ bool RenderDevice::Build(ShaderDialect dialect, std::string* error) {
   if (!meshProgram_) return false;
   batchProgram_ = Link(dialect, kBatchVertex, kBatchFragment, error);
   if (!batchProgram_) return false;
+  instancedProgram_ = Link(dialect, kInstancedVertex, kInstancedFragment, error);
+  if (!instancedProgram_) return false;
+  instancedUniforms_ = {U(instancedProgram_, "uViewProj"), U(instancedProgram_, "uLightDir"),
+                        U(instancedProgram_, "uLightColor"), U(instancedProgram_, "uAmbient")};
   meshUniforms_ = {U(meshProgram_, "uModel"),     U(meshProgram_, "uViewProj"),   U(meshProgram_, "uNormalMatrix"),
                    U(meshProgram_, "uColor"),     U(meshProgram_, "uAlpha"),      U(meshProgram_, "uEmission"),
                    U(meshProgram_, "uLit"),       U(meshProgram_, "uLightDir"),   U(meshProgram_, "uLightColor"),
@@ -201,6 +258,40 @@ bool RenderDevice::Build(ShaderDialect dialect, std::string* error) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
     mesh.count = static_cast<int>(data.indices.size());
     meshes_.push_back(mesh);
+  }
+
+  // One instanced VAO per primitive: the mesh's vertex and index buffers, and the shared instance
+  // buffer read once per instance (attributes 2 to 11, MeshInstance's layout).
+  glGenBuffers(1, &instanceVbo_);
+  for (const GpuMesh& mesh : meshes_) {
+    GLuint vao = 0;
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    struct Attribute {
+      GLuint location;
+      GLint size;
+      std::size_t offset;
+    };
+    const Attribute attributes[] = {
+        {2, 4, offsetof(MeshInstance, model)},      {3, 4, offsetof(MeshInstance, model) + 4 * sizeof(float)},
+        {4, 4, offsetof(MeshInstance, model) + 8 * sizeof(float)}, {5, 4, offsetof(MeshInstance, model) + 12 * sizeof(float)},
+        {6, 3, offsetof(MeshInstance, normal)},     {7, 3, offsetof(MeshInstance, normal) + 3 * sizeof(float)},
+        {8, 3, offsetof(MeshInstance, normal) + 6 * sizeof(float)}, {9, 4, offsetof(MeshInstance, color)},
+        {10, 4, offsetof(MeshInstance, emission)},  {11, 1, offsetof(MeshInstance, lit)}};
+    for (const Attribute& a : attributes) {
+      glEnableVertexAttribArray(a.location);
+      glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                            reinterpret_cast<void*>(a.offset));
+      glVertexAttribDivisor(a.location, 1);
+    }
+    instancedVaos_.push_back(vao);
   }
 
   glGenVertexArrays(1, &batchVao_);
@@ -250,6 +341,9 @@ RenderDevice::~RenderDevice() {
   }
   glDeleteBuffers(1, &batchVbo_);
   glDeleteVertexArrays(1, &batchVao_);
+  if (!instancedVaos_.empty()) glDeleteVertexArrays(static_cast<GLsizei>(instancedVaos_.size()), instancedVaos_.data());
+  glDeleteBuffers(1, &instanceVbo_);
+  glDeleteProgram(instancedProgram_);
   glDeleteTextures(1, &white_);
   glDeleteTextures(1, &dot_);
   if (!fontTextures_.empty()) glDeleteTextures(static_cast<GLsizei>(fontTextures_.size()), fontTextures_.data());
@@ -301,8 +395,40 @@ void RenderDevice::DrawMesh(PrimitiveType type, const Matrix4x4& model, const Ma
   const GpuMesh& mesh = meshes_[static_cast<std::size_t>(type)];
   glBindVertexArray(mesh.vao);
   glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+  ++drawCalls_;
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+}
+
+void RenderDevice::DrawMeshInstances(PrimitiveType type, const MeshInstance* instances, int count,
+                                     const Matrix4x4& viewProj, bool mirrored) {
+  if (count <= 0) return;
+  glUseProgram(instancedProgram_);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  // As in DrawMesh: the winding on screen follows the handedness of viewProj * model.
+  glFrontFace((viewProj.determinant() < 0) != mirrored ? GL_CCW : GL_CW);
+  glUniformMatrix4fv(instancedUniforms_.viewProj, 1, GL_FALSE, viewProj.m);
+  const Vector3 ld = lighting.direction.normalized();
+  glUniform3f(instancedUniforms_.lightDir, ld.x, ld.y, ld.z);
+  glUniform3f(instancedUniforms_.lightColor, lighting.color.r, lighting.color.g, lighting.color.b);
+  glUniform3f(instancedUniforms_.ambient, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(MeshInstance);
+  if (static_cast<std::size_t>(count) > instanceCapacity_) {
+    instanceCapacity_ = std::max<std::size_t>(static_cast<std::size_t>(count), instanceCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(MeshInstance)), nullptr,
+                 GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances);
+  const std::size_t t = static_cast<std::size_t>(type);
+  glBindVertexArray(instancedVaos_[t]);
+  glDrawElementsInstanced(GL_TRIANGLES, meshes_[t].count, GL_UNSIGNED_INT, nullptr, count);
+  ++drawCalls_;
+  glBindVertexArray(0);
   glDisable(GL_CULL_FACE);
 }
 
@@ -344,6 +470,7 @@ void RenderDevice::FlushBatch() {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(BatchVertex)), batch_.data(),
                GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
+  ++drawCalls_;
   glBindVertexArray(0);
   batch_.clear();
 }

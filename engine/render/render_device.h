@@ -23,6 +23,17 @@ struct MeshShading {
   bool lit = true;                 ///< false: flat colour, no light
 };
 
+/// One opaque mesh of an instanced draw: everything DrawMesh takes per object, as the shader reads
+/// it (the model matrix and its normal matrix column-major, then colour, emission, alpha, lit).
+struct MeshInstance {
+  float model[16];
+  float normal[9];
+  float color[4];
+  float emission[3];
+  float alpha;
+  float lit;
+};
+
 /// Light used by lit materials: one directional light plus ambient.
 struct RenderLighting {
   Vector3 direction = Vector3(-0.4f, -1.0f, 0.6f).normalized();  ///< direction the light travels
@@ -64,6 +75,16 @@ class RenderDevice {
   void DrawMesh(PrimitiveType type, const Matrix4x4& model, const Matrix4x4& viewProj, const MeshShading& shading,
                 bool transparent);
 
+  /// Draws `count` opaque instances of one primitive mesh in one call. Each instance is shaded
+  /// exactly as DrawMesh shades one object (the same operations on the same values), so a frame
+  /// drawn either way has the same pixels. `mirrored`: the instances' model matrices flip
+  /// handedness (a negative determinant), which turns their front faces.
+  void DrawMeshInstances(PrimitiveType type, const MeshInstance* instances, int count, const Matrix4x4& viewProj,
+                         bool mirrored);
+  /// Draw calls issued since the last ResetDrawCalls (meshes, instanced meshes, batches).
+  int drawCalls() const { return drawCalls_; }
+  void ResetDrawCalls() { drawCalls_ = 0; }
+
   /// Starts a batch with this world-to-clip matrix. Depth test on for world-space batches (lines,
   /// particles), off for screen-space ones; depth is never written by batches.
   void BeginBatch(const Matrix4x4& mvp, bool depthTest);
@@ -95,7 +116,14 @@ class RenderDevice {
     unsigned vao = 0, vbo = 0, ibo = 0;
     int count = 0;
   };
-  unsigned meshProgram_ = 0, batchProgram_ = 0;
+  unsigned meshProgram_ = 0, batchProgram_ = 0, instancedProgram_ = 0;
+  struct InstancedUniforms {
+    int viewProj = -1, lightDir = -1, lightColor = -1, ambient = -1;
+  } instancedUniforms_;
+  std::vector<unsigned> instancedVaos_;  // per primitive: its mesh buffers plus the instance buffer
+  unsigned instanceVbo_ = 0;
+  std::size_t instanceCapacity_ = 0;  // instances the instance buffer holds
+  int drawCalls_ = 0;
   struct MeshUniforms {
     int model = -1, viewProj = -1, normalMatrix = -1, color = -1, alpha = -1, emission = -1, lit = -1,
         lightDir = -1, lightColor = -1, ambient = -1;

@@ -1,5 +1,8 @@
 #include "engine/render/renderer.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/core/reflection.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
@@ -37,15 +40,32 @@ Bounds TransformBounds(const Bounds& local, const Matrix4x4& m) {
 
 Bounds Renderer::bounds() const { return Bounds(transform()->position(), Vector3::zero); }
 
-Bounds MeshRenderer::bounds() const {
+const MeshRenderer::Pose* MeshRenderer::CurrentPose() const {
   const MeshFilter* filter = GetComponent<MeshFilter>();
-  if (!filter) return Renderer::bounds();
-  return TransformBounds(filter->sharedMesh().bounds, transform()->localToWorldMatrix());
+  if (!filter) return nullptr;
+  const Transform* t = transform();
+  if (pose_.version != t->version() || pose_.mesh != filter->mesh) {
+    pose_.version = t->version();
+    pose_.mesh = filter->mesh;
+    pose_.model = t->localToWorldMatrix();
+    // Normals go through the inverse transpose so that non-uniform scale keeps them perpendicular.
+    const Matrix4x4 nm = pose_.model.inverse().transpose();
+    const float n3[9] = {nm.m[0], nm.m[1], nm.m[2], nm.m[4], nm.m[5], nm.m[6], nm.m[8], nm.m[9], nm.m[10]};
+    std::copy(std::begin(n3), std::end(n3), pose_.normal);
+    pose_.bounds = TransformBounds(filter->sharedMesh().bounds, pose_.model);
+    pose_.mirrored = pose_.model.determinant() < 0;
+  }
+  return &pose_;
+}
+
+Bounds MeshRenderer::bounds() const {
+  const Pose* pose = CurrentPose();
+  return pose != nullptr ? pose->bounds : Renderer::bounds();
 }
 
 void MeshRenderer::Draw(RenderDevice& device, const Camera&, const Matrix4x4& viewProj) {
-  const MeshFilter* filter = GetComponent<MeshFilter>();
-  if (!filter) return;
+  const Pose* pose = CurrentPose();
+  if (pose == nullptr) return;
   const ResolvedMaterial m = resolvedMaterial();
   if (m.color.a * m.alpha <= 0.0f) return;
   MeshShading shading;
@@ -53,7 +73,23 @@ void MeshRenderer::Draw(RenderDevice& device, const Camera&, const Matrix4x4& vi
   shading.alpha = m.alpha;
   shading.emission = m.emission;
   shading.lit = m.lit;
-  device.DrawMesh(filter->mesh, transform()->localToWorldMatrix(), viewProj, shading, m.transparent);
+  device.DrawMesh(pose->mesh, pose->model, viewProj, shading, m.transparent);
+}
+
+bool MeshRenderer::Instance(MeshInstance& out, PrimitiveType& type, bool& mirrored) const {
+  const Pose* pose = CurrentPose();
+  if (pose == nullptr) return false;
+  const ResolvedMaterial m = resolvedMaterial();
+  if (m.color.a * m.alpha <= 0.0f) return false;
+  std::copy(std::begin(pose->model.m), std::end(pose->model.m), out.model);
+  std::copy(std::begin(pose->normal), std::end(pose->normal), out.normal);
+  out.color[0] = m.color.r, out.color[1] = m.color.g, out.color[2] = m.color.b, out.color[3] = m.color.a;
+  out.emission[0] = m.emission.r, out.emission[1] = m.emission.g, out.emission[2] = m.emission.b;
+  out.alpha = m.alpha;
+  out.lit = m.lit ? 1.0f : 0.0f;
+  type = pose->mesh;
+  mirrored = pose->mirrored;
+  return true;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // enabled flag) hides it and nothing else; its object still updates. A renderer holds its own copy
 // of a material (`material`) and optional per-renderer property overrides (SetPropertyBlock).
 
+#include <cstdint>
 #include <functional>
 
 #include "engine/core/component.h"
@@ -14,6 +15,7 @@ namespace engine {
 
 class Camera;
 class RenderDevice;
+struct MeshInstance;
 
 /// Base of every drawable component (meshes, line strips, particle systems).
 class Renderer : public Component {
@@ -53,11 +55,30 @@ class MeshFilter : public Component {
   const MeshData& sharedMesh() const { return PrimitiveMesh(mesh); }
 };
 
-/// Draws its object's MeshFilter mesh with its material, lit or flat.
+/// Draws its object's MeshFilter mesh with its material, lit or flat. Its world box, model matrix
+/// and normal matrix are kept until its transform moves or its mesh changes, so an object that
+/// stands still costs a frame only its copy into the camera's instanced draws.
 class MeshRenderer : public Renderer {
  public:
   Bounds bounds() const override;
   void Draw(RenderDevice& device, const Camera& camera, const Matrix4x4& viewProj) override;
+  /// This renderer as one instance of an instanced draw of `type` (mirrored: its model matrix
+  /// flips handedness). False when it draws nothing: no MeshFilter, or a colour with no opacity.
+  bool Instance(MeshInstance& out, PrimitiveType& type, bool& mirrored) const;
+
+ private:
+  struct Pose {
+    std::uint64_t version = 0;  // the transform's version it was made from (0: none yet)
+    PrimitiveType mesh = PrimitiveType::Cube;
+    Matrix4x4 model;
+    float normal[9] = {0};
+    Bounds bounds;
+    bool mirrored = false;
+  };
+  /// The cached pose, made anew when the transform moved or the mesh changed; nullptr without a
+  /// MeshFilter.
+  const Pose* CurrentPose() const;
+  mutable Pose pose_;
 };
 
 /// A new object named after the primitive with a MeshFilter of that primitive and a MeshRenderer
