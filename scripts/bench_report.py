@@ -39,6 +39,8 @@ RULES = [
     ("bench_linear_inputs", r"^BM_ReadInputScript/(\d+)$", r"BM_PlainJsonParseReference/\1", "real"),
     ("bench_linear_inputs", r"^BM_SavableDumpReadTable/(\d+)$", r"BM_SavableDumpParseReference/\1", "real"),
     ("bench_audio", r"^AudioUpdate/", AUDIO_BUDGET_NS, "real"),
+    ("bench_large_levels", r"^(LargeLevel\w+)/level:(\d+)/scale:(?!1$)(\d+)$", r"\1/level:\2/scale:1", "real"),
+    ("bench_large_levels", r"^LargeLevelWindow/", FRAME_BUDGET_NS, "real"),
 ]
 
 UNIT_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
