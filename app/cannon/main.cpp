@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "app/cannon/autoplay_run.h"
 #include "app/cannon/data_folder_start.h"
 #include "app/cannon/frame_times.h"
+#include "app/cannon/prove_run.h"
 #include "app/cannon/soak.h"
 #include "app/cannon/watch.h"
 #include "engine/audio/audio.h"
@@ -57,6 +59,8 @@ struct Options {
   bool rootGiven = false;
   std::vector<std::string> validate;
   bool validateRequested = false;
+  bool prove = false;  // --prove (with --validate): the shot planner's proof of each level
+  std::vector<std::string> proveFiles;  // files after --prove: checked and proven as --validate's
   std::string window;      // "WxH"
   int width = 540;
   int height = 960;
@@ -113,6 +117,14 @@ int RunValidate(const Options& o) {
       // current folder.
       o.validate.empty() ? validator.ValidateAll() : validator.ValidateFiles(o.validate, o.rootGiven ? o.root : ".");
   for (const auto& p : report.problems) fmt::print("{}\n", p.ToString());
+  if (o.prove) {
+    std::set<std::string> broken;
+    for (const auto& p : report.problems) broken.insert(p.file);
+    const prove_run::Tally t = prove_run::Prove(o.root, o.validate, o.rootGiven ? o.root : ".", broken);
+    fmt::print(stderr, "cannon: {} level(s) proven winnable, {} not winnable{}\n", t.proven, t.unwinnable,
+               t.skipped > 0 ? fmt::format(", {} scene(s) not levels", t.skipped) : "");
+    if (t.unwinnable > 0 && report.problems.empty()) return 1;
+  }
   if (!report.problems.empty()) {
     fmt::print(stderr, "cannon: {} problem(s) in {} file(s) checked\n", report.problems.size(),
                report.filesChecked);
@@ -187,6 +199,11 @@ int main(int argc, char** argv) {
                                      "Check the build list and every scene and template (or only the files and folders given); "
                                      "print every problem as 'file: path: message', exit 1 if any");
   validateOpt->expected(0, -1);
+  auto* proveOpt = app.add_option("--prove", o.proveFiles,
+                                  "With --validate: also prove each level winnable with the autoplay planner (the build list's "
+                                  "levels, or the files given); print 'winnable in N shots, tightest margin X %' or why not, "
+                                  "exit 1 if one is not");
+  proveOpt->expected(0, -1)->needs(validateOpt);
   app.add_option("--soak", o.soak, "Soak run: play this many frames across every scene with random input, then report "
                                    "(exit 1 on error lines or growing memory); implies --headless")
       ->check(CLI::Range(1LL, 1000000000LL))
@@ -196,7 +213,8 @@ int main(int argc, char** argv) {
   app.add_option("--frame-times", o.frameTimes,
                  "Write each frame's work time in milliseconds to this file and log a summary (max, frames above 20 ms)");
   auto* autoplayOpt = app.add_flag("--autoplay", o.autoplay,
-                                   "Play the levels by themselves through the pointer input (docs/autoplay.md)")
+                                   "Play the levels by themselves through the pointer input (docs/autoplay.md); with --scene FILE, "
+                                   "prove that file: win it from a fresh data folder and stop, exit 1 if it is lost")
                           ->excludes("--input")
                           ->excludes("--soak");
   app.add_option("--levels", o.levels,
@@ -227,22 +245,27 @@ int main(int argc, char** argv) {
   o.validateRequested = validateOpt->count() > 0;
   // "--validate" with no files arrives as one empty value.
   std::erase_if(o.validate, [](const std::string& v) { return v.empty(); });
+  o.prove = proveOpt->count() > 0;
+  for (const std::string& f : o.proveFiles)
+    if (!f.empty()) o.validate.push_back(f);
   o.rootGiven = !o.root.empty();
   o.root = FindRoot(o.root, argv[0]);
   if (windowOpt->count() > 0 && !ParseWindowSize(o.window, o.width, o.height)) {
     fmt::print(stderr, "cannon: --window {}: expected WIDTHxHEIGHT with sizes 1 to 16384, e.g. 540x960\n", o.window);
     return 2;
   }
-  // A screenshot run needs an end; an autoplay run over --levels ends by itself after its last win.
-  if (!o.screenshot.empty() && o.frames == 0 && o.levels.empty()) o.frames = 60;
+  // A proving autoplay run (--levels, or --scene: that one file) ends by itself after its last win;
+  // another screenshot run needs an end.
+  const bool proving = o.autoplay && (!o.levels.empty() || !o.scene.empty());
+  if (!o.screenshot.empty() && o.frames == 0 && !proving) o.frames = 60;
 
   if (o.validateRequested) return RunValidate(o);
 
   std::optional<autoplay_run::FreshDataFolder> freshData;
-  if (!o.levels.empty() && o.dataDir.empty()) {
+  if (proving && o.dataDir.empty()) {
     freshData.emplace();
     if (freshData->path().empty()) {
-      fmt::print(stderr, "cannon: --levels: cannot make a fresh data folder under {}\n", fs::temp_directory_path().string());
+      fmt::print(stderr, "cannon: --autoplay: cannot make a fresh data folder under {}\n", fs::temp_directory_path().string());
       return 1;
     }
     o.dataDir = freshData->path();
@@ -278,7 +301,7 @@ int main(int argc, char** argv) {
 
   int first = 0;
   autoplay::Player* player = nullptr;
-  if (o.autoplay) {
+  if (o.autoplay && o.scene.empty()) {
     int from = 1, to = -1;
     if (!o.levels.empty()) {
       std::string error;
@@ -306,6 +329,11 @@ int main(int argc, char** argv) {
       return 2;
     }
     first = engine::content::ContentLoader::BuildIndexForScene(o.scene);
+    if (o.autoplay) {  // prove that one scene: win it, then stop
+      auto made = autoplay_run::MakePlayer(first, first, true);
+      player = made.get();
+      input = std::move(made);
+    }
   } else if (o.level) {
     if (*o.level >= engine::SceneManager::sceneCountInBuildSettings()) {
       fmt::print(stderr, "cannon: --level {} is outside the build list (0 to {}); see content/build.json\n", *o.level,
@@ -367,9 +395,9 @@ int main(int argc, char** argv) {
   }
   if (soakWatch && code == 0) code = soakWatch->Finish();
   liveReload.reset();
-  // A proving run (--levels) must reach its last win; a plain one fails only on a lost level. The
+  // A proving run (--levels, --scene) must reach its last win; a plain one fails only on a lost level. The
   // screenshot of a run cut short by --frames is still written.
-  const int autoplayCode = player != nullptr ? player->Finish(!o.levels.empty()) : 0;
+  const int autoplayCode = player != nullptr ? player->Finish(proving) : 0;
   if (recorder != nullptr && !recorder->Write() && code == 0) code = 1;
   soakWatch.reset();
 
