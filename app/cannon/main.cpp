@@ -25,6 +25,7 @@
 #include "app/cannon/autoplay_run.h"
 #include "app/cannon/data_folder_start.h"
 #include "app/cannon/frame_times.h"
+#include "app/cannon/generate_run.h"
 #include "app/cannon/prove_run.h"
 #include "app/cannon/soak.h"
 #include "app/cannon/watch.h"
@@ -74,6 +75,9 @@ struct Options {
   std::string audioOut;  // WAV file of the session's mix
   bool audio = false;    // the output device in a headless run
   std::string frameTimes;  // --frame-times FILE (app/cannon/frame_times.h)
+  std::optional<std::uint64_t> generate;  // --generate SEED (app/cannon/generate_run.h)
+  int difficulty = 5;
+  std::string out;
 };
 
 // "540x960" -> 540, 960; false for anything else or sizes outside 1..16384.
@@ -237,6 +241,15 @@ int main(int argc, char** argv) {
                "validate leaves the scene running and shows the problems on screen")
       ->excludes("--soak");
 
+  auto* generateOpt = app.add_option("--generate", o.generate,
+                                     "Generate a level from this seed, prove it winnable and write it to --out "
+                                     "(project/generator/; docs/generator.md)");
+  app.add_option("--difficulty", o.difficulty, "With --generate: difficulty 1 (like levels 1-5) to 10 (like 26-30), default 5")
+      ->check(CLI::Range(1, 10))
+      ->needs(generateOpt);
+  app.add_option("--out", o.out, "With --generate: the level file to write")->needs(generateOpt);
+  generateOpt->excludes(validateOpt)->excludes(autoplayOpt);
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -260,6 +273,13 @@ int main(int argc, char** argv) {
   if (!o.screenshot.empty() && o.frames == 0 && !proving) o.frames = 60;
 
   if (o.validateRequested) return RunValidate(o);
+  if (o.generate) {
+    if (o.out.empty()) {
+      fmt::print(stderr, "cannon: --generate needs --out FILE, the level file to write\n");
+      return 2;
+    }
+    return generate_run::Run(o.root, *o.generate, o.difficulty, o.out);
+  }
 
   std::optional<autoplay_run::FreshDataFolder> freshData;
   if (proving && o.dataDir.empty()) {

@@ -59,34 +59,43 @@ ProofSession::~ProofSession() {
   log_.reset();
 }
 
-LevelProof ProofSession::ProveText(std::string_view text, const std::string& file, const PlanOptions& options) {
-  LevelProof proof;
+bool ProofSession::LoadText(std::string_view text, const std::string& file, std::string& error) {
   if (!ready_) {
-    proof.reason = "the proof could not be set up (see the problems above)";
-    return proof;
+    error = "the proof could not be set up (see the problems above)";
+    return false;
   }
-  // The level is one more entry of the build list, read from the text; the other scenes from
+  // The scene is one more entry of the build list, read from the text; the other scenes from
   // their files as the content loader reads them.
   std::vector<std::string> list = buildList_;
   list.push_back(file);
   const int index = static_cast<int>(list.size()) - 1;
   engine::SceneManager::SetBuildList(list);
   const std::string body(text);
-  engine::SceneManager::SetLoader([body, file](engine::Scene& scene, std::string& error) {
+  engine::SceneManager::SetLoader([body, file](engine::Scene& scene, std::string& why) {
     const auto problems = scene.path() == file ? engine::content::ContentLoader::LoadSceneText(body, file, scene)
                                                : engine::content::ContentLoader::LoadSceneFile(scene.path(), scene);
-    for (const auto& p : problems) error += (error.empty() ? "" : "; ") + p.ToString();
+    for (const auto& p : problems) why += (why.empty() ? "" : "; ") + p.ToString();
     return problems.empty();
   });
   const std::size_t before = log_->Entries().size();
   if (!engine::SceneManager::LoadSceneImmediate(index)) {
     const auto entries = log_->Entries();
-    for (std::size_t i = before; i < entries.size() && proof.reason.empty(); ++i)
-      if (entries[i].level == engine::LogLevel::Error) proof.reason = "the level does not load: " + entries[i].text;
-    if (proof.reason.empty()) proof.reason = "the level does not load";
-    return proof;
+    for (std::size_t i = before; i < entries.size() && error.empty(); ++i)
+      if (entries[i].level == engine::LogLevel::Error) error = entries[i].text;
+    if (error.empty()) error = "the scene does not load";
+    return false;
   }
   engine::Engine::RunFrames(kStartFrames);
+  return true;
+}
+
+LevelProof ProofSession::ProveText(std::string_view text, const std::string& file, const PlanOptions& options) {
+  LevelProof proof;
+  std::string error;
+  if (!LoadText(text, file, error)) {
+    proof.reason = "the level does not load: " + error;
+    return proof;
+  }
   const engine::Scene* active = engine::SceneManager::GetActiveScene();
   if (active == nullptr || active->path() != file) {
     // A scene that opens another one at its start (the first scene) is no level.
@@ -94,8 +103,7 @@ LevelProof ProofSession::ProveText(std::string_view text, const std::string& fil
     proof.reason = fmt::format("it opens {} at its start", active != nullptr ? active->path() : "no scene");
     return proof;
   }
-  proof = ProveActiveLevel(options);
-  return proof;
+  return ProveActiveLevel(options);
 }
 
 }  // namespace autoplay

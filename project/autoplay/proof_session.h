@@ -34,6 +34,10 @@ class ProofSession {
 
   bool ready() const { return ready_; }
 
+  /// Loads the scene document `text` (named `file` in problems and in the build list) as the active
+  /// scene and runs its first frames. False with the loader's first error in `error` when it does
+  /// not load.
+  bool LoadText(std::string_view text, const std::string& file, std::string& error);
   /// Loads the level document `text` (named `file` in problems and in the build list) and proves it.
   LevelProof ProveText(std::string_view text, const std::string& file, const PlanOptions& options = {});
 
