@@ -24,6 +24,14 @@ class Rng {
     for (std::uint64_t& word : s_) word = SplitMix64(s);
   }
 
+  /// The generator in that exact state (the reference implementation's outputs are published for
+  /// states such as {1, 2, 3, 4}).
+  static constexpr Rng FromState(std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t d) {
+    Rng r(0);
+    r.s_[0] = a, r.s_[1] = b, r.s_[2] = c, r.s_[3] = d;
+    return r;
+  }
+
   /// The next 64 bits (xoshiro256**).
   constexpr std::uint64_t Next() {
     const std::uint64_t result = Rotl(s_[1] * 5, 7) * 9;
