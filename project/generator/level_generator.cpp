@@ -275,11 +275,13 @@ std::optional<Layout> BuildLayout(Rng& rng, const Settings& s, autoplay::ProofSe
         const double hop = Distance(p, from.at);
         if (std::fabs(p.x) > kHalfWidth || p.y < from.at.y + 2.5 || p.y > from.at.y + 7.0) continue;
         if (hop < s.hopMin || hop > s.hopMax) continue;
-        // The finish is met coming down, and beside every cannon: one straight above a cannon would
-        // be reached from below, the platform's underside grazed at the top of a vertical shot.
+        // The finish is met coming down, and not straight above a cannon within a shot's height
+        // (about 7 units): that one would reach it from below, the platform's underside grazed at the
+        // top of a vertical shot.
         if (finish && path[k].y >= path[k - 1].y) continue;
-        if (finish && std::any_of(l.cannons.begin(), l.cannons.end(),
-                                  [&](const Cannon& c) { return std::fabs(p.x - c.at.x) < 3.5; }))
+        if (finish && std::any_of(l.cannons.begin(), l.cannons.end(), [&](const Cannon& c) {
+              return std::fabs(p.x - c.at.x) < 3.5 && p.y - 2.0 > c.at.y && p.y - 2.0 < c.at.y + 9.0;
+            }))
           continue;
         bool clear = true;
         for (std::size_t c = 0; c + 1 < l.cannons.size() && clear; ++c) {
