@@ -276,11 +276,12 @@ std::optional<Layout> BuildLayout(Rng& rng, const Settings& s, autoplay::ProofSe
         if (std::fabs(p.x) > kHalfWidth || p.y < from.at.y + 2.5 || p.y > from.at.y + 7.0) continue;
         if (hop < s.hopMin || hop > s.hopMax) continue;
         // The finish is met coming down, and not straight above a cannon within a shot's height
-        // (about 7 units): that one would reach it from below, the platform's underside grazed at the
-        // top of a vertical shot.
+        // (force^2 / 2g, under 9 units at force 13, plus the muzzle): that one would reach it from
+        // below, the platform's underside grazed at the top of a vertical shot, which the planner
+        // counts as a win and the game does not.
         if (finish && path[k].y >= path[k - 1].y) continue;
         if (finish && std::any_of(l.cannons.begin(), l.cannons.end(), [&](const Cannon& c) {
-              return std::fabs(p.x - c.at.x) < 3.5 && p.y - 2.0 > c.at.y && p.y - 2.0 < c.at.y + 9.0;
+              return std::fabs(p.x - c.at.x) < 3.5 && p.y - 2.0 > c.at.y && p.y - 2.0 < c.at.y + 12.0;
             }))
           continue;
         bool clear = true;
