@@ -28,8 +28,9 @@ int Run(const std::string& root, std::uint64_t seed, int difficulty, const std::
     fmt::print(stderr, "cannon: --out {}: {}\n", out, error);
     return 1;
   }
-  fmt::print("{}: seed {} difficulty {}: {} ({} tr{}; generating {:.0f} ms, proving {:.0f} ms)\n", out, seed, difficulty,
-             r.proof.Summary(), r.tries, r.tries == 1 ? "y" : "ies", r.generateSeconds * 1000, r.proveSeconds * 1000);
+  fmt::print("{}: seed {} difficulty {}: {}, a person's chance {:.0f} % ({} tr{}; generating {:.0f} ms, proving {:.0f} ms)\n",
+             out, seed, difficulty, r.proof.Summary(), r.proof.HumanChance() * 100, r.tries, r.tries == 1 ? "y" : "ies",
+             r.generateSeconds * 1000, r.proveSeconds * 1000);
   if (r.tries > 1)
     fmt::print("  dropped: {} unbuilt, {} refused by the checks, {} not won, {} shortcut, {} outside the margin band\n",
                r.unbuilt, r.refused, r.unwinnable, r.shortcut, r.outOfBand);

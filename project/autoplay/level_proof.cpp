@@ -1,6 +1,7 @@
 #include "project/autoplay/level_proof.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include <fmt/format.h>
@@ -48,6 +49,14 @@ std::string LevelProof::Summary() const {
                      tightestMargin() * 100.0);
 }
 
+double LevelProof::HumanChance(double sigmaDegrees) const {
+  if (!winnable) return 0.0;
+  double chance = 1.0;
+  for (const ProofShot& s : shots)
+    chance *= std::erf(0.5 * static_cast<double>(s.windowDegrees) / (sigmaDegrees * std::sqrt(2.0)));
+  return chance;
+}
+
 LevelProof ProveActiveLevel(const PlanOptions& options) {
   LevelProof proof;
   auto* manager = engine::FindObjectOfType<CanonManager>();
@@ -85,7 +94,8 @@ LevelProof ProveActiveLevel(const PlanOptions& options) {
       proof.reason = fmt::format("{} finds no direction that reaches a cannon or the finish", current->name());
       break;
     }
-    proof.shots.push_back({current->name(), plan.target, plan.margin(), plan.degrees, plan.delayFrames});
+    proof.shots.push_back({current->name(), plan.target, plan.margin(), plan.degrees, plan.delayFrames,
+                           static_cast<float>(plan.windowDirections) * options.stepDegrees});
     if (plan.target == "finish") {
       proof.winnable = true;
       break;

@@ -28,6 +28,7 @@ struct ProofShot {
   double margin = 0;   ///< share of the swept directions that reach `to`
   float degrees = 0;   ///< the chosen drag direction
   int delayFrames = 0; ///< the chosen release delay
+  float windowDegrees = 0;  ///< width of the run of neighbouring directions around the chosen one
 };
 
 struct LevelProof {
@@ -42,6 +43,11 @@ struct LevelProof {
   double tightestMargin() const;
   /// "winnable in 3 shots, tightest margin 9.7 %", or the reason.
   std::string Summary() const;
+  /// How likely a person is to make every shot of the chain at the first attempt, when a drag's
+  /// direction is off from the chosen one by a normal error of `sigmaDegrees`: per shot the chance
+  /// to stay inside the chosen run of reaching directions (aimed at its middle), multiplied over the
+  /// shots. Release timing is not in it (it matters only when something moves). 0 when not winnable.
+  double HumanChance(double sigmaDegrees = 3.0) const;
 };
 
 /// Proves the active level scene (loaded, its objects started). A level without a finish platform
