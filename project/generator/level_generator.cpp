@@ -32,7 +32,8 @@ using engine::Vector3;
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr const char* kLabFile = "content/levels/generator_lab.json";
-constexpr double kHalfWidth = 6.0;   // cannons and the finish stay within |x| <= this (portrait)
+constexpr double kHalfWidth = 5.0;        // cannons stay within |x| <= this (portrait: in view)
+constexpr double kFinishHalfWidth = 3.5;  // the finish's middle (the platform is 4.8 wide)
 constexpr double kBallRadius = 0.45;
 constexpr double kSuction = 1.5;     // the cannon template's suction radius
 constexpr int kFlightSteps = 288;    // 4.8 s of prediction steps, as the planner follows a path
@@ -273,7 +274,8 @@ std::optional<Layout> BuildLayout(Rng& rng, const Settings& s, autoplay::ProofSe
       for (std::size_t k = 20; k < path.size(); ++k) {
         const Point p = path[k];
         const double hop = Distance(p, from.at);
-        if (std::fabs(p.x) > kHalfWidth || p.y < from.at.y + 2.5 || p.y > from.at.y + 7.0) continue;
+        if (std::fabs(p.x) > (finish ? kFinishHalfWidth : kHalfWidth) || p.y < from.at.y + 2.5 || p.y > from.at.y + 7.0)
+          continue;
         if (hop < s.hopMin || hop > s.hopMax) continue;
         // The finish is met coming down, and not straight above a cannon within a shot's height
         // (force^2 / 2g, under 9 units at force 13, plus the muzzle): that one would reach it from

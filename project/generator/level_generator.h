@@ -32,7 +32,7 @@ struct Settings {
   int cannons = 3;             ///< cannons of the chain (the finish is one more shot)
   int pointsCount = 100;       ///< predicted line length in physics steps
   double targetMargin = 0.09;  ///< the planner's tightest margin aimed at
-  double marginBand = 1.7;     ///< accepted: targetMargin / band .. targetMargin * band
+  double marginBand = 2.0;     ///< accepted: targetMargin / band .. targetMargin * band
   double hopMin = 4.5, hopMax = 7.0;  ///< distance from a cannon to the next
   int stones = 0;              ///< stone blocks placed around the solved path
   bool lavaFloor = false;      ///< lava under the chain
