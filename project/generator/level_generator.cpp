@@ -408,7 +408,7 @@ Settings SettingsFor(int difficulty) {
   s.windPercent = d >= 3 ? 20 + 5 * d : 0;
   s.coins = 3 + d % 3;
   s.maxGates = d >= 3 ? 1 + (d - 3) / 3 : 0;  // 0, 0, 1, 1, 1, 2, 2, 2, 3, 3
-  s.gateGap = 3.4 - 0.18 * (d - 1);
+  s.gateGap = 2.6 - 0.15 * (d - 1);  // 2.6 units (a 1.7 unit window for the ball) down to 1.25
   return s;
 }
 
@@ -492,7 +492,9 @@ Result LevelGenerator::Generate(std::uint64_t seed, int difficulty) {
       }
       const double m = proof.tightestMargin();
       const double off = std::fabs(std::log(m / s.targetMargin));
-      if (off <= std::log(s.marginBand)) {
+      // Well above the target with gates left: gate first (narrower), even inside the band.
+      const bool gateFirst = m > s.targetMargin * s.gateAbove && gates < s.maxGates;
+      if (off <= std::log(s.marginBand) && !gateFirst) {
         r.ok = true;
         r.document = doc;
         r.proof = std::move(proof);

@@ -40,6 +40,7 @@ struct Settings {
   int coins = 3;
   int maxGates = 0;            ///< gates added across the tightest shot while the margin is above the band
   double gateGap = 3.0;        ///< the gap of a gate (units between its two blocks)
+  double gateAbove = 1.3;      ///< a proven try above targetMargin x this is gated while it may be
 };
 /// The settings of difficulty 1 (like levels 1-5) to 10 (like levels 26-30); clamped to 1..10.
 Settings SettingsFor(int difficulty);
