@@ -23,6 +23,10 @@ add_library(stb INTERFACE)
 target_include_directories(stb INTERFACE ${STB_INCLUDE_DIR})
 target_link_libraries(stb INTERFACE ${STB_LIBRARY})
 
+# Ogg Vorbis decoding: Xiph's libvorbisfile (Debian's libvorbis-dev).
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
+add_library(Vorbis::vorbisfile ALIAS PkgConfig::VORBISFILE)
+
 # OpenAL: OpenAL Soft on the desktop; the code keeps to OpenAL 1.1 and extensions checked at run time.
 find_package(OpenAL REQUIRED)
 if(NOT TARGET OpenAL::OpenAL)

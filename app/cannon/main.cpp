@@ -23,6 +23,7 @@
 #include <fmt/format.h>
 
 #include "app/cannon/autoplay_run.h"
+#include "project/autoplay/defence_bot.h"
 #include "app/cannon/data_folder_start.h"
 #include "app/cannon/frame_times.h"
 #include "app/cannon/generate_run.h"
@@ -267,9 +268,16 @@ int main(int argc, char** argv) {
     fmt::print(stderr, "cannon: --window {}: expected WIDTHxHEIGHT with sizes 1 to 16384, e.g. 540x960\n", o.window);
     return 2;
   }
-  // A proving autoplay run (--levels, or --scene: that one file) ends by itself after its last win;
-  // another screenshot run needs an end.
-  const bool proving = o.autoplay && (!o.levels.empty() || !o.scene.empty());
+  // A defence field given with --autoplay --scene is played by the defence bot.
+  std::error_code sceneError;
+  engine::content::ContentLoader::SetRoot(o.root);
+  const bool defenceField = o.autoplay && !o.scene.empty() &&
+                            engine::content::ContentLoader::IsUnderRoot(o.scene, nullptr) &&
+                            fs::is_regular_file(fs::path(o.root) / o.scene, sceneError) &&
+                            autoplay_run::IsDefenceField(o.root, o.scene);
+  // A proving autoplay run (--levels, or --scene: that one level file) ends by itself after its last
+  // win; another screenshot run needs an end.
+  const bool proving = o.autoplay && (!o.levels.empty() || (!o.scene.empty() && !defenceField));
   if (!o.screenshot.empty() && o.frames == 0 && !proving) o.frames = 60;
 
   if (o.validateRequested) return RunValidate(o);
@@ -290,8 +298,19 @@ int main(int argc, char** argv) {
     }
     o.dataDir = freshData->path();
   }
-  const std::string dataDir = o.dataDir.empty() ? engine::Prefs::DefaultDataDirectory() : o.dataDir;
+  bool homeless = false;
+  const std::string dataDir = o.dataDir.empty() ? engine::Prefs::DefaultDataDirectory(&homeless) : o.dataDir;
   engine::Prefs::SetDataDirectory(dataDir);
+  if (homeless) {
+    std::error_code ec;
+    engine::Log::Warningf("DATA: [{}] neither HOME nor XDG_DATA_HOME is set; progress is kept in {} (give --data-dir "
+                          "to choose the folder)",
+                          dataDir, fs::absolute(dataDir, ec).string());
+  }
+  // Locked before anything can write the folder (an autoplay range stores its first level): a
+  // copy refused here must leave a running copy's files as they are. Held for the whole run.
+  const auto dataFolder = data_folder_start::Open(dataDir, !o.headless);
+  if (!dataFolder) return 1;
 
   std::unique_ptr<engine::IInputSource> input;
   if (o.soak > 0) {
@@ -321,7 +340,13 @@ int main(int argc, char** argv) {
 
   int first = 0;
   autoplay::Player* player = nullptr;
-  if (o.autoplay && o.scene.empty()) {
+  autoplay::DefenceBot* defenceBot = nullptr;
+  if (defenceField) {
+    // A defence field is played by the defence bot; it ends the run when the field is decided.
+    auto bot = std::make_unique<autoplay::DefenceBot>();
+    defenceBot = bot.get();
+    input = std::move(bot);
+  } else if (o.autoplay && o.scene.empty()) {
     int from = 1, to = -1;
     if (!o.levels.empty()) {
       std::string error;
@@ -349,7 +374,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     first = engine::content::ContentLoader::BuildIndexForScene(o.scene);
-    if (o.autoplay) {  // prove that one scene: win it, then stop
+    if (o.autoplay && !defenceField) {  // prove that one scene: win it, then stop
       auto made = autoplay_run::MakePlayer(first, first, true);
       player = made.get();
       input = std::move(made);
@@ -362,10 +387,6 @@ int main(int argc, char** argv) {
     }
     first = *o.level;
   }
-
-  // Locked for the whole run: another copy on the same folder would undo this one's progress.
-  const auto dataFolder = data_folder_start::Open(dataDir, !o.headless);
-  if (!dataFolder) return 1;
 
   auto platform = CreatePlatform(o, std::move(input));
   if (!platform) return 1;
@@ -417,7 +438,9 @@ int main(int argc, char** argv) {
   liveReload.reset();
   // A proving run (--levels, --scene) must reach its last win; a plain one fails only on a lost level. The
   // screenshot of a run cut short by --frames is still written.
-  const int autoplayCode = player != nullptr ? player->Finish(proving) : 0;
+  const int autoplayCode = player != nullptr       ? player->Finish(proving)
+                           : defenceBot != nullptr ? defenceBot->Finish()
+                                                   : 0;
   if (recorder != nullptr && !recorder->Write() && code == 0) code = 1;
   soakWatch.reset();
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/content_loader.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
@@ -120,7 +121,10 @@ LiveReload::LiveReload(std::string root) : watch_(std::move(root)), next_(std::c
   hook_ = engine::Engine::AddFrameStartHook([this] { Tick(); });
 }
 
-LiveReload::~LiveReload() { engine::Engine::RemoveHook(hook_); }
+LiveReload::~LiveReload() {
+  engine::Engine::RemoveHook(hook_);
+  engine::content::ContentLoader::PinTexts(nullptr);
+}
 
 void LiveReload::ShowProblems() {
   engine::Scene* scene = engine::SceneManager::GetActiveScene();
@@ -163,6 +167,7 @@ void LiveReload::Tick() {
   engine::Scene* scene = engine::SceneManager::GetActiveScene();
   if (scene == nullptr || scene->path().empty()) return;
   if (scene->path() != watch_.scene()) {
+    engine::content::ContentLoader::PinTexts(nullptr);  // the new level was read from the disk
     watch_.Watch(scene->path());  // a new level (NEXT, or the game's own reload)
     proveAtFrame_ = engine::Time::frameCount() + kProofDelayFrames;
     return;
@@ -170,6 +175,9 @@ void LiveReload::Tick() {
   switch (watch_.Poll()) {
     case engine::content::SceneWatch::Outcome::Reload:
       engine::Log::Infof("WATCH: {} changed and validates; reloading it", watch_.scene());
+      // The bytes that validated are the bytes loaded, whatever the disk holds by then; they stay
+      // pinned for the game's own reloads of the level until the next change validates.
+      engine::content::ContentLoader::PinTexts(watch_.texts());
       engine::SceneManager::LoadScene(scene->buildIndex());
       proveAtFrame_ = engine::Time::frameCount() + 1 + kProofDelayFrames;
       break;

@@ -73,9 +73,11 @@ class ProveCli : public ::testing::Test {
 
 // Every level of the build list is proven, one line each, and the run passes.
 TEST_F(ProveCli, ShippedLevelsAreProvenWinnable) {
+  std::ifstream list(fs::path(CANNON_SOURCE_DIR) / "content/build.json");
+  const int levels = static_cast<int>(nlohmann::json::parse(list)["scenes"].size()) - 1;  // after the first scene
   auto r = RunCannon("--validate --prove");
   EXPECT_EQ(r.code, 0) << r.out;
-  EXPECT_EQ(CountOf(r.out, ": winnable in "), 30) << r.out;
+  EXPECT_EQ(CountOf(r.out, ": winnable in "), levels) << r.out;
   EXPECT_NE(r.out.find("content/levels/level1.json: winnable in 3 shots, tightest margin "), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("not winnable:"), std::string::npos) << r.out;
 }
