@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@
 #include "project/autoplay/defence_bot.h"
 #include "app/cannon/data_folder_start.h"
 #include "app/cannon/frame_times.h"
+#include "app/cannon/generate_run.h"
+#include "app/cannon/prove_run.h"
 #include "app/cannon/soak.h"
 #include "app/cannon/watch.h"
 #include "engine/audio/audio.h"
@@ -58,6 +61,8 @@ struct Options {
   bool rootGiven = false;
   std::vector<std::string> validate;
   bool validateRequested = false;
+  bool prove = false;  // --prove (with --validate): the shot planner's proof of each level
+  std::vector<std::string> proveFiles;  // files after --prove: checked and proven as --validate's
   std::string window;      // "WxH"
   int width = 540;
   int height = 960;
@@ -71,6 +76,9 @@ struct Options {
   std::string audioOut;  // WAV file of the session's mix
   bool audio = false;    // the output device in a headless run
   std::string frameTimes;  // --frame-times FILE (app/cannon/frame_times.h)
+  std::optional<std::uint64_t> generate;  // --generate SEED (app/cannon/generate_run.h)
+  int difficulty = 5;
+  std::string out;
 };
 
 // "540x960" -> 540, 960; false for anything else or sizes outside 1..16384.
@@ -114,6 +122,14 @@ int RunValidate(const Options& o) {
       // current folder.
       o.validate.empty() ? validator.ValidateAll() : validator.ValidateFiles(o.validate, o.rootGiven ? o.root : ".");
   for (const auto& p : report.problems) fmt::print("{}\n", p.ToString());
+  if (o.prove) {
+    std::set<std::string> broken;
+    for (const auto& p : report.problems) broken.insert(p.file);
+    const prove_run::Tally t = prove_run::Prove(o.root, o.validate, o.rootGiven ? o.root : ".", broken);
+    fmt::print(stderr, "cannon: {} level(s) proven winnable, {} not winnable{}\n", t.proven, t.unwinnable,
+               t.skipped > 0 ? fmt::format(", {} scene(s) not levels", t.skipped) : "");
+    if (t.unwinnable > 0 && report.problems.empty()) return 1;
+  }
   if (!report.problems.empty()) {
     fmt::print(stderr, "cannon: {} problem(s) in {} file(s) checked\n", report.problems.size(),
                report.filesChecked);
@@ -188,6 +204,11 @@ int main(int argc, char** argv) {
                                      "Check the build list and every scene and template (or only the files and folders given); "
                                      "print every problem as 'file: path: message', exit 1 if any");
   validateOpt->expected(0, -1);
+  auto* proveOpt = app.add_option("--prove", o.proveFiles,
+                                  "With --validate: also prove each level winnable with the autoplay planner (the build list's "
+                                  "levels, or the files given); print 'winnable in N shots, tightest margin X %' or why not, "
+                                  "exit 1 if one is not");
+  proveOpt->expected(0, -1)->needs(validateOpt);
   app.add_option("--soak", o.soak, "Soak run: play this many frames across every scene with random input, then report "
                                    "(exit 1 on error lines or growing memory); implies --headless")
       ->check(CLI::Range(1LL, 1000000000LL))
@@ -197,7 +218,8 @@ int main(int argc, char** argv) {
   app.add_option("--frame-times", o.frameTimes,
                  "Write each frame's work time in milliseconds to this file and log a summary (max, frames above 20 ms)");
   auto* autoplayOpt = app.add_flag("--autoplay", o.autoplay,
-                                   "Play the levels by themselves through the pointer input (docs/autoplay.md)")
+                                   "Play the levels by themselves through the pointer input (docs/autoplay.md); with --scene FILE, "
+                                   "prove that file: win it from a fresh data folder and stop, exit 1 if it is lost")
                           ->excludes("--input")
                           ->excludes("--soak");
   app.add_option("--levels", o.levels,
@@ -220,6 +242,15 @@ int main(int argc, char** argv) {
                "validate leaves the scene running and shows the problems on screen")
       ->excludes("--soak");
 
+  auto* generateOpt = app.add_option("--generate", o.generate,
+                                     "Generate a level from this seed, prove it winnable and write it to --out "
+                                     "(project/generator/; docs/generator.md)");
+  app.add_option("--difficulty", o.difficulty, "With --generate: difficulty 1 (like levels 1-5) to 10 (like 26-30), default 5")
+      ->check(CLI::Range(1, 10))
+      ->needs(generateOpt);
+  app.add_option("--out", o.out, "With --generate: the level file to write")->needs(generateOpt);
+  generateOpt->excludes(validateOpt)->excludes(autoplayOpt);
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -228,22 +259,41 @@ int main(int argc, char** argv) {
   o.validateRequested = validateOpt->count() > 0;
   // "--validate" with no files arrives as one empty value.
   std::erase_if(o.validate, [](const std::string& v) { return v.empty(); });
+  o.prove = proveOpt->count() > 0;
+  for (const std::string& f : o.proveFiles)
+    if (!f.empty()) o.validate.push_back(f);
   o.rootGiven = !o.root.empty();
   o.root = FindRoot(o.root, argv[0]);
   if (windowOpt->count() > 0 && !ParseWindowSize(o.window, o.width, o.height)) {
     fmt::print(stderr, "cannon: --window {}: expected WIDTHxHEIGHT with sizes 1 to 16384, e.g. 540x960\n", o.window);
     return 2;
   }
-  // A screenshot run needs an end; an autoplay run over --levels ends by itself after its last win.
-  if (!o.screenshot.empty() && o.frames == 0 && o.levels.empty()) o.frames = 60;
+  // A defence field given with --autoplay --scene is played by the defence bot.
+  std::error_code sceneError;
+  engine::content::ContentLoader::SetRoot(o.root);
+  const bool defenceField = o.autoplay && !o.scene.empty() &&
+                            engine::content::ContentLoader::IsUnderRoot(o.scene, nullptr) &&
+                            fs::is_regular_file(fs::path(o.root) / o.scene, sceneError) &&
+                            autoplay_run::IsDefenceField(o.root, o.scene);
+  // A proving autoplay run (--levels, or --scene: that one level file) ends by itself after its last
+  // win; another screenshot run needs an end.
+  const bool proving = o.autoplay && (!o.levels.empty() || (!o.scene.empty() && !defenceField));
+  if (!o.screenshot.empty() && o.frames == 0 && !proving) o.frames = 60;
 
   if (o.validateRequested) return RunValidate(o);
+  if (o.generate) {
+    if (o.out.empty()) {
+      fmt::print(stderr, "cannon: --generate needs --out FILE, the level file to write\n");
+      return 2;
+    }
+    return generate_run::Run(o.root, *o.generate, o.difficulty, o.out);
+  }
 
   std::optional<autoplay_run::FreshDataFolder> freshData;
-  if (!o.levels.empty() && o.dataDir.empty()) {
+  if (proving && o.dataDir.empty()) {
     freshData.emplace();
     if (freshData->path().empty()) {
-      fmt::print(stderr, "cannon: --levels: cannot make a fresh data folder under {}\n", fs::temp_directory_path().string());
+      fmt::print(stderr, "cannon: --autoplay: cannot make a fresh data folder under {}\n", fs::temp_directory_path().string());
       return 1;
     }
     o.dataDir = freshData->path();
@@ -291,13 +341,12 @@ int main(int argc, char** argv) {
   int first = 0;
   autoplay::Player* player = nullptr;
   autoplay::DefenceBot* defenceBot = nullptr;
-  if (o.autoplay && !o.scene.empty() && engine::content::ContentLoader::IsUnderRoot(o.scene, nullptr) &&
-      autoplay_run::IsDefenceField(o.root, o.scene)) {
+  if (defenceField) {
     // A defence field is played by the defence bot; it ends the run when the field is decided.
     auto bot = std::make_unique<autoplay::DefenceBot>();
     defenceBot = bot.get();
     input = std::move(bot);
-  } else if (o.autoplay) {
+  } else if (o.autoplay && o.scene.empty()) {
     int from = 1, to = -1;
     if (!o.levels.empty()) {
       std::string error;
@@ -325,6 +374,11 @@ int main(int argc, char** argv) {
       return 2;
     }
     first = engine::content::ContentLoader::BuildIndexForScene(o.scene);
+    if (o.autoplay && !defenceField) {  // prove that one scene: win it, then stop
+      auto made = autoplay_run::MakePlayer(first, first, true);
+      player = made.get();
+      input = std::move(made);
+    }
   } else if (o.level) {
     if (*o.level >= engine::SceneManager::sceneCountInBuildSettings()) {
       fmt::print(stderr, "cannon: --level {} is outside the build list (0 to {}); see content/build.json\n", *o.level,
@@ -382,9 +436,9 @@ int main(int argc, char** argv) {
   }
   if (soakWatch && code == 0) code = soakWatch->Finish();
   liveReload.reset();
-  // A proving run (--levels) must reach its last win; a plain one fails only on a lost level. The
+  // A proving run (--levels, --scene) must reach its last win; a plain one fails only on a lost level. The
   // screenshot of a run cut short by --frames is still written.
-  const int autoplayCode = player != nullptr       ? player->Finish(!o.levels.empty())
+  const int autoplayCode = player != nullptr       ? player->Finish(proving)
                            : defenceBot != nullptr ? defenceBot->Finish()
                                                    : 0;
   if (recorder != nullptr && !recorder->Write() && code == 0) code = 1;
