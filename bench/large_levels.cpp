@@ -3,8 +3,8 @@
 // standing behind the playing plane over the region the camera shows and the flights cross. So every
 // copy is drawn, and every copy is a child of the level's fixed body.
 //
-//   xvfb-run -s "-screen 0 540x960x24" build/bin/bench_large_levels --benchmark_repetitions=5 \
-//       --benchmark_enable_random_interleaving=true
+//   xvfb-run -s "-screen 0 540x960x24" build/bin/bench_large_levels --benchmark_repetitions=5
+//       --benchmark_enable_random_interleaving=true      (one command line)
 //
 // LargeLevelWindow/level/scale: one frame in a real SDL window (under Xvfb, Mesa's software
 // rasteriser, which like a phone is bound by draw calls), unpaced, every frame reported as 1/60 s,
