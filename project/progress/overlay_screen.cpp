@@ -20,7 +20,10 @@ void OverlayScreen::Open() {
   if (!_panel) {
     _panel = ub::Fill(*transform(), "Panel");
     ub::Shape(*_panel, engine::Color(0.03f, 0.04f, 0.1f, 0.82f))->raycastTarget = true;
-    engine::GameObject* card = ub::Rect(*_panel->transform(), "Card", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -20}, {-60, -200});
+    const engine::Vector2 size = CardSize();
+    engine::GameObject* card =
+        size.x > 0 ? ub::Rect(*_panel->transform(), "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size)
+                   : ub::Rect(*_panel->transform(), "Card", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -20}, {-60, -200});
     ub::Shape(*card, engine::Color(0.12f, 0.14f, 0.26f, 1.0f), 60)->raycastTarget = true;
     _card = card->transform();
     engine::GameObject* title = ub::Rect(*_card, "Title", {0, 1}, {1, 1}, {0.5f, 1}, {0, -30}, {-300, 110});

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "template/di/injected_mono.h"
 
@@ -33,6 +34,8 @@ class OverlayScreen : public InjectedMono {
   /// The card's title and whether it has a close button.
   virtual std::string Title() const = 0;
   virtual bool Closable() const { return true; }
+  /// The card's size in canvas units, centred; (0, 0): the whole screen less a margin.
+  virtual engine::Vector2 CardSize() const { return engine::Vector2(0, 0); }
   /// Fills the card (a rectangle of the whole screen less a margin, title at its top).
   virtual void Build(engine::Transform& card) = 0;
   /// Updates the card's contents to the stored state; called on every Open.
