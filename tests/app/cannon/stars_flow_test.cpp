@@ -57,3 +57,58 @@ TEST(StarsFlow, ShotsOfALostAttemptCountTowardsTheRetriedWin) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<nlohmann::json> Events(const std::string& dir) {
+  std::vector<nlohmann::json> out;
+  for (const std::string& line : test_support::ReadLines(dir + "/analytics.jsonl")) out.push_back(nlohmann::json::parse(line));
+  return out;
+}
+
+// Level 10 is stored; the map replays level 2 and the replay is won. Progress never moves back and
+// analytics reports the stored level, as for every win below the stored level.
+TEST(MapReplay, WinningLevelTwoFromTheMapWithLevelTenStoredKeepsTheStoredLevel) {
+  test_support::TempDir dir;
+  std::ofstream(dir.path() + "/prefs.json")
+      << R"({"format": "cannon-prefs", "version": 1, "ints": {"CurrentScene": 10, "TotalFinishedScenes": 10}})";
+  // The first scene opens level 10; a tap starts it, the map button opens the map (its first
+  // row: levels 1 to 5 at 360 x 640) and a tap on cell 2 loads level 2.
+  std::ofstream(dir.path() + "/map.json") << R"({"screen": [360, 640], "events": [
+    {"frame": 8, "pointer": "tap", "x": 180, "y": 300},
+    {"frame": 30, "pointer": "tap", "x": 329, "y": 565},
+    {"frame": 40, "pointer": "tap", "x": 114, "y": 468}]})";
+  test_support::CannonRun map = test_support::RunCannon("--headless --window 360x640 --level 0 --frames 60 --input '" +
+                                                        dir.path() + "/map.json' --data-dir '" + dir.path() + "'");
+  ASSERT_EQ(map.code, 0) << map.out;
+  EXPECT_NE(map.out.find("MAP: level 2 chosen on the map"), std::string::npos) << map.out;
+  EXPECT_NE(map.out.find("loaded scene \"level2\""), std::string::npos) << map.out;
+
+  // The replay, won and NEXT pressed (the scripted win of level 2, then NEXT at 540 x 960).
+  std::ifstream winFile(std::string(CANNON_SOURCE_DIR) + "/tests/data/levels/level2_win.json");
+  nlohmann::json win = nlohmann::json::parse(winFile);
+  win["events"].push_back({{"frame", 720}, {"pointer", "tap"}, {"x", 270}, {"y", 342}});
+  std::ofstream(dir.path() + "/win.json") << win.dump();
+  test_support::CannonRun replay = test_support::RunCannon("--headless --level 2 --frames 760 --input '" + dir.path() +
+                                                           "/win.json' --data-dir '" + dir.path() + "'");
+  ASSERT_EQ(replay.code, 0) << replay.out;
+  EXPECT_NE(replay.out.find("STARS: level \"level2\" won"), std::string::npos) << replay.out;
+  EXPECT_NE(replay.out.find("loaded scene \"updraft\" (build index 10"), std::string::npos) << replay.out;
+
+  std::ifstream in(dir.path() + "/prefs.json");
+  const nlohmann::json ints = nlohmann::json::parse(in)["ints"];
+  EXPECT_EQ(ints.value("CurrentScene", -1), 10);          // never moves back
+  EXPECT_EQ(ints.value("TotalFinishedScenes", -1), 11);   // the shown number rises on every win
+  EXPECT_EQ(ints.value("LevelStars.level2", -1), 2);
+
+  // Every start and the finish report the stored level, 10, the replay of level 2 included.
+  std::vector<std::pair<std::string, int>> reported;
+  for (const nlohmann::json& e : Events(dir.path())) reported.emplace_back(e["event"], e["level"]);
+  const std::vector<std::pair<std::string, int>> expected = {
+      {"level_started", 10}, {"level_started", 10},  // level 10 opened, then the replay of level 2
+      {"level_started", 10},                         // the second run opens level 2 again
+      {"level_complete", 10}, {"level_started", 10}};
+  EXPECT_EQ(reported, expected);
+}
+
+}  // namespace
