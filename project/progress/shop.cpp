@@ -173,9 +173,16 @@ BuyResult Buy(const ShopItem& item, MoneySystem& wallet) {
   if (IsOwned(item)) return BuyResult::AlreadyOwned;
   if (item.price < 1) return BuyResult::NotForSale;
   if (!wallet.IsPurchasable(item.price)) return BuyResult::TooPoor;
+  const int before = wallet.PlayerMoney();
   PrefsBatch batch;
   if (!wallet.Decrement(item.price)) return BuyResult::TooPoor;
   engine::Prefs::SetInt(OwnedKey(item.id), 1);
+  if (!batch.Commit()) {
+    // Not stored, so not bought: both go back, and the batch's closing save writes the old state.
+    wallet.SetPlayerMoney(before);
+    engine::Prefs::DeleteKey(OwnedKey(item.id));
+    return BuyResult::NotSaved;
+  }
   return BuyResult::Bought;
 }
 
@@ -194,6 +201,7 @@ std::string_view BuyResultText(BuyResult r) {
     case BuyResult::AlreadyOwned: return "ALREADY YOURS";
     case BuyResult::NotForSale: return "COLLECT MORE COINS TO UNLOCK";
     case BuyResult::TooPoor: return "NOT ENOUGH MONEY";
+    case BuyResult::NotSaved: return "COULD NOT SAVE - NOTHING BOUGHT";
   }
   return "";
 }

@@ -73,10 +73,12 @@ bool IsOwned(const ShopItem& item);
 /// The chosen item of a kind (the default when none is chosen or the chosen one is not owned).
 const ShopItem& Chosen(const ShopCatalogue& shop, ShopKind kind);
 
-enum class BuyResult { Bought, AlreadyOwned, NotForSale, TooPoor };
+enum class BuyResult { Bought, AlreadyOwned, NotForSale, TooPoor, NotSaved };
 /// Buys `item` from `wallet` through its own spend rules. A purchase that cannot be paid changes
 /// nothing. A purchase is one write of the store: write-through is off while the balance and the
-/// item change, then the store is saved once, so a kill never leaves one without the other.
+/// item change, then the store is saved once, so a kill never leaves one without the other. When
+/// that save fails the purchase is undone in memory too (NotSaved): an item is owned only once the
+/// file holds it.
 BuyResult Buy(const ShopItem& item, MoneySystem& wallet);
 /// Makes an owned item the chosen one of its kind (one write). False when it is not owned.
 bool Choose(const ShopCatalogue& shop, const ShopItem& item);

@@ -141,6 +141,20 @@ TEST_F(ShopBuying, APurchaseThatCannotBePaidChangesNothing) {
   EXPECT_EQ(fileBefore, fileAfter);
 }
 
+TEST_F(ShopBuying, APurchaseTheFileCannotHoldIsUndone) {
+  MoneySystem* wallet = Wallet(1000);
+  // The data folder's place is taken by a file: every save fails.
+  const std::string blocked = dataDir_.path() + "/blocked";
+  std::ofstream(blocked) << "x";
+  engine::Prefs::SetDataDirectory(blocked + "/data");
+  engine::Prefs::SetInt("PlayerMoney", 1000);
+  EXPECT_EQ(progress::Buy(Item("skin_ocean"), *wallet), BuyResult::NotSaved);
+  EXPECT_EQ(wallet->PlayerMoney(), 1000);
+  EXPECT_EQ(engine::Prefs::GetInt("PlayerMoney"), 1000);
+  EXPECT_FALSE(progress::IsOwned(Item("skin_ocean")));
+  engine::Prefs::SetDataDirectory(dataDir_.path());
+}
+
 TEST_F(ShopBuying, CoinItemsUnlockAtTheCollectedTotalAndAreNeverSold) {
   MoneySystem* wallet = Wallet(100000);
   EXPECT_EQ(progress::Buy(Item("skin_lime"), *wallet), BuyResult::NotForSale);
