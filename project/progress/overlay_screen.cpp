@@ -1,6 +1,10 @@
 #include "project/progress/overlay_screen.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/game_object.h"
+#include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/core/time.h"
@@ -8,12 +12,43 @@
 #include "engine/ui/image.h"
 #include "engine/ui/ui_event.h"
 #include "project/progress/ui_build.h"
+#include "template/utils/ui_helper.h"
 
 namespace ub = progress::ui_build;
+
+namespace {
+
+// The open panels, the last opened on top: Esc closes the top one.
+std::vector<OverlayScreen*>& OpenPanels() {
+  static std::vector<OverlayScreen*> open;
+  return open;
+}
+
+void Forget(OverlayScreen* screen) {
+  auto& open = OpenPanels();
+  auto it = std::find(open.begin(), open.end(), screen);
+  if (it == open.end()) return;
+  open.erase(it);
+  UiHelper::SetPanelOpen(false);
+}
+
+}  // namespace
 
 void OverlayScreen::OnDestroy() {
   if (_isOpen) engine::Time::SetTimeScale(_pausedTimeScale);
   _isOpen = false;
+  Forget(this);
+}
+
+void OverlayScreen::LateUpdate() {
+  // Late, so that every panel sees the same list this frame and only the top one closes.
+  if (!_isOpen || !engine::Input::GetKeyDown(engine::KeyCode::Escape) || !Closable()) return;
+  // One Esc closes one panel, even when the one below becomes the top in the same frame.
+  static std::int64_t handledFrame = -1;
+  if (!OpenPanels().empty() && OpenPanels().back() == this && handledFrame != engine::Time::frameCount()) {
+    handledFrame = engine::Time::frameCount();
+    Close();
+  }
 }
 
 void OverlayScreen::Open() {
@@ -40,6 +75,8 @@ void OverlayScreen::Open() {
     _pausedTimeScale = engine::Time::timeScale();
     engine::Time::SetTimeScale(0.0f);
     _isOpen = true;
+    OpenPanels().push_back(this);
+    UiHelper::SetPanelOpen(true);
   }
   _panel->SetActive(true);
   Refresh();
@@ -50,6 +87,7 @@ void OverlayScreen::Close() {
   if (_panel) _panel->SetActive(false);
   if (_isOpen) engine::Time::SetTimeScale(_pausedTimeScale);
   _isOpen = false;
+  Forget(this);
 }
 
 ENGINE_REGISTER(OverlayScreen, InjectedMono);

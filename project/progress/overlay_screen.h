@@ -18,10 +18,13 @@ class Transform;
 /// while it is open the game's time scale is 0, as for the settings panel (nothing moves and no
 /// loss can happen behind it), and the cannon manager leaves the touches to the UI because the
 /// backdrop is a hit target. Close(), the close button or the panel's scene going away put the
-/// time scale back. Derived screens fill the card (Build) and update it on every Open (Refresh).
+/// time scale back; so does Esc for the panel on top (the settings handler then does not quit).
+/// Derived screens fill the card (Build) and update it on every Open (Refresh).
 class OverlayScreen : public InjectedMono {
  public:
   void OnDestroy() override;
+  /// Esc closes the panel on top (a closable one).
+  void LateUpdate() override;
 
   /// Shows the panel (building it on first use).
   void Open();

@@ -10,6 +10,7 @@
 #include "project/controllers/projectile_controller.h"
 #include "project/progress/level_map.h"
 #include "project/progress/level_stars.h"
+#include "project/progress/shop_screen.h"
 #include "tests/support/content_scene.h"
 #include "tests/support/level_run.h"
 
@@ -122,6 +123,34 @@ TEST(MapButton, IsOffFromTheFinishUntilTheNextScene) {
   run.RunFrames(1);
   EXPECT_FALSE(button->GetComponent<engine::Button>()->interactable);
   EXPECT_FALSE(button->GetComponent<engine::Button>()->Press());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OverlayEsc, ClosesThePanelOnTopOneAtATimeAndNeverQuitsWhileOneIsOpen) {
+  level_run::LevelRun run;
+  run.SetInput(R"({"events": [{"frame": 10, "key": "Escape", "action": "tap"},
+                              {"frame": 20, "key": "Escape", "action": "tap"},
+                              {"frame": 30, "key": "Escape", "action": "tap"}]})");
+  ASSERT_TRUE(run.LoadLevel(1));
+  run.RunFrames(3);
+  LevelMap* map = engine::FindObjectOfType<LevelMap>();
+  ASSERT_NE(map, nullptr);
+  map->Open();
+  ASSERT_NE(map->_shop, nullptr);
+  map->_shop->Open();
+  run.RunFrames(9);  // past the first Esc
+  EXPECT_FALSE(map->_shop->isOpen());
+  EXPECT_TRUE(map->isOpen());
+  EXPECT_FALSE(engine::Application::isQuitRequested());
+  run.RunFrames(10);  // the second
+  EXPECT_FALSE(map->isOpen());
+  EXPECT_FALSE(engine::Application::isQuitRequested());
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  run.RunFrames(10);  // with no panel open Esc quits, as before
+  EXPECT_TRUE(engine::Application::isQuitRequested());
 }
 
 }  // namespace
