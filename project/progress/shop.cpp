@@ -83,14 +83,15 @@ void ShopCatalogue::Check(const nlohmann::json& doc, const std::string& file, st
     data_rules::String(item, "name", path, file, problems);
     CheckChoice(item, "kind", {"skin", "cannon"}, path, file, problems);
     // Every price is 1 or more: the wallet's spend credits a negative amount.
-    const auto price = data_rules::Int(item, "price", path, file, 1, 1000000, problems);
-    const auto unlock = data_rules::Int(item, "unlockCoins", path, file, 1, 1000000, problems);
+    data_rules::Int(item, "price", path, file, 1, 1000000, problems);
+    data_rules::Int(item, "unlockCoins", path, file, 1, 1000000, problems);
     if (item.contains("price") && item.contains("unlockCoins"))
       problems.push_back(engine::MakeProblem(engine::ProblemId::ConflictingMembers, file, path, "price, unlockCoins"));
-    if (!item.contains("price") && !item.contains("unlockCoins") && item.value("kind", "") == "skin") ++defaults[0];
-    if (!item.contains("price") && !item.contains("unlockCoins") && item.value("kind", "") == "cannon") ++defaults[1];
-    (void)price;
-    (void)unlock;
+    if (!item.contains("price") && !item.contains("unlockCoins")) {
+      const std::string kind = item.value("kind", "");
+      if (kind == "skin") ++defaults[0];
+      if (kind == "cannon") ++defaults[1];
+    }
     for (const char* c : {"body", "band", "hatColor", "trail", "base", "barrel", "ring"}) CheckColor(item, c, path, file, problems);
     if (item.contains("eyes")) CheckChoice(item, "eyes", kEyes, path, file, problems);
     if (item.contains("hat")) CheckChoice(item, "hat", kHats, path, file, problems);
