@@ -17,6 +17,7 @@
 #include "project/controllers/canon_controller.h"
 #include "project/controllers/projectile_look.h"
 #include "project/progress/shop.h"
+#include "project/progress/shop_screen.h"
 #include "template/monetization/money_system.h"
 #include "tests/support/engine_test.h"
 #include "tests/support/level_run.h"
@@ -208,6 +209,41 @@ TEST(ShopLooks, TheChosenLooksDressEveryLevelFromTheStore) {
     ASSERT_FALSE(cannons.empty());
     for (CanonController* c : cannons) EXPECT_EQ(color(c->transform()->Find("Barrel")), night.barrel);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShopScreenPress, SaysWhyItRefusesAndEquipsWhatItSells) {
+  level_run::LevelRun run;
+  engine::Prefs::SetInt("PlayerMoney", 900);
+  ShopCatalogue::Reset();
+  run.SetInput(R"({"events": []})");
+  ASSERT_TRUE(run.LoadLevel(1));
+  run.RunFrames(2);
+  ShopScreen* shop = engine::FindObjectOfType<ShopScreen>();
+  ASSERT_NE(shop, nullptr);
+  shop->Open();
+  const ShopCatalogue& items = ShopCatalogue::Get();
+  EXPECT_EQ(shop->Press(*items.Find("skin_berry")), BuyResult::TooPoor);
+  EXPECT_EQ(shop->Message(), "NOT ENOUGH MONEY");
+  EXPECT_EQ(engine::Prefs::GetInt("PlayerMoney"), 900);
+  EXPECT_EQ(shop->Press(*items.Find("skin_lime")), BuyResult::NotForSale);
+  EXPECT_EQ(shop->Message(), "COLLECT 100 COINS TO UNLOCK");
+  EXPECT_EQ(shop->Press(*items.Find("skin_ocean")), BuyResult::Bought);
+  EXPECT_EQ(shop->Message(), "");
+  EXPECT_EQ(engine::Prefs::GetInt("PlayerMoney"), 100);
+  EXPECT_EQ(engine::Prefs::GetInt("ShopChosen.skin_ocean"), 1);
+  // Equipped at once: the level's character wears it.
+  auto* look = engine::FindObjectOfType<ProjectileLook>();
+  ASSERT_NE(look, nullptr);
+  EXPECT_EQ(look->transform()->Find("Body")->gameObject()->GetComponent<engine::MeshRenderer>()->material.color,
+            items.Find("skin_ocean")->body);
+  // Pressing an owned item equips it, for free.
+  EXPECT_EQ(shop->Press(*items.Find("skin_classic")), BuyResult::Bought);
+  EXPECT_EQ(engine::Prefs::GetInt("PlayerMoney"), 100);
+  EXPECT_EQ(&progress::Chosen(items, ShopKind::Skin), items.Find("skin_classic"));
 }
 
 }  // namespace
