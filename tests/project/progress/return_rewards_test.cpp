@@ -10,9 +10,12 @@
 #include "engine/content/data_files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/prefs.h"
+#include "engine/core/time.h"
 #include "project/progress/return_rewards.h"
+#include "project/progress/reward_panels.h"
 #include "template/monetization/money_system.h"
 #include "tests/support/engine_test.h"
+#include "tests/support/level_run.h"
 #include "tests/support/test_scenes.h"
 
 namespace {
@@ -189,5 +192,42 @@ INSTANTIATE_TEST_SUITE_P(
         BadRewards{"NegativeRate", R"({"format": "cannon-rewards", "daily": [], "offlinePerSecond": -1, "offlineCap": 5})",
                    "/offlinePerSecond"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// In a level: a claim a day old and a last frame a day old open the daily panel on the second
+// frame, then, once it is claimed, the welcome-back panel; their buttons pay into the wallet.
+TEST(RewardPanelsInALevel, OpenOnStartOneAfterTheOtherAndPayIntoTheWallet) {
+  level_run::LevelRun run;
+  {
+    const std::int64_t dayAgo = DateTime::Now().Ticks - kDay;
+    ReturnRewards before(engine::Prefs::DataDirectory() + "/rewards.sav", Shipped(), [&] { return DateTime{dayAgo}; });
+    before.DailyOffer();                 // the count starts a day ago
+    before.Update(1.0f / 60);            // and so does the last frame
+  }
+  ReturnRewards::Shutdown();
+  RewardsDriver::ResetRun();
+  run.SetInput(R"({"events": []})");
+  ASSERT_TRUE(run.LoadLevel(1));
+  run.RunFrames(3);
+  DailyPanel* daily = engine::FindObjectOfType<DailyPanel>();
+  OfflinePanel* offline = engine::FindObjectOfType<OfflinePanel>();
+  ASSERT_NE(daily, nullptr);
+  ASSERT_NE(offline, nullptr);
+  EXPECT_TRUE(daily->isOpen());
+  EXPECT_EQ(daily->Amount(), 150);
+  EXPECT_FALSE(offline->isOpen());  // waits for the daily panel
+  EXPECT_TRUE(daily->Press());
+  EXPECT_FALSE(daily->isOpen());
+  run.RunFrames(1);
+  EXPECT_TRUE(offline->isOpen());
+  EXPECT_EQ(offline->Amount(), 300);
+  EXPECT_TRUE(offline->Press());
+  EXPECT_EQ(engine::Prefs::GetInt("PlayerMoney"), 450);
+  EXPECT_EQ(engine::Prefs::GetInt("OfflinePot", 0), 0);
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
 
 }  // namespace
