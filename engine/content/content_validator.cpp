@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/content_loader.h"
+#include "engine/content/data_files.h"
 #include "engine/content/scene_checks.h"
 #include "engine/core/json_util.h"
 
@@ -150,6 +151,7 @@ std::vector<Problem> ContentValidator::CheckText(std::string_view text, const st
     CheckBuildListSize(text, file, problems);
     return problems;
   }
+  if (DataFiles::IsDataFile(file)) return DataFiles::CheckText(text, file);
   const Kind kind = KindByFolder(file);
   if (kind == Kind::Scene || (kind == Kind::ByContent && LooksLikeScene(text)))
     return ContentLoader::CheckSceneText(text, file);

@@ -274,6 +274,12 @@ void Prefs::SetWriteThrough(bool on) {
   s.writeThrough = on;
 }
 
+bool Prefs::WriteThrough() {
+  Store& s = store();
+  std::lock_guard lock(s.mutex);
+  return s.writeThrough;
+}
+
 bool Prefs::CheckText(std::string_view text, std::string* reason) {
   std::string r;
   bool ok = ParseText(text, &r).has_value();

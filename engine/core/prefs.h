@@ -48,6 +48,8 @@ class Prefs {
   static std::string DefaultDataDirectory(bool* homeless = nullptr);
   /// Write-through on (the default) saves on every change; off leaves saving to Save and quit.
   static void SetWriteThrough(bool on);
+  /// Whether write-through is on.
+  static bool WriteThrough();
 
   /// Reads the store from the text of a preferences file, for tests and fuzzing: returns true when
   /// the text is a valid store; `reason` gets what is wrong otherwise. Does not touch the live store.

@@ -1,5 +1,6 @@
 #pragma once
-// Image: a filled rectangle of one colour, optionally with rounded corners.
+// Image: a filled rectangle of one colour, optionally with rounded corners, or a star filling the
+// rectangle (starPoints 3 or more).
 
 #include "engine/ui/graphic.h"
 
@@ -8,6 +9,7 @@ namespace engine {
 class Image : public Graphic {
  public:
   float cornerRadius = 0.0f;  ///< canvas units; 0 = square corners
+  int starPoints = 0;         ///< 0: a rectangle; 3 or more: a star with that many points, point up
 
   void DrawUi(RenderDevice& device, const Rect& screenRect, Vector2 scale) override;
 };

@@ -53,6 +53,24 @@ void FillRect(RenderDevice& device, const Rect& r, Color c, float radius) {
   }
 }
 
+void FillStar(RenderDevice& device, const Rect& r, Color c, int points) {
+  if (r.width <= 0 || r.height <= 0 || c.a <= 0) return;
+  points = std::clamp(points, 3, 64);
+  device.SetBatchTexture(device.whiteTexture());
+  const float outer = std::min(r.width, r.height) * 0.5f, inner = outer * 0.45f;
+  const Vector2 ctr(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+  const float step = Mathf::PI / static_cast<float>(points);
+  auto corner = [&](int i) {
+    const float a = Mathf::PI * 0.5f + step * static_cast<float>(i);
+    const float radius = i % 2 == 0 ? outer : inner;
+    return Vector2(ctr.x + std::cos(a) * radius, ctr.y + std::sin(a) * radius);
+  };
+  for (int i = 0; i < points * 2; ++i) {
+    const Vector2 a = corner(i), b = corner(i + 1);
+    device.AddTriangle(V(ctr.x, ctr.y, 0.5f, 0.5f, c), V(a.x, a.y, 0.5f, 0.5f, c), V(b.x, b.y, 0.5f, 0.5f, c));
+  }
+}
+
 void DrawText(RenderDevice& device, const Rect& r, std::string_view text, float pixelSize, TextAnchor anchor,
               bool wrap, Color c, Font* font, float lineSpacing) {
   if (text.empty() || c.a <= 0 || pixelSize < 1) return;

@@ -20,6 +20,7 @@ void CoinsSystem::OnEnable() {
 
 void CoinsSystem::Add(std::int32_t value) {
   _coinsCount += value;
+  ++_takenInScene;
   engine::Prefs::SetInt(_coinsString, _coinsCount);
   if (_coinsUI) _coinsUI->UpdateText();
 }

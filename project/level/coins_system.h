@@ -25,9 +25,13 @@ class CoinsSystem : public InjectedMono {
   /// Adds value to the total, stores it under "Coins" and refreshes the label.
   void Add(std::int32_t value);
 
+  /// Coins taken in this scene (calls of Add; each coin adds once).
+  std::int32_t TakenInScene() const { return _takenInScene; }
+
   /// Waits 0.01 s, then refreshes the label once.
   engine::Routine UpdateValue();
 
  private:
   bool _labelRefreshStarted = false;
+  std::int32_t _takenInScene = 0;
 };

@@ -105,6 +105,7 @@ void CanonManager::Update() {
     if (_projectileController)
       _projectileController->OnShootProjectile(d, canon->ShootingForce(), canon->ShootingPoint()->position());
     canon->DetectorDisable();
+    ++_shotsFired;
     LevelSounds::AimReleased();
     if (_dataHandler) _dataHandler->PlayShootingEffect(canon->ShootingPoint(), d);
     canon->Animate();

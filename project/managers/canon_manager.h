@@ -88,10 +88,13 @@ class CanonManager : public InjectedMono {
   bool lossAnnounced() const { return _lossAnnounced; }
   /// True while the pointer is held in a press that began over a screen control.
   bool pressOnUi() const { return _pressOnUi; }
+  /// Shots fired in this scene (releases that launched the projectile).
+  int shotsFired() const { return _shotsFired; }
 
  private:
   bool PressBelongsToUi() const;
   bool _pressOnUi = false;
   bool _timeLimitExpired = false;
   bool _lossAnnounced = false;
+  int _shotsFired = 0;
 };

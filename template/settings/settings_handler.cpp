@@ -43,7 +43,7 @@ void SettingsHandler::Update() {
   if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
   if (_isOpen) {
     CloseView();
-  } else {
+  } else if (!UiHelper::AnyPanelOpen()) {  // an open panel takes the Esc and closes itself
     engine::Application::Quit();
   }
 }

@@ -30,3 +30,11 @@ bool UiHelper::IsOnUi() {
   }
   return false;
 }
+
+namespace {
+int openPanels = 0;
+}  // namespace
+
+void UiHelper::SetPanelOpen(bool open) { openPanels = open ? openPanels + 1 : (openPanels > 0 ? openPanels - 1 : 0); }
+
+bool UiHelper::AnyPanelOpen() { return openPanels > 0; }

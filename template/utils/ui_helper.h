@@ -15,6 +15,13 @@ class UiHelper {
   /// True when the pointer is over at least one valid UI element.
   static bool IsOnUi();
 
+  /// Full-screen panels of the game (a map, a shop) say here while they are open, so that Esc
+  /// closes the panel instead of quitting (SettingsHandler asks). Counted: one call with true per
+  /// panel opened, one with false when it closes.
+  static void SetPanelOpen(bool open);
+  /// True while any such panel is open.
+  static bool AnyPanelOpen();
+
  private:
   static std::vector<engine::RaycastResult>& results();
 };
