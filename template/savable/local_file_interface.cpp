@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/atomic_file.h"
+#include "engine/core/data_folder.h"
 #include "template/savable/save_file_error.h"
 
 namespace {
@@ -48,6 +49,9 @@ std::vector<std::uint8_t> LocalFileInterface::ReadBytes(const std::string& fileP
 
 void LocalFileInterface::WriteBytes(const std::string& filePath, std::span<const std::uint8_t> bytes) {
   std::string error;
+  // A copy that lost its data folder to another copy writes nothing more there, as the
+  // preferences do, so the two never undo each other's saves.
+  if (!engine::DataFolderGuard::MayWrite(&error)) throw SaveFileError(filePath, -1, error);
   const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   if (!engine::WriteFileAtomically(filePath, data, &error)) throw SaveFileError(filePath, -1, error);
 }

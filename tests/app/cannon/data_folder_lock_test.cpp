@@ -53,7 +53,11 @@ class RunningCopy {
       if (::chdir(CANNON_SOURCE_DIR) != 0) ::_exit(120);
       if (!::freopen(log.c_str(), "w", stdout)) ::_exit(121);
       ::dup2(::fileno(stdout), 2);
-      ::execl(cannon.c_str(), "cannon", "--headless", "--data-dir", data.c_str(), nullptr);
+      // A scene without the level HUD: the copy holds the folder and writes nothing on its own
+      // clock (a level's reward store stamps its time into rewards.sav as the game runs), so
+      // every change of the folder is the other party's.
+      ::execl(cannon.c_str(), "cannon", "--headless", "--scene", "content/scenes/sample.json", "--data-dir", data.c_str(),
+              nullptr);
       ::_exit(122);
     }
   }

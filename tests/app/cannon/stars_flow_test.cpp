@@ -118,14 +118,17 @@ namespace {
 // The last level's win opens the ending over the win view; its NEXT is the win view's NEXT.
 TEST(Ending, TheLastLevelsWinEndsOnTheFinishedPanelWhoseNextCountsTheWin) {
   test_support::TempDir dir;
-  std::ofstream(dir.path() + "/prefs.json")
-      << R"({"format": "cannon-prefs", "version": 1, "ints": {"CurrentScene": 30, "TotalFinishedScenes": 30}})";
+  std::ifstream buildFile(std::string(CANNON_SOURCE_DIR) + "/content/build.json");
+  const int last = static_cast<int>(nlohmann::json::parse(buildFile)["scenes"].size()) - 1;  // the finale
+  std::ofstream(dir.path() + "/prefs.json") << R"({"format": "cannon-prefs", "version": 1, "ints": {"CurrentScene": )"
+                                            << last << R"(, "TotalFinishedScenes": )" << last << "}}";
   std::ifstream winFile(std::string(CANNON_SOURCE_DIR) + "/tests/data/levels/finale_win.json");
   nlohmann::json win = nlohmann::json::parse(winFile);
   win["events"].push_back({{"frame", 2000}, {"pointer", "tap"}, {"x", 270}, {"y", 302}});
   std::ofstream(dir.path() + "/win.json") << win.dump();
-  const test_support::CannonRun r = test_support::RunCannon("--headless --level 30 --frames 2010 --input '" + dir.path() +
-                                                            "/win.json' --data-dir '" + dir.path() + "'");
+  const test_support::CannonRun r = test_support::RunCannon("--headless --level " + std::to_string(last) +
+                                                            " --frames 2010 --input '" + dir.path() + "/win.json' --data-dir '" +
+                                                            dir.path() + "'");
   ASSERT_EQ(r.code, 0) << r.out;
   const std::size_t ending = r.out.find("UI: the ending appears: every level is finished");
   ASSERT_NE(ending, std::string::npos) << r.out;
@@ -133,14 +136,14 @@ TEST(Ending, TheLastLevelsWinEndsOnTheFinishedPanelWhoseNextCountsTheWin) {
   // NEXT: the win counted and reported as any other, the pointer past the end, a random level.
   std::ifstream in(dir.path() + "/prefs.json");
   const nlohmann::json ints = nlohmann::json::parse(in)["ints"];
-  EXPECT_EQ(ints.value("CurrentScene", -1), 31);
-  EXPECT_EQ(ints.value("TotalFinishedScenes", -1), 31);
+  EXPECT_EQ(ints.value("CurrentScene", -1), last + 1);
+  EXPECT_EQ(ints.value("TotalFinishedScenes", -1), last + 1);
   const std::vector<nlohmann::json> events = Events(dir.path());
   ASSERT_EQ(events.size(), 3u);
   EXPECT_EQ(events[1]["event"], "level_complete");
-  EXPECT_EQ(events[1]["level"], 30);
+  EXPECT_EQ(events[1]["level"], last);
   EXPECT_EQ(events[2]["event"], "level_started");
-  EXPECT_EQ(events[2]["level"], 31);
+  EXPECT_EQ(events[2]["level"], last + 1);
 }
 
 TEST(Ending, OtherLevelsWinWithoutIt) {

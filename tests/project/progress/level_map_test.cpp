@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/button.h"
 #include "project/controllers/projectile_controller.h"
+#include "project/level/level_outcome.h"
 #include "project/progress/level_map.h"
 #include "project/progress/level_stars.h"
 #include "project/progress/shop_screen.h"
@@ -57,7 +58,8 @@ TEST_P(LevelMapLayout, ShowsEveryLevelOrScrollsToThem) {
   ASSERT_NE(map, nullptr);
   map->Open();
   run.RunFrames(1);
-  ASSERT_EQ(map->CellCount(), 30);
+  const int levels = engine::SceneManager::sceneCountInBuildSettings() - 1;
+  ASSERT_EQ(map->CellCount(), levels) << "every level of the build list";
   auto shown = [&] {
     int n = 0;
     for (int i = 0; i < map->CellCount(); ++i) n += map->CellShown(i) ? 1 : 0;
@@ -65,14 +67,14 @@ TEST_P(LevelMapLayout, ShowsEveryLevelOrScrollsToThem) {
   };
   if (!GetParam().scrolls) {
     EXPECT_EQ(map->maxScroll(), 0.0f);
-    EXPECT_EQ(shown(), 30);
+    EXPECT_EQ(shown(), levels);
   } else {
     EXPECT_GT(map->maxScroll(), 0.0f);
-    EXPECT_LT(shown(), 30);
+    EXPECT_LT(shown(), levels);
     EXPECT_TRUE(map->CellShown(0));
-    EXPECT_FALSE(map->CellShown(29));
+    EXPECT_FALSE(map->CellShown(levels - 1));
     map->SetScroll(1e9f);
-    EXPECT_TRUE(map->CellShown(29));
+    EXPECT_TRUE(map->CellShown(levels - 1));
     EXPECT_FALSE(map->CellShown(0));
   }
   EXPECT_EQ(engine::Time::timeScale(), 0.0f);  // paused while open
@@ -111,7 +113,7 @@ TEST(LevelMapPlay, AWonLevelLoadsWithoutTouchingProgressAndALockedOneDoesNothing
   EXPECT_EQ(engine::Prefs::GetInt("StarsRunShots"), 0);
 }
 
-TEST(MapButton, IsOffFromTheFinishUntilTheNextScene) {
+TEST(MapButton, IsLockedOnceTheLevelIsDecidedUntilTheNextScene) {
   level_run::LevelRun run;
   run.SetInput(R"({"events": []})");
   ASSERT_TRUE(run.LoadLevel(1));
@@ -119,10 +121,13 @@ TEST(MapButton, IsOffFromTheFinishUntilTheNextScene) {
   engine::GameObject* button = content_scene::Find("MapButton");
   ASSERT_NE(button, nullptr);
   EXPECT_TRUE(button->GetComponent<engine::Button>()->interactable);
-  engine::FindObjectOfType<ProjectileController>()->ProjectileStatus = ProjectileStatus::ISFINISH;
+  engine::FindObjectOfType<LevelOutcome>()->Decide(true);  // the finish reached
   run.RunFrames(1);
   EXPECT_FALSE(button->GetComponent<engine::Button>()->interactable);
   EXPECT_FALSE(button->GetComponent<engine::Button>()->Press());
+  ASSERT_TRUE(run.LoadLevel(1));
+  run.RunFrames(2);
+  EXPECT_TRUE(content_scene::Find("MapButton")->GetComponent<engine::Button>()->interactable) << "a new scene, a new button";
 }
 
 }  // namespace

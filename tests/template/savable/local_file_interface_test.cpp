@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/data_folder.h"
 #include "template/savable/save_file_error.h"
 #include "tests/template/savable/savable_test_support.h"
 
@@ -177,4 +178,22 @@ TEST(LocalFileInterface, ReadsThroughDescriptorZero) {
   EXPECT_EQ(error, "");
   EXPECT_EQ(read, Content(5, 8));
   EXPECT_TRUE(zeroClosed) << "descriptor 0 was left open";
+}
+
+// The data folder lost to another copy (its lock file deleted and locked anew by someone else):
+// the save store's writes stop there, as the preferences' do, and the other copy's file stays.
+TEST(LocalFileInterface, WritesNothingOnceTheDataFolderBelongsToAnotherCopy) {
+  TempDir dir;
+  LocalFileInterface file;
+  const std::string path = dir.File("rewards.sav");
+  engine::DataFolderLock mine(dir.Path().string());
+  ASSERT_EQ(mine.state(), engine::DataFolderLock::State::Held);
+  engine::DataFolderGuard::Install(&mine);
+  file.WriteBytes(path, Content(4, 1));
+  std::filesystem::remove(std::filesystem::path(dir.Path()) / engine::DataFolderLock::kFileName);
+  engine::DataFolderLock theirs(dir.Path().string());  // a second copy starts on the folder
+  ASSERT_EQ(theirs.state(), engine::DataFolderLock::State::Held);
+  EXPECT_THROW(file.WriteBytes(path, Content(4, 2)), SaveFileError);
+  EXPECT_EQ(file.ReadBytes(path), Content(4, 1));
+  engine::DataFolderGuard::Install(nullptr);
 }
