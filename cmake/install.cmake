@@ -17,10 +17,13 @@ set(cannon_installed_layers
     engine_core:core engine_physics:physics engine_render:render engine_ui:ui engine_platform:platform
     engine_content:content engine_audio:audio game_template:game_template)
 
+# `cmake --build build --target engine_package` builds only what the package installs.
+add_custom_target(engine_package)
 foreach(pair ${cannon_installed_layers})
   string(REPLACE ":" ";" pair ${pair})
   list(GET pair 0 module)
   list(GET pair 1 exported)
+  add_dependencies(engine_package ${module})
   set_target_properties(${module} PROPERTIES EXPORT_NAME ${exported})
   install(TARGETS ${module} EXPORT ${cannon_package}Targets
           OBJECTS DESTINATION ${CMAKE_INSTALL_LIBDIR}/${cannon_package})
