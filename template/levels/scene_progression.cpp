@@ -30,7 +30,7 @@ template <>
     d.name = "Ref";
     d.type = typeid(R);
     d.target = typeid(NoDataHandler);
-    d.copy = &engine::detail::CopyValue<R>;
+    d.copy = [](const void* from, void* to) { *static_cast<R*>(to) = *static_cast<const R*>(from); };
     d.equals = [](const void*, const void*) { return true; };  // always empty
     d.getRef = [](const void*) -> engine::Object* { return nullptr; };
     d.setRef = [](void* r, engine::Object* o) {
