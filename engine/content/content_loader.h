@@ -5,7 +5,9 @@
 // docs/content.md). The loader reads a file into a checked document (content_document.h), resolves
 // its templates and ids, checks every component type and field value against the registry
 // (engine/core/reflection.h), and only then creates objects, so a file that fails leaves everything
-// as it was. Depends on engine/core only; other modules' components are reached through the registry.
+// as it was. Depends on engine/core (the registry, scenes), engine/physics and engine/render (the
+// colliders and meshes of the built-in primitives, primitive_colliders.cpp) and nlohmann-json; every
+// other component is reached through the registry.
 
 #include <cstdint>
 #include <string>
