@@ -32,9 +32,11 @@ class ContentLoader {
   /// True when `path` is relative, does not leave the root, and (following symbolic links) names
   /// a place inside the project root; `error` says why not. Every content file read goes through it.
   static bool IsUnderRoot(const std::string& path, std::string* error);
+  ///@{
   /// The project root files are read from.
   static const std::string& root();
   static void SetRoot(std::string root);
+  ///@}
 
   /// Build index of a scene path; a path not in the build list is appended to it (logged), so that
   /// `--scene` can open any file.

@@ -42,6 +42,9 @@ std::string DescribeOwner(const Component& owner);
 }  // namespace callback_list_detail
 
 template <class... Args>
+/// An ordered list of callbacks taking Args, run in passes under the rules above (order added; added
+/// during a pass: next pass; removed during a pass: not run again; a throw is logged and the pass goes
+/// on). Not thread-safe: add, remove and run on one thread (the engine's lists: the main thread).
 class CallbackList {
  public:
   using Callback = std::function<void(Args...)>;

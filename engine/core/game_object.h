@@ -27,13 +27,17 @@ class GameObject final : public Object {
   static GameObject* Create(std::string name = "GameObject", Scene* scene = nullptr);
   ~GameObject() override;
 
+  ///@{
   /// "Untagged" by default.
   const std::string& tag() const { return tag_; }
   void SetTag(std::string tag);
+  ///@}
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  ///@{
   /// 0..31 (physics and camera masks); out-of-range values are logged and ignored.
   int layer() const { return layer_; }
   void SetLayer(int layer);
+  ///@}
 
   /// Activates or deactivates this object; components of the affected subtree receive
   /// Awake/OnEnable or OnDisable (and their routines end) inside this call.

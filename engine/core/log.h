@@ -20,6 +20,7 @@ enum class LogLevel { Info, Warning, Error };
 /// "info", "warning" or "error".
 std::string_view ToString(LogLevel level);
 
+/// One line of the log as sinks receive it.
 struct LogEntry {
   LogLevel level = LogLevel::Info;
   std::string text;
@@ -30,6 +31,8 @@ struct LogEntry {
 /// browser's console) use the same text.
 std::string FormatLine(const LogEntry& entry);
 
+/// The process's log. Write and its shorthands may be called from any thread: each line reaches every
+/// sink whole, in the order written. Sinks run under the log's lock, so a sink must not write to the log.
 class Log {
  public:
   using Sink = std::function<void(const LogEntry&)>;

@@ -59,6 +59,7 @@ struct Mathf {
                           float maxSpeed = INFINITY);
 };
 
+/// A 2D vector of floats (screen points, UI sizes, texture coordinates). A plain value.
 struct Vector2 {
   float x = 0, y = 0;
   constexpr Vector2() = default;
@@ -97,6 +98,8 @@ constexpr Vector2 operator/(Vector2 a, float s) { return {a.x / s, a.y / s}; }
 /// Equal when closer than 0.00001 (as the usual game-engine vector comparison).
 bool operator==(Vector2 a, Vector2 b);
 
+/// A 3D vector of floats in world units (+x right, +y up, +z forward). A plain value; every operation
+/// is component-wise unless its name says otherwise.
 struct Vector3 {
   float x = 0, y = 0, z = 0;
   constexpr Vector3() = default;
@@ -155,6 +158,7 @@ constexpr Vector3 operator/(Vector3 a, float s) { return {a.x / s, a.y / s, a.z 
 /// Equal when closer than 0.00001.
 bool operator==(Vector3 a, Vector3 b);
 
+/// A 4D vector of floats (material vectors, homogeneous points). A plain value.
 struct Vector4 {
   float x = 0, y = 0, z = 0, w = 0;
   constexpr Vector4() = default;

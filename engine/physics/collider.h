@@ -28,12 +28,16 @@ class Collider : public Component {
  public:
   ~Collider() override;
 
+  ///@{
   /// A trigger reports overlaps (OnTriggerEnter/Stay/Exit) and never pushes anything. Default false.
   bool isTrigger() const { return isTrigger_; }
   void SetIsTrigger(bool value);
+  ///@}
+  ///@{
   /// Centre of the shape in the object's local space (scaled with the object). Default (0, 0, 0).
   Vector3 center() const { return center_; }
   void SetCenter(Vector3 value);
+  ///@}
 
   /// The body this collider is part of, or nullptr for a static collider (or when not in a world).
   Rigidbody* attachedRigidbody() const { return body_; }
@@ -78,8 +82,8 @@ struct ContactPoint {
   Vector3 point;                   ///< world position, halfway between the two surfaces
   Vector3 normal;                  ///< unit normal pointing from the other collider towards this one
   float separation = 0;            ///< negative when penetrating (world units)
-  Collider* thisCollider = nullptr;
-  Collider* otherCollider = nullptr;
+  Collider* thisCollider = nullptr;   ///< the receiving component's collider (valid for the call)
+  Collider* otherCollider = nullptr;  ///< the collider on the other side (valid for the call)
 };
 
 /// What a component learns about a contact in OnCollisionEnter / OnCollisionExit. Seen from the
@@ -90,12 +94,16 @@ class Collision {
   Collider* collider() const { return other_; }
   /// The other collider's body, or nullptr when it is static.
   Rigidbody* rigidbody() const;
+  ///@{
+  /// The other collider's game object and its transform.
   GameObject* gameObject() const;
   Transform* transform() const;
+  ///@}
   /// This side's velocity minus the other side's (after the step), world units per second.
   Vector3 relativeVelocity() const { return relativeVelocity_; }
   /// Up to four contact points (none in OnCollisionExit).
   const std::vector<ContactPoint>& contacts() const { return contacts_; }
+  /// Contact points of this step (at most 4; none in OnCollisionExit).
   int contactCount() const { return static_cast<int>(contacts_.size()); }
   /// Contact point i (0 <= i < contactCount()).
   const ContactPoint& GetContact(int i) const { return contacts_.at(static_cast<size_t>(i)); }

@@ -12,6 +12,8 @@ namespace engine {
 
 class Graphic;
 
+/// A pressable UI element: the event system calls Press when the pointer goes down and up over it.
+/// Needs a Graphic on its object (or `targetGraphic`) to be hit. Main thread only.
 class Button : public Component {
  public:
   bool interactable = true;

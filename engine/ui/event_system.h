@@ -37,6 +37,8 @@ struct RaycastResult {
   bool isValid() const { return module != nullptr && gameObject.get() != nullptr; }
 };
 
+/// The scene's UI event system described above: hit tests and button presses, run in Update (frame
+/// step 4). The first active and enabled one is current(); others do nothing.
 class EventSystem : public Component {
  public:
   /// The first active, enabled EventSystem in the loaded scenes, or nullptr.
