@@ -47,6 +47,7 @@ template <class... Args>
 /// on). Not thread-safe: add, remove and run on one thread (the engine's lists: the main thread).
 class CallbackList {
  public:
+  /// One callback of the list.
   using Callback = std::function<void(Args...)>;
 
   /// `what` names a callback of this list in failure reports ("an engine hook").
@@ -80,6 +81,7 @@ class CallbackList {
     Compact();
   }
 
+  /// True while the list holds the callback with this id.
   bool Contains(int id) const {
     for (const Entry& e : entries_)
       if (e.id == id && !e.removed) return true;
@@ -91,6 +93,7 @@ class CallbackList {
     for (const Entry& e : entries_) n += e.removed ? 0 : 1;
     return n;
   }
+  /// True when it holds no callback.
   bool empty() const { return size() == 0; }
 
   /// One pass over the callbacks with these arguments; `where` goes into failure reports of
