@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -22,6 +23,7 @@
 #include "engine/physics/detail/internals.h"
 #include "engine/physics/detail/world_impl.h"
 #include "engine/physics/physics.h"
+#include "project/controllers/camera_controller.h"
 #include "project/controllers/canon_controller.h"
 #include "project/controllers/projectile_controller.h"
 #include "project/managers/canon_manager.h"
@@ -134,6 +136,33 @@ TEST(LevelPhysics, Level1FlightsTakeTheFreeStepShortcut) {
   ASSERT_GT(run.FrameOf("FinishPlat"), 0);
   EXPECT_EQ(counts->solvedAlthoughFree, 0) << counts->free << " free steps of " << counts->steps;
   EXPECT_GT(counts->freeTakenDirectly, counts->steps / 2) << counts->free << " free steps of " << counts->steps;
+}
+
+// Wiring of a whole level: what a signal of the level's bus does reaches the screen. The projectile
+// asks for tracking (OnTrackProjectile) once it is 5 units from the camera's line of sight in
+// flight; the follow camera, subscribed at scene start, then moves with it before the next cannon
+// catches it. Without the subscription the camera would stand still until the catch.
+TEST(LevelWiring, TheCameraFollowsTheCharacterInFlight) {
+  LevelRun run;
+  run.SetInputFile("tests/data/levels/level1_win.json");
+  ASSERT_TRUE(run.LoadLevel(1));
+  auto* camera = engine::FindObjectOfType<CameraController>();
+  auto* projectile = engine::FindObjectOfType<ProjectileController>();
+  ASSERT_NE(camera, nullptr);
+  ASSERT_NE(projectile, nullptr);
+  for (int i = 0; i < 720 && run.FrameOf("GAME: shot from \"Cannon A\"") < 0; ++i) run.RunFrames(1);
+  ASSERT_GT(run.FrameOf("GAME: shot from \"Cannon A\""), 0);
+  const engine::Vector3 atShot = camera->transform()->position();
+  bool tracked = false;
+  float moved = 0;
+  for (int i = 0; i < 300 && run.FrameOf("GAME: \"Cannon B\" caught the projectile") < 0; ++i) {
+    run.RunFrames(1);
+    tracked = tracked || camera->CameraStatus == CameraStatus::LookAtProjectile;
+    moved = std::max(moved, engine::Vector3::Distance(atShot, camera->transform()->position()));
+  }
+  ASSERT_GT(run.FrameOf("GAME: \"Cannon B\" caught the projectile"), 0);
+  EXPECT_TRUE(tracked) << "the camera never followed the projectile";
+  EXPECT_GT(moved, 1.0f) << "the camera stood still through the flight";
 }
 
 // The same run through the shipped executable, as a player's replay would go.
