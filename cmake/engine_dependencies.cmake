@@ -18,6 +18,12 @@ cannon_find_dependency(OpenAL)
 
 if(NOT TARGET PkgConfig::BULLET)
   pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+  # The physics layer's free-step shortcut mirrors the solver of Bullet 3.24 only
+  # (engine/physics/detail/dynamics_world.h); with another version every step uses the solver.
+  if(NOT BULLET_VERSION VERSION_EQUAL 3.24)
+    message(STATUS "Bullet ${BULLET_VERSION}: the free-step shortcut was checked against 3.24 only; "
+                   "every physics step will go through Bullet's solver")
+  endif()
 endif()
 if(NOT TARGET Bullet::Bullet)
   add_library(Bullet::Bullet INTERFACE IMPORTED)
