@@ -2,7 +2,8 @@
 // engine's physics layer (Flight/ours/LAYOUT/N) and through raw Bullet calls set up two ways as the
 // references: every box its own static object (Flight/bullet/LAYOUT/N, the usual setup) and every
 // box a child of one static compound shape (Flight/bullet_compound/LAYOUT/N, the best raw setup
-// for fixed geometry); plus the prediction scene's costs: one step of a hidden world holding a copy
+// for fixed geometry); Flight/ours_no_material_callback/LAYOUT/N, ours without the surface
+// material callback (the cost of per-collider materials in the fixed compound); plus the prediction scene's costs: one step of a hidden world holding a copy
 // of a 300-box level, and building that copy.
 //
 // The flight: a sphere of radius 0.5 and mass 1 leaves the origin at (6, 30, 0) and runs 100 steps
@@ -162,8 +163,13 @@ void Launch(engine::Rigidbody* rb) {
   rb->SetAngularVelocity(engine::Vector3::zero);
 }
 
-void FlightOurs(benchmark::State& state, Layout layout) {
+void FlightOurs(benchmark::State& state, Layout layout, bool materialCallback = true) {
   EngineLevel level("Flight", static_cast<int>(state.range(0)), layout);
+  // The reference without the per-contact material callback (the fixed compound asks for it so
+  // that each child keeps its own friction and restitution): with default materials the callback
+  // writes what Bullet computed already, so the flight is the same and only its cost differs.
+  ContactAddedCallback installed = gContactAddedCallback;
+  if (!materialCallback) gContactAddedCallback = nullptr;
   engine::Rigidbody* ball = MakeBall(level.scene);
   for (auto _ : state) {
     Launch(ball);
@@ -178,14 +184,18 @@ void FlightOurs(benchmark::State& state, Layout layout) {
     touching += level.world->contactPairCount() > 0 ? 1 : 0;
   }
   state.counters["touching_steps"] = touching;
+  gContactAddedCallback = installed;
 }
 
-// Flight/{ours,bullet,bullet_compound}/{far,near}/{30,300,3000}.
+// Flight/{ours,ours_no_material_callback,bullet,bullet_compound}/{far,near}/{30,300,3000}.
 const bool kFlightsRegistered = [] {
   for (Layout layout : {Layout::Far, Layout::Near}) {
     const std::string l = layout == Layout::Far ? "far" : "near";
     for (int n : kSizes) {
-      benchmark::RegisterBenchmark(("Flight/ours/" + l).c_str(), FlightOurs, layout)->Arg(n)->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark(("Flight/ours/" + l).c_str(), FlightOurs, layout, true)->Arg(n)->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark(("Flight/ours_no_material_callback/" + l).c_str(), FlightOurs, layout, false)
+          ->Arg(n)
+          ->Unit(benchmark::kMicrosecond);
       benchmark::RegisterBenchmark(("Flight/bullet/" + l).c_str(), FlightBullet, layout, false)
           ->Arg(n)
           ->Unit(benchmark::kMicrosecond);

@@ -45,6 +45,15 @@ if(NOT TARGET stb)
   target_link_libraries(stb INTERFACE ${STB_LIBRARY})
 endif()
 
+# Ogg Vorbis decoding: Xiph's libvorbisfile (Debian's libvorbis-dev).
+if(NOT TARGET PkgConfig::VORBISFILE)
+  pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
+endif()
+if(NOT TARGET Vorbis::vorbisfile)
+  add_library(Vorbis::vorbisfile INTERFACE IMPORTED)
+  target_link_libraries(Vorbis::vorbisfile INTERFACE PkgConfig::VORBISFILE)
+endif()
+
 # OpenAL: OpenAL Soft on the desktop; the code keeps to OpenAL 1.1 and extensions checked at run time.
 if(NOT TARGET OpenAL::OpenAL)
   add_library(OpenAL::OpenAL INTERFACE IMPORTED)

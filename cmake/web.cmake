@@ -6,6 +6,8 @@
 #   /usr/include. stb's implementations are compiled from those headers in web/stb_impl.c.
 # - Bullet's three libraries are built from Debian's source package (CANNON_BULLET_SOURCE, fetched
 #   by scripts/web.sh with `apt-get source bullet`) into the build folder, at build time.
+# - libogg and libvorbis (libvorbisfile decodes the clips) likewise, from CANNON_OGG_SOURCE and
+#   CANNON_VORBIS_SOURCE (fetched by scripts/debian-source.sh).
 # - GL is WebGL 2 through emscripten's GLES 3 headers; threads, SDL2 and EGL are not used, so
 #   their targets are empty. OpenAL is emscripten's, over Web Audio.
 set(CANNON_BULLET_SOURCE "" CACHE PATH "Bullet source tree (Debian's source package) for the browser build")
@@ -66,6 +68,42 @@ target_include_directories(bullet_web_libs SYSTEM INTERFACE ${CANNON_BULLET_SOUR
 target_link_libraries(bullet_web_libs INTERFACE ${cannon_bullet_libs})
 add_dependencies(bullet_web_libs bullet_web)
 add_library(Bullet::Bullet ALIAS bullet_web_libs)
+
+foreach(lib OGG VORBIS)
+  string(TOLOWER "lib${lib}" package)
+  set(CANNON_${lib}_SOURCE "" CACHE PATH "${package} source tree (Debian's source package) for the browser build")
+  if(NOT EXISTS "${CANNON_${lib}_SOURCE}/CMakeLists.txt")
+    message(FATAL_ERROR "CANNON_${lib}_SOURCE must name the source tree of Debian's ${package} package "
+                        "(got '${CANNON_${lib}_SOURCE}'); scripts/web.sh fetches it with scripts/debian-source.sh")
+  endif()
+endforeach()
+# Their own CMake files probe the compiler by running test programs, which a cross build cannot;
+# the few C files the decoder needs are compiled here instead, with Ogg's type header written for
+# WebAssembly's fixed-width types.
+set(cannon_ogg_types ${CMAKE_BINARY_DIR}/ogg-types)
+file(WRITE ${cannon_ogg_types}/ogg/config_types.h.new [=[
+#ifndef __CONFIG_TYPES_H__
+#define __CONFIG_TYPES_H__
+#include <stdint.h>
+typedef int16_t ogg_int16_t;
+typedef uint16_t ogg_uint16_t;
+typedef int32_t ogg_int32_t;
+typedef uint32_t ogg_uint32_t;
+typedef int64_t ogg_int64_t;
+typedef uint64_t ogg_uint64_t;
+#endif
+]=])
+file(COPY_FILE ${cannon_ogg_types}/ogg/config_types.h.new ${cannon_ogg_types}/ogg/config_types.h ONLY_IF_DIFFERENT)
+add_library(ogg_web STATIC ${CANNON_OGG_SOURCE}/src/bitwise.c ${CANNON_OGG_SOURCE}/src/framing.c)
+target_include_directories(ogg_web SYSTEM PUBLIC ${CANNON_OGG_SOURCE}/include ${cannon_ogg_types})
+set(cannon_vorbis_files mdct smallft block envelope window lsp lpc analysis synthesis psy info floor1 floor0
+                        res0 mapping0 registry codebook sharedbook lookup bitrate vorbisfile)
+list(TRANSFORM cannon_vorbis_files PREPEND ${CANNON_VORBIS_SOURCE}/lib/)
+list(TRANSFORM cannon_vorbis_files APPEND .c)
+add_library(vorbis_web STATIC ${cannon_vorbis_files})
+target_include_directories(vorbis_web SYSTEM PUBLIC ${CANNON_VORBIS_SOURCE}/include PRIVATE ${CANNON_VORBIS_SOURCE}/lib)
+target_link_libraries(vorbis_web PUBLIC ogg_web)
+add_library(Vorbis::vorbisfile ALIAS vorbis_web)
 
 # C++ exceptions are caught by the engine (a failing component is logged, the frame goes on), so
 # they must work: WebAssembly's own exception handling, in every object and at the link.

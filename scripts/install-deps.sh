@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev libgl-dev libegl-dev libgles-dev libgl1-mesa-dri
   libcli11-dev libfmt-dev nlohmann-json3-dev libstb-dev
   libopenal-dev sox libsox-fmt-all vorbis-tools bc
+  libvorbis-dev
   fonts-dejavu-core
   xvfb xauth
   libboost-dev

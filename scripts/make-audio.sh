@@ -193,9 +193,21 @@ make_sting_lose() {  # the lose sting: a minor descent
   join sting_lose sl.1 sl.2 sl.3
   finish sting_lose -6 0.01 0.5
 }
+make_border() {  # leaving through the level border: a dull knock and a whoosh fading away
+  syn border.t synth 0.3 sine 200-60 fade q 0.002 0.3 0.26 lowpass 700
+  syn border.n synth 0.55 pinknoise sinc 300-1600 fade q 0.01 0.55 0.5 vol 0.6
+  mix border border.t border.n
+  finish border -5 0.002 0.15
+}
+make_missed() {  # the miss hint: two short falling blips
+  syn missed.1 synth 0.12 square 620-560 lowpass 1800 fade q 0.003 0.12 0.08
+  syn missed.2 synth 0.2 square 470-400 lowpass 1800 fade q 0.003 0.2 0.15
+  join missed missed.1 missed.2
+  finish missed -9 0.003 0.08
+}
 
 all=(aim_tick shot suck catch coin bounce wind_loop lava finish_slow land win lose button count_tick
-     tower_shot hit tank_shell wave_start music_loop sting_win sting_lose)
+     tower_shot hit tank_shell wave_start music_loop sting_win sting_lose border missed)
 want=("$@")
 [ ${#want[@]} -eq 0 ] && want=("${all[@]}")
 for n in "${all[@]}"; do

@@ -37,17 +37,33 @@ cat >"$tmp/settings.json" <<'JSON'
  "events": [{"frame": 5, "pointer": "tap", "x": 270, "y": 480}, {"frame": 30, "pointer": "tap", "x": 494, "y": 910}]}
 JSON
 shot settings_paused '' --level 1 --input "$tmp/settings.json" --frames 90
-shot defence_won_360x640 '' --scene content/defence/field.json --window 360x640 --frames 2560
-# The lost field: a copy of the field without its towers and with a 30-point base (under build/,
-# since --scene opens files below the project root).
-python3 - <<'PY'
-import json
-d = json.load(open("content/defence/field.json"))
-d["objects"] = [o for o in d["objects"] if "Tower" not in o.get("name", "")]
-for o in d["objects"]:
-    for c in o.get("components", []):
-        if c["type"] == "TowerHP":
-            c["CastleHp"] = 30
-json.dump(d, open("build/defence_field_without_towers.json", "w"))
-PY
-shot defence_lost '' --scene build/defence_field_without_towers.json --frames 1700
+# The defence fields: won by the defence bot, lost by an idle run (the base falls at about 59 s).
+shot defence_won_360x640 '' --autoplay --scene content/defence/field1.json --window 360x640 --frames 9000
+shot defence_lost '' --scene content/defence/field1.json --frames 4500
+for f in 1 2 3; do
+  shot "defence_field${f}_360x640" '' --autoplay --scene "content/defence/field${f}.json" --window 360x640 --frames 1500
+  shot "defence_field${f}_1080x2400" '' --headless --autoplay --scene "content/defence/field${f}.json" --window 1080x2400 --frames 1500
+done
+
+# Every outcome explained (360 x 640): the MISSED hint, the three lose views, a line marked where a
+# turning bar sweeps it, and the win close-ups of levels 7 and 17 (coins near the camera fade out).
+# The autoplay's runs are recorded headless first and replayed in the window.
+lava3="--scene content/levels/level3.json --input $tmp/lava3.json"
+cat >"$tmp/lava3.json" <<'JSON'
+{"comment": "Level 3: the first shot into the lava pool.",
+ "events": [{"frame": 5, "pointer": "tap", "x": 270, "y": 480},
+            {"frames": [20, 40], "pointer": "drag", "from": [270, 480], "to": [345, 350]}]}
+JSON
+for level in 7 17 18; do
+  build/bin/cannon --headless --autoplay --levels "$level" --record "$tmp/autoplay$level.json" >/dev/null
+done
+small="--window 360x640"
+shot missed_hint '' $small --level 1 --input tests/data/levels/level1_ledge.json --frames 200
+shot lose_missed '' $small --level 1 --input tests/data/levels/level1_ledge.json --frames 440
+shot lose_out_of_bounds '' $small --level 1 --input tests/data/levels/level1_border.json --frames 300
+shot lose_lava '"TotalFinishedScenes": 13, "CurrentScene": 13' $small $lava3 --frames 300
+shot crossing_strip_level18 '"TotalFinishedScenes": 18, "CurrentScene": 18' $small --level 18 \
+  --input "$tmp/autoplay18.json" --frames 120
+shot win_closeup_level7 '"TotalFinishedScenes": 7, "CurrentScene": 7' $small --level 7 --input "$tmp/autoplay7.json" --frames 630
+shot win_closeup_level17 '"TotalFinishedScenes": 17, "CurrentScene": 17' $small --level 17 --input "$tmp/autoplay17.json" \
+  --frames 575

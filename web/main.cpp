@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/cannon/autoplay_run.h"
 #include "engine/audio/audio.h"
 #include "engine/content/content_loader.h"
 #include "engine/core/engine.h"
@@ -27,9 +28,74 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
+// The page's "autoplay" parameter (index.html?autoplay=1-5): empty when there is none.
+EM_JS(void, cannon_autoplay_parameter, (char* buffer, int size), {
+  stringToUTF8(new URLSearchParams(location.search).get("autoplay") || "", buffer, size);
+});
+
+EM_JS(void, cannon_autoplay_done, (int code), {
+  Module.autoplayCode = code;
+  if (Module.onAutoplayDone) Module.onAutoplayDone(code);
+});
+
+// Tells the page that the game could not start and why (web/index.html shows it).
+EM_JS(void, cannon_start_failed, (const char* why), {
+  if (Module.onStartError) Module.onStartError(UTF8ToString(why));
+});
+
 namespace {
 
 std::unique_ptr<engine::WebPlatform> g_platform;
+autoplay::Player* g_autoplay = nullptr;
+
+// Logs the reason and tells the page.
+int Fail(const std::string& why) {
+  engine::Log::Error(why);
+  cannon_start_failed(why.c_str());
+  return 1;
+}
+
+int Start() {
+  engine::WebPlatform::RouteLogToConsole();
+  // With ?autoplay=LEVELS the levels play themselves from a fresh data folder in memory, as
+  // `cannon --headless --autoplay --levels LEVELS` does, and the stored progress is not touched.
+  char parameter[64] = {0};
+  cannon_autoplay_parameter(parameter, sizeof parameter);
+  const std::string autoplayLevels = parameter;
+  engine::Prefs::SetDataDirectory(autoplayLevels.empty() ? engine::WebPlatform::kDataDirectory : "/autoplay-data");
+
+  std::vector<engine::Problem> problems;
+  if (!engine::content::ContentLoader::Install("/", problems)) {
+    std::string why;
+    for (const auto& p : problems) why += (why.empty() ? "" : "\n") + p.ToString();
+    return Fail(why);
+  }
+  std::unique_ptr<autoplay::Player> player;
+  int firstScene = 0;  // the build list's first scene, which opens the saved level
+  if (!autoplayLevels.empty()) {
+    int from = 1, to = -1;
+    std::string error;
+    if (!autoplay_run::ParseLevels(autoplayLevels, engine::SceneManager::sceneCountInBuildSettings() - 1, from, to,
+                                   error))
+      return Fail("autoplay=" + error);
+    player = autoplay_run::MakePlayer(from, to, true);
+    g_autoplay = player.get();
+    firstScene = from;  // as the desktop program's run over levels opens its first level
+  }
+  std::string error;
+  g_platform = engine::WebPlatform::Create({}, &error);
+  if (!g_platform) return Fail(error);
+  engine::Engine::SetPlatform(g_platform.get());
+  if (player) {
+    g_platform->SetInputSource(std::move(player), [] { cannon_autoplay_done(g_autoplay->Finish(true)); });
+  }
+  // Sound through emscripten's OpenAL on the page's Web Audio (web/pre.js resumes it at the first
+  // touch); without it the game plays silent, as the desktop does without a device.
+  engine::Audio::Open({});
+  if (!engine::SceneManager::LoadSceneImmediate(firstScene)) return Fail("the first scene did not load");
+  g_platform->Start();
+  return 0;
+}
 
 }  // namespace
 
@@ -71,25 +137,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void cannon_web_measure(int on) {
 }
 
 int main() {
-  engine::WebPlatform::RouteLogToConsole();
-  engine::Prefs::SetDataDirectory(engine::WebPlatform::kDataDirectory);
-
-  std::vector<engine::Problem> problems;
-  if (!engine::content::ContentLoader::Install("/", problems)) {
-    for (const auto& p : problems) engine::Log::Error(p.ToString());
-    return 1;
+  try {
+    return Start();
+  } catch (const std::exception& e) {
+    return Fail(std::string("the game stopped at its start: ") + e.what());
   }
-  std::string error;
-  g_platform = engine::WebPlatform::Create({}, &error);
-  if (!g_platform) {
-    engine::Log::Error(error);
-    return 1;
-  }
-  engine::Engine::SetPlatform(g_platform.get());
-  // Sound through emscripten's OpenAL on the page's Web Audio (web/pre.js resumes it at the first
-  // touch); without it the game plays silent, as the desktop does without a device.
-  engine::Audio::Open({});
-  if (!engine::SceneManager::LoadSceneImmediate(0)) return 1;
-  g_platform->Start();
-  return 0;
 }

@@ -1,7 +1,6 @@
-// The stb implementations the engine uses (text, PNG writing, Ogg Vorbis decoding), compiled from
-// Debian's headers for the browser build; the native build links Debian's libstb instead.
+// The stb implementations the engine uses (text, PNG writing), compiled from Debian's headers for
+// the browser build; the native build links Debian's libstb instead.
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
-#include <stb_vorbis.h>

@@ -2,10 +2,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/prefs.h"
 #include "template/levels/scene_progression.h"
@@ -20,7 +23,31 @@ bool ReadIndex(const std::string& text, int& out) {
   return true;
 }
 
+bool HoldsDefenceGoal(const nlohmann::json& object, int depth) {
+  if (depth > 64 || !object.is_object()) return false;
+  if (auto c = object.find("components"); c != object.end() && c->is_array())
+    for (const auto& component : *c)
+      if (component.is_object() && component.value("type", std::string()) == "DefenceGoal") return true;
+  if (auto children = object.find("children"); children != object.end() && children->is_array())
+    for (const auto& child : *children)
+      if (HoldsDefenceGoal(child, depth + 1)) return true;
+  return false;
+}
+
 }  // namespace
+
+bool IsDefenceField(const std::string& root, const std::string& path) {
+  std::ifstream in(std::filesystem::path(root) / path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  const auto doc = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+  if (!doc.is_object()) return false;
+  if (auto objects = doc.find("objects"); objects != doc.end() && objects->is_array())
+    for (const auto& object : *objects)
+      if (HoldsDefenceGoal(object, 0)) return true;
+  return false;
+}
 
 bool ParseLevels(const std::string& text, int levelCount, int& first, int& last, std::string& error) {
   if (levelCount < 1) {

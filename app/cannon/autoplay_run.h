@@ -30,4 +30,9 @@ class FreshDataFolder {
 /// stored progress is set to its first level, so the game opens it and NEXT moves on from it.
 std::unique_ptr<autoplay::Player> MakePlayer(int first, int last, bool rangeGiven);
 
+/// True when the scene file at `path` (under `root`) is a defence field: one of its objects carries
+/// a DefenceGoal. `--autoplay --scene` plays such a scene with the defence bot. A file that cannot
+/// be read or parsed is not a field (the scene load then reports it).
+bool IsDefenceField(const std::string& root, const std::string& path);
+
 }  // namespace autoplay_run

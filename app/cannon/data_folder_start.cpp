@@ -1,16 +1,27 @@
 #include "app/cannon/data_folder_start.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
+#include "engine/core/prefs.h"
+#include "engine/core/save_health.h"
 #include "engine/platform/sdl_platform.h"
 
 namespace data_folder_start {
 
+Opened::~Opened() {
+  if (lock) engine::DataFolderGuard::Install(nullptr);
+}
+
 std::optional<Opened> Open(const std::string& folder, bool window) {
   Opened opened;
-  std::string reason;
-  opened.writable = engine::CheckFolderWritable(folder, &reason);
+  // The lock comes first: a copy refused here writes nothing in the folder, not even the probe
+  // of the write check. Its folder is made for it (a failure shows in the write check below).
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
   // Taken even on a folder we cannot write: a copy that can write it may hold it.
   std::string lockError;
   opened.lock = std::make_unique<engine::DataFolderLock>(folder, &lockError);
@@ -21,8 +32,13 @@ std::optional<Opened> Open(const std::string& folder, bool window) {
     if (window) engine::SdlPlatform::ShowErrorBox("cannon", message);
     return std::nullopt;
   }
+  engine::DataFolderGuard::Install(opened.lock.get());
+  std::string reason;
+  opened.writable = engine::CheckFolderWritable(folder, &reason);
   if (!opened.writable) {
     engine::Log::Warningf("DATA: [{}] progress will not be kept: {}", folder, reason);
+    // On screen from the start, not only from the first save; a save that succeeds takes it away.
+    engine::SaveHealth::Failed(engine::Prefs::FilePath(), reason);
     return opened;
   }
   if (opened.lock->state() != engine::DataFolderLock::State::Held) {

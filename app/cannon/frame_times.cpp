@@ -10,6 +10,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/core/time.h"
 
 namespace frame_times {
@@ -22,7 +23,7 @@ struct Record {
 struct Recorder::State {
   std::string path;
   int skip = 0;
-  int startHook = -1, endHook = -1;
+  int startHook = -1, endHook = -1, loadListener = -1;
   std::chrono::steady_clock::time_point start;
   bool open = false;
   std::vector<Record> records;
@@ -42,17 +43,26 @@ Recorder::Recorder(std::string path, int skip) : state_(std::make_unique<State>(
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s->start).count();
     s->records.push_back({engine::Time::frameCount(), ms});
   });
+  // A scene load runs at the frame's end, after the end-of-frame hooks: the frame it ends lasts
+  // until the new scene's objects are awake and enabled.
+  s->loadListener = engine::SceneManager::AddSceneLoadedListener([s](engine::Scene&) {
+    if (s->records.empty() || engine::Engine::currentStep() != 8 || s->records.back().frame != engine::Time::frameCount())
+      return;
+    s->records.back().ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s->start).count();
+  });
 }
 
 Recorder::~Recorder() {
   if (state_->startHook >= 0) engine::Engine::RemoveHook(state_->startHook);
   if (state_->endHook >= 0) engine::Engine::RemoveHook(state_->endHook);
+  if (state_->loadListener >= 0) engine::SceneManager::RemoveListener(state_->loadListener);
 }
 
 bool Recorder::Finish(std::string* error) {
   engine::Engine::RemoveHook(state_->startHook);
   engine::Engine::RemoveHook(state_->endHook);
-  state_->startHook = state_->endHook = -1;
+  engine::SceneManager::RemoveListener(state_->loadListener);
+  state_->startHook = state_->endHook = state_->loadListener = -1;
   std::ofstream out(state_->path);
   if (!out) {
     if (error) *error = fmt::format("cannot write {}", state_->path);

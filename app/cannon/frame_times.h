@@ -1,7 +1,8 @@
 #pragma once
 // `cannon --frame-times FILE`: records how long each frame's work takes (from the frame's start,
-// after the window's pacing wait, to the end of its drawing and end-of-frame step) and writes one
-// line per frame, "frame milliseconds", plus a summary on the log at exit.
+// after the window's pacing wait, to the end of its drawing and end-of-frame step, a scene load at
+// its end included) and writes one line per frame, "frame milliseconds", plus a summary on the log
+// at exit.
 
 #include <memory>
 #include <string>

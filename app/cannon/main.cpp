@@ -22,6 +22,7 @@
 #include <fmt/format.h>
 
 #include "app/cannon/autoplay_run.h"
+#include "project/autoplay/defence_bot.h"
 #include "app/cannon/data_folder_start.h"
 #include "app/cannon/frame_times.h"
 #include "app/cannon/soak.h"
@@ -247,8 +248,19 @@ int main(int argc, char** argv) {
     }
     o.dataDir = freshData->path();
   }
-  const std::string dataDir = o.dataDir.empty() ? engine::Prefs::DefaultDataDirectory() : o.dataDir;
+  bool homeless = false;
+  const std::string dataDir = o.dataDir.empty() ? engine::Prefs::DefaultDataDirectory(&homeless) : o.dataDir;
   engine::Prefs::SetDataDirectory(dataDir);
+  if (homeless) {
+    std::error_code ec;
+    engine::Log::Warningf("DATA: [{}] neither HOME nor XDG_DATA_HOME is set; progress is kept in {} (give --data-dir "
+                          "to choose the folder)",
+                          dataDir, fs::absolute(dataDir, ec).string());
+  }
+  // Locked before anything can write the folder (an autoplay range stores its first level): a
+  // copy refused here must leave a running copy's files as they are. Held for the whole run.
+  const auto dataFolder = data_folder_start::Open(dataDir, !o.headless);
+  if (!dataFolder) return 1;
 
   std::unique_ptr<engine::IInputSource> input;
   if (o.soak > 0) {
@@ -278,7 +290,14 @@ int main(int argc, char** argv) {
 
   int first = 0;
   autoplay::Player* player = nullptr;
-  if (o.autoplay) {
+  autoplay::DefenceBot* defenceBot = nullptr;
+  if (o.autoplay && !o.scene.empty() && engine::content::ContentLoader::IsUnderRoot(o.scene, nullptr) &&
+      autoplay_run::IsDefenceField(o.root, o.scene)) {
+    // A defence field is played by the defence bot; it ends the run when the field is decided.
+    auto bot = std::make_unique<autoplay::DefenceBot>();
+    defenceBot = bot.get();
+    input = std::move(bot);
+  } else if (o.autoplay) {
     int from = 1, to = -1;
     if (!o.levels.empty()) {
       std::string error;
@@ -314,10 +333,6 @@ int main(int argc, char** argv) {
     }
     first = *o.level;
   }
-
-  // Locked for the whole run: another copy on the same folder would undo this one's progress.
-  const auto dataFolder = data_folder_start::Open(dataDir, !o.headless);
-  if (!dataFolder) return 1;
 
   auto platform = CreatePlatform(o, std::move(input));
   if (!platform) return 1;
@@ -369,7 +384,9 @@ int main(int argc, char** argv) {
   liveReload.reset();
   // A proving run (--levels) must reach its last win; a plain one fails only on a lost level. The
   // screenshot of a run cut short by --frames is still written.
-  const int autoplayCode = player != nullptr ? player->Finish(!o.levels.empty()) : 0;
+  const int autoplayCode = player != nullptr       ? player->Finish(!o.levels.empty())
+                           : defenceBot != nullptr ? defenceBot->Finish()
+                                                   : 0;
   if (recorder != nullptr && !recorder->Write() && code == 0) code = 1;
   soakWatch.reset();
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/content_loader.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
@@ -65,7 +66,10 @@ LiveReload::LiveReload(std::string root) : watch_(std::move(root)), next_(std::c
   hook_ = engine::Engine::AddFrameStartHook([this] { Tick(); });
 }
 
-LiveReload::~LiveReload() { engine::Engine::RemoveHook(hook_); }
+LiveReload::~LiveReload() {
+  engine::Engine::RemoveHook(hook_);
+  engine::content::ContentLoader::PinTexts(nullptr);
+}
 
 void LiveReload::ShowProblems() {
   engine::Scene* scene = engine::SceneManager::GetActiveScene();
@@ -87,12 +91,16 @@ void LiveReload::Tick() {
   engine::Scene* scene = engine::SceneManager::GetActiveScene();
   if (scene == nullptr || scene->path().empty()) return;
   if (scene->path() != watch_.scene()) {
+    engine::content::ContentLoader::PinTexts(nullptr);  // the new level was read from the disk
     watch_.Watch(scene->path());  // a new level (NEXT, or the game's own reload)
     return;
   }
   switch (watch_.Poll()) {
     case engine::content::SceneWatch::Outcome::Reload:
       engine::Log::Infof("WATCH: {} changed and validates; reloading it", watch_.scene());
+      // The bytes that validated are the bytes loaded, whatever the disk holds by then; they stay
+      // pinned for the game's own reloads of the level until the next change validates.
+      engine::content::ContentLoader::PinTexts(watch_.texts());
       engine::SceneManager::LoadScene(scene->buildIndex());
       break;
     case engine::content::SceneWatch::Outcome::Broken:

@@ -29,6 +29,7 @@ typedef void(*LPALPROCESSUPDATESSOFT)(void);
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/detail/voices.h"
+#include "engine/audio/detail/vorbis_stream.h"
 #include "engine/audio/wav_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -72,9 +73,31 @@ void QuietSoundLibraries() {
 #endif
 }
 
+// A streamed clip keeps this many buffers of this many sample frames queued (at 44.1 kHz about
+// 0.74 s ahead); each update decodes at most kStreamSlice of them per voice.
+constexpr int kStreamBuffers = 4;
+constexpr int kStreamBufferFrames = 8192;
+constexpr int kStreamSlice = 2;
+
 struct Voice {
   ALuint source = 0;
   bool inUse = false;
+  std::shared_ptr<AudioClip> clip;  // what it plays
+  // A streamed clip: its decoder, the voice's own buffers (made on first use, kept until Close)
+  // and those of them not queued now.
+  std::unique_ptr<audio_detail::VorbisStream> stream;
+  std::vector<ALuint> streamBuffers;
+  std::vector<ALuint> freeBuffers;
+  bool streamEnded = false;
+  bool loop = false;
+  // Its source went away with its scene (AudioSource::acrossScenes): it plays on, held for the
+  // next scene's source of the same clip until the next update.
+  bool held = false;
+  // A fade asked for by the source (AudioSource::fade, kept for when it is held): a factor on the
+  // gain moving by fadeStep per second; at zero while fading out, the voice stops.
+  float fade = 0.0f;
+  float fadeGain = 1.0f;
+  float fadeStep = 0.0f;
   AudioSource* owner = nullptr;  // null for a one-shot whose source went away: it rings out
   bool oneShot = false;
   bool pending = false;  // reserved this frame; alSourcePlay at the frame's end
@@ -110,6 +133,7 @@ struct State {
   double owedFrames = 0;  // sample frames of game time not rendered yet (fractions carry over)
   std::vector<float> floatBlock;
   std::vector<std::int16_t> shortBlock;
+  std::vector<std::int16_t> streamBlock;
   int hook = -1;
   std::int64_t dropped = 0;
 };
@@ -131,13 +155,70 @@ void ToAl(const Vector3& v, ALfloat out[3]) {
 void ReleaseVoice(Voice& v) {
   if (v.source != 0) {
     alSourceStop(v.source);
-    alSourcei(v.source, AL_BUFFER, 0);
+    alSourcei(v.source, AL_BUFFER, 0);  // also unqueues a stream's buffers
   }
   v.inUse = false;
   v.owner = nullptr;
   v.pending = false;
   v.fading = false;
   v.fadeRendered = false;
+  v.held = false;
+  v.fadeGain = 1.0f;
+  v.fadeStep = 0.0f;
+  v.clip.reset();
+  v.stream.reset();
+  v.freeBuffers = v.streamBuffers;
+  v.streamEnded = false;
+}
+
+// Decodes the next stretch of a streamed clip into `buffer` and queues it; a looping clip wraps to
+// its start within the buffer, so the loop has no seam. False when nothing is left to queue.
+bool QueueStreamBuffer(State& s, Voice& v, ALuint buffer) {
+  const int channels = v.clip->channels();
+  s.streamBlock.resize(std::size_t(kStreamBufferFrames) * channels);
+  int got = 0;
+  bool rewound = false;
+  while (got < kStreamBufferFrames && !v.streamEnded) {
+    std::string why;
+    const int n = v.stream->Read(s.streamBlock.data() + std::size_t(got) * channels, kStreamBufferFrames - got, &why);
+    if (n < 0) {
+      v.clip->ReportDamage(double(v.stream->position()) / v.clip->sampleRate(), why);
+      v.streamEnded = true;
+    } else if (n == 0) {
+      // At the end: a loop starts its next pass (unless the pass was empty), else the stream ends.
+      if (!v.loop || rewound || !v.stream->Rewind()) v.streamEnded = true;
+      rewound = true;
+    } else {
+      got += n;
+      rewound = false;
+    }
+  }
+  if (got == 0) return false;
+  alGetError();
+  alBufferData(buffer, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, s.streamBlock.data(),
+               static_cast<ALsizei>(std::size_t(got) * channels * sizeof(std::int16_t)), v.clip->sampleRate());
+  if (alGetError() != AL_NO_ERROR) {
+    v.streamEnded = true;
+    return false;
+  }
+  alSourceQueueBuffers(v.source, 1, &buffer);
+  return true;
+}
+
+// A streamed voice's share of the update: takes back the buffers that have played and decodes a
+// slice (at most kStreamSlice buffers), so a long clip never costs one frame more than that.
+void ServiceStream(State& s, Voice& v) {
+  ALint processed = 0;
+  alGetSourcei(v.source, AL_BUFFERS_PROCESSED, &processed);
+  for (; processed > 0; --processed) {
+    ALuint b = 0;
+    alSourceUnqueueBuffers(v.source, 1, &b);
+    if (b != 0) v.freeBuffers.push_back(b);
+  }
+  for (int slice = 0; slice < kStreamSlice && !v.streamEnded && !v.freeBuffers.empty(); ++slice) {
+    if (!QueueStreamBuffer(s, v, v.freeBuffers.back())) break;
+    v.freeBuffers.pop_back();
+  }
 }
 
 // Stops a voice without a click: a voice that has been heard goes to zero gain (OpenAL ramps the
@@ -270,6 +351,7 @@ void Audio::Close() {
     if (v.owner && !v.oneShot) v.owner->mainVoice_ = -1;
     if (v.inUse) ReleaseVoice(v);
     alDeleteSources(1, &v.source);
+    if (!v.streamBuffers.empty()) alDeleteBuffers(static_cast<ALsizei>(v.streamBuffers.size()), v.streamBuffers.data());
   }
   s.voices.clear();
   AudioClip::ReleaseAllBuffers();
@@ -363,10 +445,25 @@ void Audio::Update(double seconds) {
         v.fadeRendered = true;
       continue;
     }
+    if (v.held) {
+      // No source of the new scene took it over: it fades out over its own fade time, or stops as
+      // any other would.
+      v.held = false;
+      if (v.fade <= 0.0f) {
+        FadeOut(v);
+        continue;
+      }
+      v.fadeStep = -1.0f / v.fade;
+    }
     if (!v.pending) {
+      if (v.stream) ServiceStream(s, v);
       ALint state = AL_STOPPED;
       alGetSourcei(v.source, AL_SOURCE_STATE, &state);
-      if (state == AL_STOPPED) {
+      ALint queued = 0;
+      if (v.stream) alGetSourcei(v.source, AL_BUFFERS_QUEUED, &queued);
+      if (state == AL_STOPPED && v.stream && queued > 0) {
+        alSourcePlay(v.source);  // the stream ran dry (a long frame) and has been refilled
+      } else if (state == AL_STOPPED) {
         if (v.owner && !v.oneShot && v.owner->mainVoice_ >= 0 && &s.voices[v.owner->mainVoice_] == &v)
           v.owner->mainVoice_ = -1;
         ReleaseVoice(v);
@@ -384,12 +481,21 @@ void Audio::Update(double seconds) {
         alSourcefv(v.source, AL_POSITION, pos);
       }
     }
+    if (v.fadeStep != 0.0f && seconds > 0) {
+      v.fadeGain = std::clamp(v.fadeGain + v.fadeStep * float(seconds), 0.0f, 1.0f);
+      if (v.fadeGain >= 1.0f) v.fadeStep = 0.0f;
+      if (v.fadeGain <= 0.0f && v.fadeStep < 0.0f) {
+        FadeOut(v);
+        continue;
+      }
+    }
     const bool music = v.group == AudioGroup::Music;
-    float gain = v.volume * v.volumeScale * groupGain[music ? 1 : 0];
+    float gain = v.volume * v.volumeScale * v.fadeGain * groupGain[music ? 1 : 0];
     if (music && !v.duckMusic) gain *= s.duck;
     alSourcef(v.source, AL_GAIN, gain);
     alSourcef(v.source, AL_PITCH, std::clamp(v.pitch * v.pitchScale, 0.05f, 8.0f));
     if (v.pending) {
+      if (v.stream) ServiceStream(s, v);
       alSourcePlay(v.source);
       v.pending = false;
     }
@@ -406,12 +512,54 @@ int StartVoice(AudioSource& owner, bool oneShot, float volumeScale, float pitchS
   if (!s.device) return -1;
   const auto& clip = owner.loadedClip();
   if (!clip) return -1;
+  if (!oneShot && owner.acrossScenes) {
+    // The sound of the same clip that the last scene's source left playing goes on from where it
+    // is; a held sound of another clip makes way.
+    for (std::size_t i = 0; i < s.voices.size(); ++i) {
+      Voice& v = s.voices[i];
+      if (!v.inUse || !v.held) continue;
+      if (v.clip != clip) {
+        // Across the load, the new scene's fade time, if any, is a crossfade.
+        v.held = false;
+        if (owner.fade > 0.0f)
+          v.fadeStep = -1.0f / owner.fade;
+        else
+          FadeOut(v);
+        continue;
+      }
+      v.held = false;
+      v.owner = &owner;
+      v.fade = std::max(0.0f, owner.fade);
+      return static_cast<int>(i);
+    }
+  }
   const ALuint buffer = clip->buffer();
-  if (buffer == 0) return -1;
+  if (buffer == 0 && !clip->streamed()) return -1;
   for (std::size_t i = 0; i < s.voices.size(); ++i) {
     Voice& v = s.voices[i];
     if (v.inUse) continue;
+    if (clip->streamed()) {
+      v.stream = clip->OpenStream();
+      if (!v.stream) return -1;
+      if (v.streamBuffers.empty()) {
+        alGetError();
+        v.streamBuffers.resize(kStreamBuffers);
+        alGenBuffers(kStreamBuffers, v.streamBuffers.data());
+        if (alGetError() != AL_NO_ERROR) {
+          v.streamBuffers.clear();
+          v.stream.reset();
+          return -1;
+        }
+      }
+      v.freeBuffers = v.streamBuffers;
+      v.streamEnded = false;
+    }
     v.inUse = true;
+    v.clip = clip;
+    v.loop = !oneShot && owner.loop;
+    v.fade = oneShot ? 0.0f : std::max(0.0f, owner.fade);
+    v.fadeGain = v.fade > 0.0f ? 0.0f : 1.0f;
+    v.fadeStep = v.fade > 0.0f ? 1.0f / v.fade : 0.0f;
     v.owner = &owner;
     v.oneShot = oneShot;
     v.pending = true;
@@ -421,8 +569,9 @@ int StartVoice(AudioSource& owner, bool oneShot, float volumeScale, float pitchS
     v.duckMusic = owner.duckMusic;
     v.volume = std::clamp(owner.volume, 0.0f, 1.0f);
     v.pitch = owner.pitch;
-    alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
-    alSourcei(v.source, AL_LOOPING, !oneShot && owner.loop ? AL_TRUE : AL_FALSE);
+    // A stream queues its buffers at the frame's end and loops by decoding its start again.
+    alSourcei(v.source, AL_BUFFER, clip->streamed() ? 0 : static_cast<ALint>(buffer));
+    alSourcei(v.source, AL_LOOPING, v.loop && !clip->streamed() ? AL_TRUE : AL_FALSE);
     alSourcef(v.source, AL_GAIN, 0.0f);
     if (owner.spatial) {
       alSourcei(v.source, AL_SOURCE_RELATIVE, AL_FALSE);
@@ -459,6 +608,9 @@ void ReleaseOwner(const AudioSource& owner) {
     if (!v.inUse || v.owner != &owner) continue;
     if (v.oneShot) {
       v.owner = nullptr;  // rings out with the settings it had
+    } else if (owner.acrossScenes) {
+      v.owner = nullptr;  // plays on with the settings it had, for the next scene's source
+      v.held = true;
     } else {
       FadeOut(v);
     }

@@ -1,9 +1,10 @@
 #pragma once
 // engine/audio: sound over OpenAL 1.1 (OpenAL Soft on the desktop), with run-time checked
 // extensions only, so that a browser build's OpenAL serves the same code. Clips are Ogg Vorbis
-// files decoded with stb_vorbis (AudioClip); AudioSource components play them from a small shared
-// pool of OpenAL sources; one AudioListener (on the camera) hears them. Depends on engine/core and,
-// for the clip check of content files, engine/content. See docs/audio.md.
+// files decoded with Xiph's libvorbisfile (AudioClip: short clips whole, long ones streamed in
+// slices at the frame's end); AudioSource components play them from a small shared pool of
+// OpenAL sources; one AudioListener (on the camera) hears them. Depends on engine/core and, for
+// the clip check of content files, engine/content. See docs/audio.md.
 //
 // Two ways to open it: the default output device (a window run), or OpenAL Soft's loopback device
 // (ALC_SOFT_loopback) that renders each frame's time step of samples into a WAV file as the frame

@@ -1,15 +1,12 @@
 #include "engine/audio/audio_clip.h"
 
 #include <AL/al.h>
-// The implementation is in Debian's libstb; only the declarations are wanted here.
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 
 #include "engine/audio/audio.h"
+#include "engine/audio/detail/vorbis_stream.h"
 #include "engine/content/content_loader.h"
 #include "engine/core/json_util.h"
 #include "engine/core/log.h"
@@ -18,6 +15,7 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using audio_detail::VorbisStream;
 
 constexpr std::uintmax_t kMaxClipBytes = 16u << 20;
 
@@ -26,26 +24,21 @@ std::map<std::string, std::shared_ptr<AudioClip>, std::less<>>& Cache() {
   return cache;
 }
 
-// stb_vorbis's error codes, in words.
-std::string VorbisError(int code) {
-  switch (code) {
-    case VORBIS_outofmem: return "out of memory";
-    case VORBIS_missing_capture_pattern:
-    case VORBIS_invalid_first_page: return "not an Ogg file";
-    case VORBIS_invalid_setup:
-    case VORBIS_invalid_stream:
-    case VORBIS_invalid_stream_structure_version: return "not an Ogg Vorbis stream";
-    case VORBIS_unexpected_eof: return "the file ends early (truncated)";
-    case VORBIS_incorrect_stream_serial_number:
-    case VORBIS_continued_packet_flag_invalid: return "the stream is damaged";
-    default: return "the stream is damaged (decoder error " + std::to_string(code) + ")";
-  }
+// The content check's answers: a file as it was (size, modification time) and its error, empty
+// when it decodes.
+struct CheckedFile {
+  std::uintmax_t size = 0;
+  fs::file_time_type modified;
+  std::string error;
+};
+std::map<std::string, CheckedFile, std::less<>>& Checked() {
+  static std::map<std::string, CheckedFile, std::less<>> checked;
+  return checked;
 }
 
-}  // namespace
-
-std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& fullPath, std::string* error) {
-  auto fail = [&](std::string why) -> std::shared_ptr<AudioClip> {
+// The file's bytes, or nullptr and why not.
+std::shared_ptr<std::string> ReadClipFile(const std::string& fullPath, std::string* error) {
+  auto fail = [&](std::string why) -> std::shared_ptr<std::string> {
     if (error) *error = std::move(why);
     return nullptr;
   };
@@ -54,41 +47,89 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& fullPath, std::s
   if (!fs::is_regular_file(fullPath, ec)) return fail("not a regular file");
   const std::uintmax_t size = fs::file_size(fullPath, ec);
   if (ec) return fail("cannot read it (" + ec.message() + ")");
-  if (size > kMaxClipBytes) return fail("larger than 16 MB; clips are short sounds");
-
+  if (size > kMaxClipBytes) return fail("larger than 16 MB; clips are short sounds or music of a few minutes");
   std::string readError;
-  const auto bytes = json_util::ReadWholeFile(fullPath, &readError);
+  auto bytes = json_util::ReadWholeFile(fullPath, &readError);
   if (!bytes) return fail("cannot read it (" + readError + ")");
-  int code = 0;
-  stb_vorbis* v = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes->data()),
-                                         static_cast<int>(bytes->size()), &code, nullptr);
-  if (!v) return fail(VorbisError(code));
-  // The decoder stops quietly where a cut-off file ends; the last Ogg page must say "end of
-  // stream" (header flag 4), else the file lost its tail.
-  const std::size_t lastPage = bytes->rfind("OggS");
-  if (lastPage == std::string::npos || lastPage + 5 >= bytes->size() || ((*bytes)[lastPage + 5] & 4) == 0) {
-    stb_vorbis_close(v);
-    return fail(VorbisError(VORBIS_unexpected_eof));
-  }
-  const stb_vorbis_info info = stb_vorbis_get_info(v);
-  if (info.channels < 1 || info.channels > 2) {
-    stb_vorbis_close(v);
-    return fail(std::to_string(info.channels) + " channels; clips are mono or stereo");
-  }
+  return std::make_shared<std::string>(std::move(*bytes));
+}
+
+}  // namespace
+
+AudioClip::~AudioClip() = default;
+
+std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string bytes, std::string* error) {
+  auto fail = [&](std::string why) -> std::shared_ptr<AudioClip> {
+    if (error) *error = std::move(why);
+    return nullptr;
+  };
+  auto shared = std::make_shared<const std::string>(std::move(bytes));
+  VorbisStream stream;
+  std::string why;
+  if (!stream.Open(shared, &why)) return fail(why);
   auto clip = std::make_shared<AudioClip>();
-  clip->channels_ = info.channels;
-  clip->sampleRate_ = static_cast<int>(info.sample_rate);
-  short buf[4096];
-  for (;;) {
-    const int frames = stb_vorbis_get_samples_short_interleaved(v, info.channels, buf, 4096);
-    if (frames <= 0) break;
-    clip->samples_.insert(clip->samples_.end(), buf, buf + std::size_t(frames) * info.channels);
+  clip->channels_ = stream.channels();
+  clip->sampleRate_ = stream.sampleRate();
+  const std::int64_t whole = std::int64_t(audio_detail::kWholeClipSeconds) * stream.sampleRate();
+  if (stream.declaredFrames() > whole) {
+    // Long: played as a stream from the bytes.
+    clip->frames_ = stream.declaredFrames();
+    clip->bytes_ = std::move(shared);
+    return clip;
   }
-  const int late = stb_vorbis_get_error(v);
-  stb_vorbis_close(v);
-  if (late != VORBIS__no_error && late != VORBIS_need_more_data) return fail(VorbisError(late));
+  std::int16_t buf[4096 * 2];
+  for (;;) {
+    const int frames = stream.Read(buf, 4096, &why);
+    if (frames < 0) return fail(why);
+    if (frames == 0) break;
+    clip->samples_.insert(clip->samples_.end(), buf, buf + std::size_t(frames) * stream.channels());
+    // A stream that decodes to more than it declares would grow without end.
+    if (stream.position() > whole) return fail("the stream is damaged (it decodes past its declared length)");
+  }
+  clip->frames_ = static_cast<std::int64_t>(clip->samples_.size()) / clip->channels_;
   if (clip->samples_.empty()) return fail("no samples (an empty or damaged stream)");
   return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& fullPath, std::string* error) {
+  auto bytes = ReadClipFile(fullPath, error);
+  if (!bytes) return nullptr;
+  return FromBytes(std::move(*bytes), error);
+}
+
+bool AudioClip::Check(const std::string& fullPath, std::string* error) {
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(fullPath, ec);
+  const fs::file_time_type modified = ec ? fs::file_time_type{} : fs::last_write_time(fullPath, ec);
+  auto& checked = Checked();
+  if (auto it = checked.find(fullPath); !ec && it != checked.end() && it->second.size == size &&
+                                        it->second.modified == modified) {
+    if (error) *error = it->second.error;
+    return it->second.error.empty();
+  }
+  std::string why;
+  auto clip = Decode(fullPath, &why);
+  if (clip && clip->streamed()) {
+    // Every sample once, as playing it through would.
+    auto stream = clip->OpenStream();
+    std::vector<std::int16_t> buf(std::size_t(8192) * clip->channels());
+    std::int64_t frames = 0;
+    for (int n; stream && (n = stream->Read(buf.data(), 8192, &why)) != 0;) {
+      if (n < 0) {
+        clip = nullptr;
+        break;
+      }
+      frames += n;
+    }
+    if (clip && frames == 0) {
+      why = "no samples (an empty or damaged stream)";
+      clip = nullptr;
+    }
+  }
+  if (clip) why.clear();
+  if (!ec) checked[fullPath] = CheckedFile{size, modified, why};
+  if (error) *error = why;
+  return clip != nullptr;
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
@@ -108,6 +149,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
 void AudioClip::ClearCache() {
   ReleaseAllBuffers();
   Cache().clear();
+  Checked().clear();
 }
 
 void AudioClip::ReleaseAllBuffers() {
@@ -115,8 +157,22 @@ void AudioClip::ReleaseAllBuffers() {
     if (clip) clip->ReleaseBuffer();
 }
 
+std::unique_ptr<VorbisStream> AudioClip::OpenStream() const {
+  if (!bytes_) return nullptr;
+  auto stream = std::make_unique<VorbisStream>();
+  if (!stream->Open(bytes_, nullptr)) return nullptr;
+  return stream;
+}
+
+void AudioClip::ReportDamage(double seconds, const std::string& why) {
+  if (damageReported_) return;
+  damageReported_ = true;
+  Log::Errorf("AUDIO: [{}] the clip is damaged {:.1f} s in: {}; its sound stops there, the game goes on", path_,
+              seconds, why);
+}
+
 unsigned AudioClip::buffer() {
-  if (buffer_ != 0 || !Audio::isOpen()) return buffer_;
+  if (buffer_ != 0 || streamed() || !Audio::isOpen()) return buffer_;
   alGetError();
   ALuint b = 0;
   alGenBuffers(1, &b);

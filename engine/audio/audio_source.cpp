@@ -23,6 +23,8 @@ ENGINE_REGISTER(AudioSource, Component)
     .Field("spatial",     &AudioSource::spatial)      // 3D at the transform, false (2D)
     .Field("group",       &AudioSource::group)        // Sound or Music, Sound
     .Field("duckMusic",   &AudioSource::duckMusic)    // music quieter while it plays, false
+    .Field("acrossScenes", &AudioSource::acrossScenes) // runs on into the next scene's same clip, false
+    .Field("fade",        &AudioSource::fade)         // seconds of fade in (and across scenes out), 0
     .Field("minDistance", &AudioSource::minDistance)  // 3D: full volume within, 10
     .Field("maxDistance", &AudioSource::maxDistance); // 3D: no more attenuation beyond, 60
 
@@ -33,12 +35,14 @@ ENGINE_COMPONENT_CHECK(AudioSource, [](const content::ComponentFields& f) {
   if (clip && clip->is_string() && !clip->get<std::string>().empty()) {
     const std::string path = clip->get<std::string>();
     std::string error;
-    if (!AudioClip::Decode((std::filesystem::path(content::ContentLoader::root()) / path).string(), &error))
+    if (!AudioClip::Check((std::filesystem::path(content::ContentLoader::root()) / path).string(), &error))
       issues.push_back({"clip", "the clip " + path + " cannot be played: " + error});
   }
   const float volume = f.GetFloat("volume", 1.0f), pitch = f.GetFloat("pitch", 1.0f);
   if (volume < 0.0f || volume > 1.0f) issues.push_back({"volume", "volume must be between 0 and 1"});
   if (pitch <= 0.0f) issues.push_back({"pitch", "pitch must be above 0 (1 plays at normal speed)"});
+  if (const float fade = f.GetFloat("fade", 0.0f); !(fade >= 0.0f && fade <= 60.0f))
+    issues.push_back({"fade", "fade must be between 0 and 60 seconds (0: no fade)"});
   return issues;
 });
 

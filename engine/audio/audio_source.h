@@ -28,6 +28,14 @@ class AudioSource : public Component {
   bool spatial = false;              ///< 3D at the transform (mono clips); false: 2D, centred
   AudioGroup group = AudioGroup::Sound;  ///< which setting switches it
   bool duckMusic = false;            ///< while playing, other music plays quieter
+  /// Play's sound runs on across scene loads: when this source goes away with its scene, the
+  /// sound keeps playing until the frame's end, and the next scene's source with acrossScenes and
+  /// the same clip takes it over where it is instead of starting it again (music).
+  bool acrossScenes = false;
+  /// Seconds over which Play's sound fades in from silence; with acrossScenes also the crossfade
+  /// when this source finds another clip's sound held from the last scene, and the fade out of its
+  /// own held sound when no source takes it over. 0: no fade (a stop is still click-free).
+  float fade = 0.0f;
   float minDistance = 10.0f;         ///< 3D: full volume up to this distance
   float maxDistance = 60.0f;         ///< 3D: no further attenuation beyond this distance
 

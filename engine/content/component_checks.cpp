@@ -1,5 +1,10 @@
 #include "engine/content/component_checks.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
 #include <cmath>
 #include <map>
 
@@ -79,6 +84,28 @@ std::vector<ComponentIssue> ComponentChecks::Run(const ComponentFields& fields) 
     issues.insert(issues.end(), more.begin(), more.end());
   }
   return issues;
+}
+
+std::string NumberRange::Describe() const {
+  return aboveMin ? fmt::format("more than {:g} and at most {:g}", min, max) : fmt::format("from {:g} to {:g}", min, max);
+}
+
+bool CheckRange(const ComponentFields& f, std::string_view field, float fallback, NumberRange range,
+                std::string_view what, std::string_view unit, std::vector<ComponentIssue>& issues) {
+  const float v = f.GetFloat(field, fallback);
+  if (range.Holds(v)) return false;
+  issues.push_back({std::string(field), fmt::format("{} is {:g}; use {}{}{}", what, v, range.Describe(),
+                                                    unit.empty() ? "" : " ", unit)});
+  return true;
+}
+
+bool CheckLength(const ComponentFields& f, std::string_view field, Vector3 fallback, NumberRange range,
+                 std::string_view what, std::vector<ComponentIssue>& issues) {
+  const Vector3 v = f.GetVector3(field, fallback);
+  const double length = std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z);
+  if (range.Holds(static_cast<float>(std::min(length, 1e30)))) return false;
+  issues.push_back({std::string(field), fmt::format("{} has length {:g}; use a length {}", what, length, range.Describe())});
+  return true;
 }
 
 }  // namespace engine::content

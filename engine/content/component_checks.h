@@ -64,6 +64,25 @@ struct ComponentIssue {
   std::string message;
 };
 
+/// The sane range of a designer number, for the validator: from `min` to `max` (more than `min`
+/// when `aboveMin`). The component itself keeps reading whatever value it is given.
+struct NumberRange {
+  float min = 0;
+  float max = 0;
+  bool aboveMin = false;
+  bool Holds(float v) const { return (aboveMin ? v > min : v >= min) && v <= max; }
+  /// "from -360 to 360", "more than 0 and at most 50".
+  std::string Describe() const;
+};
+
+/// Appends an issue for `field` when its value (or `fallback`, when the file keeps the default)
+/// is outside `range`: "`what` is VALUE; use RANGE UNIT". Returns true when it appended one.
+bool CheckRange(const ComponentFields& f, std::string_view field, float fallback, NumberRange range,
+                std::string_view what, std::string_view unit, std::vector<ComponentIssue>& issues);
+/// As CheckRange for the length of a vector field.
+bool CheckLength(const ComponentFields& f, std::string_view field, Vector3 fallback, NumberRange range,
+                 std::string_view what, std::vector<ComponentIssue>& issues);
+
 using ComponentCheck = std::function<std::vector<ComponentIssue>(const ComponentFields&)>;
 
 /// Process-wide table of checks by component type name. Filled during static initialisation (see

@@ -26,6 +26,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 std::string g_root = ".";
+std::shared_ptr<const ContentTexts> g_pinned;  // see ContentLoader::PinTexts
 
 // What an id in a file names: an object entry or a component entry.
 struct IdTarget {
@@ -75,6 +76,13 @@ std::string FullPath(const std::string& path) { return (fs::path(g_root) / path)
 // root: a link under content/ that points elsewhere is refused, like a path that leaves the root.
 std::optional<std::string> ReadContentFile(const std::string& path, std::string* error) {
   if (!ContentLoader::IsUnderRoot(path, error)) return std::nullopt;
+  if (g_pinned) {
+    if (auto it = g_pinned->texts.find(path); it != g_pinned->texts.end()) return it->second;
+    if (auto it = g_pinned->errors.find(path); it != g_pinned->errors.end()) {
+      if (error) *error = it->second;
+      return std::nullopt;
+    }
+  }
   return json_util::ReadWholeFile(FullPath(path), error);
 }
 
@@ -156,166 +164,204 @@ class Session {
     BuildScope* scope;  // null: check only
   };
 
+  // One value of a declared type: the kind's own rule below.
   bool Value(const TypeDesc& t, const json& v, const std::string& path, void* out, const Ctx& c) {
-    const std::string& f = c.file->doc->file;
-    auto wrong = [&](std::string expected) {
-      Add(ProblemId::FieldType, f, path, expected, json_util::Describe(v));
-      return false;
-    };
-    auto number = [](const json& x) { return json_util::IsFloat(x); };
-    auto floats = [&](std::size_t n, float* dst) {
-      if (!v.is_array() || v.size() != n || !std::all_of(v.begin(), v.end(), number)) return false;
-      for (std::size_t i = 0; i < n; ++i) dst[i] = v[i].get<float>();
-      return true;
-    };
     switch (t.kind) {
-      case FieldKind::Bool:
-        if (!v.is_boolean()) return wrong("true or false");
-        if (out) *static_cast<bool*>(out) = v.get<bool>();
-        return true;
-      case FieldKind::Int: {
-        bool fits = v.is_number_integer() &&
-                    (v.is_number_unsigned() ? v.get<std::uint64_t>() <= std::uint64_t(INT_MAX)
-                                            : v.get<std::int64_t>() >= INT_MIN && v.get<std::int64_t>() <= INT_MAX);
-        if (!fits) return wrong("a whole number (32-bit)");
-        if (out) *static_cast<int*>(out) = v.get<int>();
-        return true;
-      }
-      case FieldKind::Float:
-        if (v.is_number() && !number(v)) return wrong("a number within the 32-bit float range (about 3.4e38)");
-        if (!number(v)) return wrong("a number");
-        if (out) *static_cast<float*>(out) = v.get<float>();
-        return true;
-      case FieldKind::Double:
-        if (!v.is_number() || !std::isfinite(v.get<double>())) return wrong("a number");
-        if (out) *static_cast<double*>(out) = v.get<double>();
-        return true;
-      case FieldKind::String:
-        if (!v.is_string()) return wrong("a string");
-        if (out) *static_cast<std::string*>(out) = v.get<std::string>();
-        return true;
-      case FieldKind::Vector2: {
-        float x[2];
-        if (!floats(2, x)) return wrong("an array of two numbers [x, y]");
-        if (out) *static_cast<Vector2*>(out) = Vector2(x[0], x[1]);
-        return true;
-      }
-      case FieldKind::Vector3: {
-        float x[3];
-        if (!floats(3, x)) return wrong("an array of three numbers [x, y, z]");
-        if (out) *static_cast<Vector3*>(out) = Vector3(x[0], x[1], x[2]);
-        return true;
-      }
-      case FieldKind::Vector4: {
-        float x[4];
-        if (!floats(4, x)) return wrong("an array of four numbers [x, y, z, w]");
-        if (out) *static_cast<Vector4*>(out) = Vector4(x[0], x[1], x[2], x[3]);
-        return true;
-      }
-      case FieldKind::Quaternion: {
-        float x[4];
-        if (floats(3, x)) {
-          if (out) *static_cast<Quaternion*>(out) = Quaternion::Euler(x[0], x[1], x[2]);
-          return true;
-        }
-        if (v.is_object() && v.size() == 4 && v.contains("x") && v.contains("y") && v.contains("z") &&
-            v.contains("w") && number(v["x"]) && number(v["y"]) && number(v["z"]) && number(v["w"])) {
-          float q[4] = {v["x"].get<float>(), v["y"].get<float>(), v["z"].get<float>(), v["w"].get<float>()};
-          // In double: the squares of large components would overflow a float.
-          const double len = std::sqrt(double(q[0]) * q[0] + double(q[1]) * q[1] + double(q[2]) * q[2] +
-                                       double(q[3]) * q[3]);
-          if (len < 1e-6) return wrong("a quaternion of non-zero length");
-          if (out)
-            *static_cast<Quaternion*>(out) = Quaternion(float(q[0] / len), float(q[1] / len), float(q[2] / len),
-                                                        float(q[3] / len));
-          return true;
-        }
-        return wrong("Euler degrees [x, y, z] or a quaternion {\"x\", \"y\", \"z\", \"w\"}");
-      }
-      case FieldKind::Color: {
-        float x[4] = {0, 0, 0, 1};
-        if (!floats(3, x) && !floats(4, x)) return wrong("a colour [r, g, b] or [r, g, b, a]");
-        if (out) *static_cast<Color*>(out) = Color(x[0], x[1], x[2], x[3]);
-        return true;
-      }
+      case FieldKind::Bool: return BoolValue(v, path, out, c);
+      case FieldKind::Int: return IntValue(v, path, out, c);
+      case FieldKind::Float: return FloatValue(v, path, out, c);
+      case FieldKind::Double: return DoubleValue(v, path, out, c);
+      case FieldKind::String: return StringValue(v, path, out, c);
+      case FieldKind::Vector2:
+      case FieldKind::Vector3:
+      case FieldKind::Vector4:
+      case FieldKind::Color: return VectorValue(t.kind, v, path, out, c);
+      case FieldKind::Quaternion: return QuaternionValue(v, path, out, c);
       case FieldKind::Gradient: return GradientValue(v, path, static_cast<Gradient*>(out), c);
-      case FieldKind::Enum: {
-        const EnumInfo* info = t.enumInfo();
-        if (!info) {
-          Add(ProblemId::UnsupportedFieldType, f, path, path, t.displayName() + " (an enum without registered names)");
-          return false;
-        }
-        std::vector<std::string> names;
-        for (const auto& [n, value] : info->values) names.push_back(n);
-        std::int64_t value = 0;
-        if (!v.is_string() || !info->ValueOf(v.get<std::string>(), value))
-          return wrong("one of " + json_util::QuoteList(names) + " (" + info->name + ")");
-        if (out) t.enumWrite(out, value);
-        return true;
-      }
+      case FieldKind::Enum: return EnumValue(t, v, path, out, c);
       case FieldKind::ObjectRef: return RefValue(t, v, path, out, c);
-      case FieldKind::Prefab: {
-        if (v.is_null()) {
-          if (out) *static_cast<PrefabRef*>(out) = PrefabRef{};
-          return true;
-        }
-        if (!v.is_string()) return wrong("a template path (a string) or null");
-        std::string p = v.get<std::string>();
-        if (!IsSafeRelativePath(p)) {
-          Add(ProblemId::MissingTemplate, f, path, p,
-              "template paths are relative to the project root and may not leave it");
-          return false;
-        }
-        if (!out) {
-          // A template whose field names itself (a spawner of its own kind) is being checked now;
-          // its problems are reported where it is checked.
-          if (std::find(stack_.begin(), stack_.end(), p) != stack_.end()) return true;
-          if (!cache_.count(p) && TemplateTooDeep(f, path)) return false;
-          auto tpl = Template(p);
-          if (!tpl->ok) {
-            Add(ProblemId::MissingTemplate, f, path, p, TemplateFailure(*tpl));
-            return false;
-          }
-          return true;
-        }
-        std::vector<Problem> loadProblems;
-        GameObject* obj = ContentLoader::LoadTemplate(p, loadProblems);
-        for (auto& lp : loadProblems) problems.push_back(std::move(lp));
-        auto* ref = static_cast<PrefabRef*>(out);
-        ref->path = p;
-        ref->object = obj;
-        return obj != nullptr;
-      }
-      case FieldKind::List: {
-        if (!v.is_array()) return wrong("an array of " + (t.element ? t.element->displayName() : "values"));
-        if (out) t.listResize(out, v.size());
-        bool ok = true;
-        for (std::size_t i = 0; i < v.size(); ++i)
-          ok = Value(*t.element, v[i], JsonPointerJoin(path, i), out ? t.listAt(out, i) : nullptr, c) && ok;
-        return ok;
-      }
-      case FieldKind::Struct: {
-        const ClassInfo* info = t.structInfo();
-        if (!info) {
-          Add(ProblemId::UnsupportedFieldType, f, path, path, t.displayName() + " (a struct that is not registered)");
-          return false;
-        }
-        if (!v.is_object()) return wrong("an object of " + info->name + " fields");
-        bool ok = true;
-        for (auto it = v.begin(); it != v.end(); ++it) {
-          std::string p = JsonPointerJoin(path, it.key());
-          const FieldInfo* field = info->FindField(it.key());
-          if (!field) {
-            Add(ProblemId::UnknownField, f, p, it.key(), info->name, FieldHint(*info, it.key()));
-            ok = false;
-            continue;
-          }
-          ok = Value(*field->type, *it, p, out ? field->AddressInStruct(out) : nullptr, c) && ok;
-        }
-        return ok;
-      }
+      case FieldKind::Prefab: return PrefabValue(v, path, out, c);
+      case FieldKind::List: return ListValue(t, v, path, out, c);
+      case FieldKind::Struct: return StructValue(t, v, path, out, c);
     }
     return false;
+  }
+
+  // Reports that `v` at `path` is not what the field takes; false.
+  bool Wrong(const json& v, const std::string& path, const Ctx& c, const std::string& expected) {
+    Add(ProblemId::FieldType, c.file->doc->file, path, expected, json_util::Describe(v));
+    return false;
+  }
+
+  // n numbers in an array into dst; false (dst untouched) for anything else.
+  static bool Floats(const json& v, std::size_t n, float* dst) {
+    if (!v.is_array() || v.size() != n || !std::all_of(v.begin(), v.end(), json_util::IsFloat)) return false;
+    for (std::size_t i = 0; i < n; ++i) dst[i] = v[i].get<float>();
+    return true;
+  }
+
+  bool BoolValue(const json& v, const std::string& path, void* out, const Ctx& c) {
+    if (!v.is_boolean()) return Wrong(v, path, c, "true or false");
+    if (out) *static_cast<bool*>(out) = v.get<bool>();
+    return true;
+  }
+
+  bool IntValue(const json& v, const std::string& path, void* out, const Ctx& c) {
+    bool fits = v.is_number_integer() &&
+                (v.is_number_unsigned() ? v.get<std::uint64_t>() <= std::uint64_t(INT_MAX)
+                                        : v.get<std::int64_t>() >= INT_MIN && v.get<std::int64_t>() <= INT_MAX);
+    if (!fits) return Wrong(v, path, c, "a whole number (32-bit)");
+    if (out) *static_cast<int*>(out) = v.get<int>();
+    return true;
+  }
+
+  bool FloatValue(const json& v, const std::string& path, void* out, const Ctx& c) {
+    if (v.is_number() && !json_util::IsFloat(v))
+      return Wrong(v, path, c, "a number within the 32-bit float range (about 3.4e38)");
+    if (!json_util::IsFloat(v)) return Wrong(v, path, c, "a number");
+    if (out) *static_cast<float*>(out) = v.get<float>();
+    return true;
+  }
+
+  bool DoubleValue(const json& v, const std::string& path, void* out, const Ctx& c) {
+    if (!v.is_number() || !std::isfinite(v.get<double>())) return Wrong(v, path, c, "a number");
+    if (out) *static_cast<double*>(out) = v.get<double>();
+    return true;
+  }
+
+  bool StringValue(const json& v, const std::string& path, void* out, const Ctx& c) {
+    if (!v.is_string()) return Wrong(v, path, c, "a string");
+    if (out) *static_cast<std::string*>(out) = v.get<std::string>();
+    return true;
+  }
+
+  // Vectors of two, three or four numbers, and colours of three or four (alpha 1 when left out).
+  bool VectorValue(FieldKind kind, const json& v, const std::string& path, void* out, const Ctx& c) {
+    float x[4] = {0, 0, 0, 1};
+    switch (kind) {
+      case FieldKind::Vector2:
+        if (!Floats(v, 2, x)) return Wrong(v, path, c, "an array of two numbers [x, y]");
+        if (out) *static_cast<Vector2*>(out) = Vector2(x[0], x[1]);
+        return true;
+      case FieldKind::Vector3:
+        if (!Floats(v, 3, x)) return Wrong(v, path, c, "an array of three numbers [x, y, z]");
+        if (out) *static_cast<Vector3*>(out) = Vector3(x[0], x[1], x[2]);
+        return true;
+      case FieldKind::Vector4:
+        if (!Floats(v, 4, x)) return Wrong(v, path, c, "an array of four numbers [x, y, z, w]");
+        if (out) *static_cast<Vector4*>(out) = Vector4(x[0], x[1], x[2], x[3]);
+        return true;
+      default:
+        if (!Floats(v, 3, x) && !Floats(v, 4, x)) return Wrong(v, path, c, "a colour [r, g, b] or [r, g, b, a]");
+        if (out) *static_cast<Color*>(out) = Color(x[0], x[1], x[2], x[3]);
+        return true;
+    }
+  }
+
+  // Euler degrees [x, y, z], or a quaternion object normalised on reading.
+  bool QuaternionValue(const json& v, const std::string& path, void* out, const Ctx& c) {
+    float x[4];
+    if (Floats(v, 3, x)) {
+      if (out) *static_cast<Quaternion*>(out) = Quaternion::Euler(x[0], x[1], x[2]);
+      return true;
+    }
+    auto number = [](const json& n) { return json_util::IsFloat(n); };
+    if (v.is_object() && v.size() == 4 && v.contains("x") && v.contains("y") && v.contains("z") && v.contains("w") &&
+        number(v["x"]) && number(v["y"]) && number(v["z"]) && number(v["w"])) {
+      float q[4] = {v["x"].get<float>(), v["y"].get<float>(), v["z"].get<float>(), v["w"].get<float>()};
+      // In double: the squares of large components would overflow a float.
+      const double len =
+          std::sqrt(double(q[0]) * q[0] + double(q[1]) * q[1] + double(q[2]) * q[2] + double(q[3]) * q[3]);
+      if (len < 1e-6) return Wrong(v, path, c, "a quaternion of non-zero length");
+      if (out)
+        *static_cast<Quaternion*>(out) =
+            Quaternion(float(q[0] / len), float(q[1] / len), float(q[2] / len), float(q[3] / len));
+      return true;
+    }
+    return Wrong(v, path, c, "Euler degrees [x, y, z] or a quaternion {\"x\", \"y\", \"z\", \"w\"}");
+  }
+
+  bool EnumValue(const TypeDesc& t, const json& v, const std::string& path, void* out, const Ctx& c) {
+    const EnumInfo* info = t.enumInfo();
+    if (!info) {
+      Add(ProblemId::UnsupportedFieldType, c.file->doc->file, path, path,
+          t.displayName() + " (an enum without registered names)");
+      return false;
+    }
+    std::vector<std::string> names;
+    for (const auto& [n, value] : info->values) names.push_back(n);
+    std::int64_t value = 0;
+    if (!v.is_string() || !info->ValueOf(v.get<std::string>(), value))
+      return Wrong(v, path, c, "one of " + json_util::QuoteList(names) + " (" + info->name + ")");
+    if (out) t.enumWrite(out, value);
+    return true;
+  }
+
+  // A template path (or null): checked once per session when only checking, loaded when building.
+  bool PrefabValue(const json& v, const std::string& path, void* out, const Ctx& c) {
+    const std::string& f = c.file->doc->file;
+    if (v.is_null()) {
+      if (out) *static_cast<PrefabRef*>(out) = PrefabRef{};
+      return true;
+    }
+    if (!v.is_string()) return Wrong(v, path, c, "a template path (a string) or null");
+    std::string p = v.get<std::string>();
+    if (!IsSafeRelativePath(p)) {
+      Add(ProblemId::MissingTemplate, f, path, p, "template paths are relative to the project root and may not leave it");
+      return false;
+    }
+    if (!out) {
+      // A template whose field names itself (a spawner of its own kind) is being checked now;
+      // its problems are reported where it is checked.
+      if (std::find(stack_.begin(), stack_.end(), p) != stack_.end()) return true;
+      if (!cache_.count(p) && TemplateTooDeep(f, path)) return false;
+      auto tpl = Template(p);
+      if (!tpl->ok) {
+        Add(ProblemId::MissingTemplate, f, path, p, TemplateFailure(*tpl));
+        return false;
+      }
+      return true;
+    }
+    std::vector<Problem> loadProblems;
+    GameObject* obj = ContentLoader::LoadTemplate(p, loadProblems);
+    for (auto& lp : loadProblems) problems.push_back(std::move(lp));
+    auto* ref = static_cast<PrefabRef*>(out);
+    ref->path = p;
+    ref->object = obj;
+    return obj != nullptr;
+  }
+
+  // Every element, each reported at its own index.
+  bool ListValue(const TypeDesc& t, const json& v, const std::string& path, void* out, const Ctx& c) {
+    if (!v.is_array()) return Wrong(v, path, c, "an array of " + (t.element ? t.element->displayName() : "values"));
+    if (out) t.listResize(out, v.size());
+    bool ok = true;
+    for (std::size_t i = 0; i < v.size(); ++i)
+      ok = Value(*t.element, v[i], JsonPointerJoin(path, i), out ? t.listAt(out, i) : nullptr, c) && ok;
+    return ok;
+  }
+
+  // A registered struct's fields by name; an unknown name is reported with a hint.
+  bool StructValue(const TypeDesc& t, const json& v, const std::string& path, void* out, const Ctx& c) {
+    const std::string& f = c.file->doc->file;
+    const ClassInfo* info = t.structInfo();
+    if (!info) {
+      Add(ProblemId::UnsupportedFieldType, f, path, path, t.displayName() + " (a struct that is not registered)");
+      return false;
+    }
+    if (!v.is_object()) return Wrong(v, path, c, "an object of " + info->name + " fields");
+    bool ok = true;
+    for (auto it = v.begin(); it != v.end(); ++it) {
+      std::string p = JsonPointerJoin(path, it.key());
+      const FieldInfo* field = info->FindField(it.key());
+      if (!field) {
+        Add(ProblemId::UnknownField, f, p, it.key(), info->name, FieldHint(*info, it.key()));
+        ok = false;
+        continue;
+      }
+      ok = Value(*field->type, *it, p, out ? field->AddressInStruct(out) : nullptr, c) && ok;
+    }
+    return ok;
   }
 
   static std::string TemplateFailure(const CheckedFile& tpl) {
@@ -1030,6 +1076,13 @@ bool ContentLoader::IsUnderRoot(const std::string& path, std::string* error) {
     return fail(fmt::format("it leads outside the project root (to {}) through a symbolic link", target.string()));
   return true;
 }
+
+std::optional<std::string> ContentLoader::ReadFile(const std::string& path, std::string* error) {
+  return ReadContentFile(path, error);
+}
+
+void ContentLoader::PinTexts(std::shared_ptr<const ContentTexts> texts) { g_pinned = std::move(texts); }
+std::shared_ptr<const ContentTexts> ContentLoader::PinnedTexts() { return g_pinned; }
 
 const std::string& ContentLoader::root() { return g_root; }
 void ContentLoader::SetRoot(std::string root) { g_root = root.empty() ? "." : std::move(root); }

@@ -10,6 +10,9 @@
 // other component is reached through the registry.
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +23,14 @@
 namespace engine::content {
 
 struct SceneView;
+
+/// Content files read once: path under the root -> the bytes read, or the reason it could not be
+/// read. A check and a load given the same texts see the same bytes, whatever changes on disk
+/// between the two (a live reload validates a scene and then loads exactly what it validated).
+struct ContentTexts {
+  std::map<std::string, std::string, std::less<>> texts;
+  std::map<std::string, std::string, std::less<>> errors;
+};
 
 /// Loads content files into scenes. Main thread only. Paths are relative to the project root
 /// (e.g. "content/scenes/level1.json"); problems name them that way.
@@ -32,6 +43,15 @@ class ContentLoader {
   /// True when `path` is relative, does not leave the root, and (following symbolic links) names
   /// a place inside the project root; `error` says why not. Every content file read goes through it.
   static bool IsUnderRoot(const std::string& path, std::string* error);
+  /// Reads one content file under the root as every content read does: the root rule first
+  /// (IsUnderRoot), then the pinned texts (PinTexts) or the disk. Empty with `error` set when it
+  /// cannot be read.
+  static std::optional<std::string> ReadFile(const std::string& path, std::string* error);
+  /// From now on, reads of a file that `texts` holds return its bytes (or its error) instead of
+  /// the disk's; nullptr goes back to the disk. Main thread.
+  static void PinTexts(std::shared_ptr<const ContentTexts> texts);
+  /// The texts pinned now (nullptr: none).
+  static std::shared_ptr<const ContentTexts> PinnedTexts();
   ///@{
   /// The project root files are read from.
   static const std::string& root();

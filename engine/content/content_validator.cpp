@@ -103,8 +103,10 @@ std::vector<Problem> SceneRules(std::string_view text, const std::string& file, 
   view.buildIndex = buildIndex;
   std::vector<Problem> ignored;
   if (!ContentLoader::ReadSceneView(text, file, view, ignored)) return problems;
-  for (const SceneIssue& issue : SceneChecks::Run(view))
+  for (const SceneIssue& issue : SceneChecks::Run(view)) {
     problems.push_back(MakeProblem(ProblemId::SceneRule, file, issue.path, issue.message));
+    problems.back().rule = issue.rule;
+  }
   return problems;
 }
 
@@ -118,6 +120,22 @@ std::vector<std::string> BuildScenes(const std::string& root) {
       for (const auto& s : doc["scenes"]) scenes.push_back(s.is_string() ? s.get<std::string>() : std::string());
   }
   return scenes;
+}
+
+// Reads a file named to ValidateFiles at `at`. One that lies under the root (by its place, before
+// links are followed) is read by the loader's rule, as the game would read it: a link from there
+// out of the root is refused. One elsewhere (a draft outside the project) is read as given.
+std::optional<std::string> ReadNamedFile(const std::string& root, const fs::path& at, std::string* error) {
+  std::error_code ec;
+  const fs::path where = fs::absolute(at, ec).lexically_normal();
+  std::vector<fs::path> roots{fs::absolute(root, ec).lexically_normal()};
+  if (fs::path real = fs::weakly_canonical(root, ec); !ec) roots.push_back(real);
+  for (fs::path r : roots) {
+    if (!r.has_filename()) r = r.parent_path();  // "/a/b/" is "/a/b"
+    const fs::path rel = where.lexically_relative(r);
+    if (!rel.empty() && *rel.begin() != ".." && rel != ".") return ContentLoader::ReadFile(rel.generic_string(), error);
+  }
+  return json_util::ReadWholeFile(at.string(), error);
 }
 
 }  // namespace
@@ -148,7 +166,7 @@ ValidationReport ContentValidator::ValidateAll() const {
     auto read = [&](const std::string& rel) -> std::optional<std::string> {
       std::string error;
       std::optional<std::string> text;
-      if (ContentLoader::IsUnderRoot(rel, &error)) text = json_util::ReadWholeFile((fs::path(root_) / rel).string(), &error);
+      text = ContentLoader::ReadFile(rel, &error);
       if (!text) Append(report, seen, {MakeProblem(ProblemId::FileUnreadable, rel, "", error)});
       return text;
     };
@@ -217,7 +235,7 @@ ValidationReport ContentValidator::ValidateFiles(const std::vector<std::string>&
       ++report.filesChecked;
       std::string error;
       const fs::path at = place(p);
-      auto text = json_util::ReadWholeFile(at.string(), &error);
+      auto text = ReadNamedFile(root_, at, &error);
       if (!text) {
         Append(report, seen, {MakeProblem(ProblemId::FileUnreadable, p, "", error)});
         continue;

@@ -30,7 +30,9 @@ class ContentValidator {
   /// Only the given files: absolute paths as given, relative ones under `base` (empty: the
   /// root); problems name them as given. A folder stands for every .json file under it (named
   /// folder/its path in the folder; a folder without one is a problem). A file named build.json
-  /// is checked as a build list.
+  /// is checked as a build list. A file that lies under the root is read by the loader's rule
+  /// (ContentLoader::ReadFile): a link from there out of the root is a problem, as in
+  /// ValidateAll; a file outside the root (a draft) is read as given.
   ValidationReport ValidateFiles(const std::vector<std::string>& paths, const std::string& base = "") const;
 
   /// Checks one file's text by its kind: a build list (named build.json: also the game's need

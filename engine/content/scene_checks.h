@@ -75,10 +75,12 @@ struct SceneView {
   void ForEach(const std::function<void(const SceneObject&)>& fn) const;
 };
 
-/// One broken rule: the JSON pointer to report (empty: the file as a whole) and the message.
+/// One broken rule: the JSON pointer to report (empty: the file as a whole), the message and the
+/// rule's stable id ("one-finish"; empty when the check names none).
 struct SceneIssue {
   std::string path;
   std::string message;
+  std::string rule;
 };
 
 using SceneCheck = std::function<std::vector<SceneIssue>(const SceneView&)>;

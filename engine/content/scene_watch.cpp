@@ -30,29 +30,6 @@ void CollectTemplates(const nlohmann::json& v, std::vector<std::string>& out) {
 
 SceneWatch::SceneWatch(std::string root) : root_(root.empty() ? "." : std::move(root)) {}
 
-std::vector<std::string> SceneWatch::TemplatesOf(const std::string& root, const std::string& file) {
-  std::vector<std::string> order;
-  std::set<std::string> seen{file};
-  std::vector<std::string> todo{file};
-  while (!todo.empty()) {
-    const std::string next = todo.back();
-    todo.pop_back();
-    std::string error;
-    auto text = json_util::ReadWholeFile((fs::path(root) / next).string(), &error);
-    if (!text) continue;
-    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_discarded()) continue;
-    std::vector<std::string> named;
-    CollectTemplates(doc, named);
-    for (const std::string& t : named)
-      if (seen.insert(t).second) {
-        order.push_back(t);
-        todo.push_back(t);
-      }
-  }
-  return order;
-}
-
 SceneWatch::Stamp SceneWatch::StampOf(const std::string& file) const {
   std::error_code ec;
   const fs::path p = fs::path(root_) / file;
@@ -65,15 +42,50 @@ SceneWatch::Stamp SceneWatch::StampOf(const std::string& file) const {
   return s;
 }
 
-void SceneWatch::Restamp() {
+// Runs `fn` with the loader's root set to `root`, restoring the previous root afterwards.
+template <class F>
+auto WithRoot(const std::string& root, F fn) {
+  const std::string previous = ContentLoader::root();
+  ContentLoader::SetRoot(root);
+  struct Restore {
+    std::string r;
+    ~Restore() { ContentLoader::SetRoot(r); }
+  } restore{previous};
+  return fn();
+}
+
+std::shared_ptr<ContentTexts> SceneWatch::Restamp() {
   stamps_.clear();
-  stamps_[scene_] = StampOf(scene_);
-  for (const std::string& t : TemplatesOf(root_, scene_)) stamps_[t] = StampOf(t);
+  auto texts = std::make_shared<ContentTexts>();
+  WithRoot(root_, [&] {
+    std::vector<std::string> todo{scene_};
+    while (!todo.empty()) {
+      const std::string next = todo.back();
+      todo.pop_back();
+      if (stamps_.count(next) != 0) continue;
+      // Stamped before it is read: a write after the read is a change at the next poll.
+      stamps_[next] = StampOf(next);
+      std::string error;
+      auto text = ContentLoader::ReadFile(next, &error);
+      if (!text) {
+        texts->errors[next] = error;
+        continue;
+      }
+      nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+      texts->texts[next] = std::move(*text);
+      if (doc.is_discarded()) continue;
+      std::vector<std::string> named;
+      CollectTemplates(doc, named);
+      for (auto it = named.rbegin(); it != named.rend(); ++it) todo.push_back(*it);
+    }
+  });
+  return texts;
 }
 
 void SceneWatch::Watch(const std::string& scenePath) {
   scene_ = scenePath;
   problems_.clear();
+  texts_.reset();
   Restamp();
 }
 
@@ -90,9 +102,14 @@ SceneWatch::Outcome SceneWatch::Poll() {
   for (const auto& [file, stamp] : stamps_)
     if (!(StampOf(file) == stamp)) changed = true;
   if (!changed) return Outcome::Unchanged;
-  Restamp();  // the scene may now use other templates
-  ValidationReport report = ContentValidator(root_).ValidateFiles({(fs::path(root_) / scene_).string()});
+  // Read once (the scene may now use other templates), then those bytes are what is validated.
+  std::shared_ptr<const ContentTexts> texts = Restamp();
+  const std::shared_ptr<const ContentTexts> pinned = ContentLoader::PinnedTexts();
+  ContentLoader::PinTexts(texts);
+  ValidationReport report = ContentValidator(root_).ValidateFiles({scene_}, root_);
+  ContentLoader::PinTexts(pinned);
   problems_ = std::move(report.problems);
+  texts_ = std::move(texts);
   return problems_.empty() ? Outcome::Reload : Outcome::Broken;
 }
 

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/content/content_loader.h"
 #include "engine/core/data_problem.h"
 
 namespace engine::content {
@@ -28,19 +30,19 @@ class SceneWatch {
     Reload,     ///< something changed and the scene validates clean: reload it
     Broken,     ///< something changed and the scene does not validate: keep the running one
   };
-  /// Looks at the watched files. On a change it re-reads which templates the scene uses and
-  /// validates it (the build list's rules included); problems() holds what it found.
+  /// Looks at the watched files. On a change it reads the scene and every template it uses once
+  /// (by the loader's root rule: a link out of the root is a problem) and validates those bytes
+  /// (the build list's rules included); problems() holds what it found, texts() what it read.
   Outcome Poll();
+  /// The files the last changed poll read and validated, for loading exactly those bytes
+  /// (ContentLoader::PinTexts); nullptr before the first change.
+  std::shared_ptr<const ContentTexts> texts() const { return texts_; }
   /// The problems of the last validation (empty after a clean one).
   const std::vector<Problem>& problems() const { return problems_; }
   /// True while the last validation found problems.
   bool broken() const { return !problems_.empty(); }
   /// The watched files (the scene first), relative to the root.
   std::vector<std::string> files() const;
-
-  /// The templates a scene or template file names, transitively (paths as written), unreadable
-  /// or broken files included so that fixing them is seen.
-  static std::vector<std::string> TemplatesOf(const std::string& root, const std::string& file);
 
  private:
   struct Stamp {
@@ -49,12 +51,14 @@ class SceneWatch {
     friend bool operator==(const Stamp&, const Stamp&) = default;
   };
   Stamp StampOf(const std::string& file) const;
-  void Restamp();
+  // Stamps the scene and every template it uses, each just before reading it; returns what was read.
+  std::shared_ptr<ContentTexts> Restamp();
 
   std::string root_;
   std::string scene_;
   std::map<std::string, Stamp> stamps_;
   std::vector<Problem> problems_;
+  std::shared_ptr<const ContentTexts> texts_;
 };
 
 }  // namespace engine::content

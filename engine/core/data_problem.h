@@ -58,6 +58,7 @@ struct Problem {
   std::string file;     ///< as given to the reader, e.g. "content/scenes/level1.json"
   std::string path;     ///< JSON pointer; empty for the file as a whole
   std::string message;  ///< the filled-in text
+  std::string rule;     ///< a scene rule's own stable id ("one-finish"); empty for other problems
 
   /// "file: path: message" (or "file: message" when the path is empty).
   std::string ToString() const;

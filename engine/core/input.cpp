@@ -23,11 +23,13 @@ constexpr std::array<std::string_view, kKeyCount> kKeyNames = {
     "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
 };
 
-// Held state plus the two edges of the current sample.
+// Held state plus the edges of the current sample: pressed, released, or let go without a release
+// (cancelled).
 struct Switch {
   bool held = false;
   bool wentDown = false;
   bool wentUp = false;
+  bool cancelled = false;
 
   void Down() {
     if (held) return;
@@ -38,6 +40,11 @@ struct Switch {
     if (!held) return;
     held = false;
     wentUp = true;
+  }
+  void Cancel() {
+    if (!held) return;
+    held = false;
+    cancelled = true;
   }
 };
 
@@ -122,7 +129,7 @@ struct Combined {
   bool held, wentDown, wentUp;
 };
 
-bool HeldBeforeSample(const Switch& s) { return s.held ? !s.wentDown : (s.wentUp && !s.wentDown); }
+bool HeldBeforeSample(const Switch& s) { return s.held ? !s.wentDown : ((s.wentUp || s.cancelled) && !s.wentDown); }
 
 std::optional<Combined> FindButton(std::string_view name) {
   if (name != "Fire1") return std::nullopt;
@@ -167,6 +174,10 @@ bool Input::GetMouseButtonDown(int button) {
 bool Input::GetMouseButtonUp(int button) {
   const Switch* s = Pointer(button);
   return s && s->wentUp;
+}
+bool Input::GetMouseButtonCancelled(int button) {
+  const Switch* s = Pointer(button);
+  return s && s->cancelled;
 }
 Vector3 Input::mousePosition() { return state().position; }
 
@@ -215,7 +226,7 @@ int Screen::height() { return state().screenHeight; }
 
 void InputFeed::BeginSample() {
   State& s = state();
-  for (auto& p : s.pointer) p.wentDown = p.wentUp = false;
+  for (auto& p : s.pointer) p.wentDown = p.wentUp = p.cancelled = false;
   for (auto& k : s.keys) k.wentDown = k.wentUp = false;
 }
 
@@ -241,6 +252,9 @@ void InputFeed::PointerDown(int button) {
 }
 void InputFeed::PointerUp(int button) {
   if (button >= 0 && button < Input::kPointerButtons) state().pointer[button].Up();
+}
+void InputFeed::PointerCancel(int button) {
+  if (button >= 0 && button < Input::kPointerButtons) state().pointer[button].Cancel();
 }
 void InputFeed::PointerMove(float x, float y) { state().position = Vector3{x, y, 0}; }
 

@@ -50,6 +50,11 @@ class Input {
   static bool GetMouseButtonDown(int button);
   /// True only in the frame the pointer button went up.
   static bool GetMouseButtonUp(int button);
+  /// True only in the frame a held pointer button was let go without a release: the system took
+  /// the touch (a cancelled touch), the page was hidden or the window lost the focus. The button is
+  /// no longer held and GetMouseButtonUp stays false, so nothing that acts on a release (a shot, a
+  /// button's press) happens.
+  static bool GetMouseButtonCancelled(int button);
   /// Pointer position in pixels from the bottom-left corner (y up); may lie outside the screen.
   /// z is always 0.
   static Vector3 mousePosition();
@@ -101,6 +106,9 @@ class InputFeed {
   static void PointerDown(int button);
   /// Pointer button went up (ignored when not held).
   static void PointerUp(int button);
+  /// Pointer button let go without a release: no longer held, no went-up edge, a cancelled edge
+  /// instead (ignored when not held).
+  static void PointerCancel(int button);
   /// Pointer position in pixels from the bottom-left corner.
   static void PointerMove(float x, float y);
   ///@{

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <unordered_set>
 #include <sstream>
@@ -132,10 +133,131 @@ class DuplicateFinder : public nlohmann::json_sax<nlohmann::json> {
   std::vector<Frame> frames_;
 };
 
+// Builds the document like the plain parser, except for the elements of the top-level member
+// `key` (an array): each is built on its own, handed to `element` and dropped, so that the
+// document never holds more than one of them.
+class StreamingBuilder : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  using Element = std::function<bool(std::size_t, nlohmann::json&)>;
+  StreamingBuilder(std::string_view key, const Element& element) : key_(key), element_(element) {}
+
+  nlohmann::json Take() { return std::move(doc_); }
+
+  bool null() override { return Value(nullptr); }
+  bool boolean(bool v) override { return Value(v); }
+  bool number_integer(number_integer_t v) override { return Value(v); }
+  bool number_unsigned(number_unsigned_t v) override { return Value(v); }
+  bool number_float(number_float_t v, const string_t&) override { return Value(v); }
+  bool string(string_t& v) override { return Value(std::move(v)); }
+  bool binary(binary_t& v) override { return Value(nlohmann::json::binary(std::move(v))); }
+  bool start_object(std::size_t) override { return Open(nlohmann::json::object()); }
+  bool start_array(std::size_t) override { return Open(nlohmann::json::array()); }
+  bool end_object() override { return Close(); }
+  bool end_array() override { return Close(); }
+  bool key(string_t& name) override {
+    (element_stack_.empty() ? keys_ : element_keys_).back() = name;
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+    if (const auto* p = dynamic_cast<const nlohmann::json::parse_error*>(&ex)) throw *p;
+    throw nlohmann::json::other_error::create(0, ex.what(), nullptr);
+  }
+
+ private:
+  // True while the next value is an element of the streamed array.
+  bool AtStreamedElement() const { return stack_.size() == 2 && streaming_; }
+
+  // Places a finished value: into its parent, or hands it over when it is a streamed element.
+  bool Place(nlohmann::json&& v) {
+    if (stack_.empty()) {
+      doc_ = std::move(v);
+      return true;
+    }
+    if (AtStreamedElement()) {
+      if (!stopped_) stopped_ = !element_(index_, v);
+      ++index_;
+      return true;
+    }
+    nlohmann::json& parent = *stack_.back();
+    if (parent.is_array()) parent.push_back(std::move(v));
+    else parent[keys_.back()] = std::move(v);
+    return true;
+  }
+  bool Value(nlohmann::json&& v) {
+    if (element_stack_.empty()) return Place(std::move(v));
+    nlohmann::json& parent = *element_stack_.back();
+    if (parent.is_array()) parent.push_back(std::move(v));
+    else parent[element_keys_.back()] = std::move(v);
+    return true;
+  }
+  bool Open(nlohmann::json&& v) {
+    if (!element_stack_.empty() || AtStreamedElement()) {
+      // Inside a streamed element: built apart, on a stack of its own.
+      if (element_stack_.empty()) {
+        current_ = std::move(v);
+        element_stack_.push_back(&current_);
+      } else {
+        nlohmann::json& parent = *element_stack_.back();
+        nlohmann::json* child = parent.is_array() ? &parent.emplace_back(std::move(v)) : &(parent[element_keys_.back()] = std::move(v));
+        element_stack_.push_back(child);
+      }
+      element_keys_.emplace_back();
+      return true;
+    }
+    nlohmann::json* at = nullptr;
+    if (stack_.empty()) {
+      doc_ = std::move(v);
+      at = &doc_;
+    } else {
+      nlohmann::json& parent = *stack_.back();
+      at = parent.is_array() ? &parent.emplace_back(std::move(v)) : &(parent[keys_.back()] = std::move(v));
+    }
+    streaming_ = stack_.size() == 1 && keys_.back() == key_ && at->is_array();
+    stack_.push_back(at);
+    keys_.emplace_back();
+    return true;
+  }
+  bool Close() {
+    if (!element_stack_.empty()) {
+      element_stack_.pop_back();
+      element_keys_.pop_back();
+      if (element_stack_.empty()) {
+        nlohmann::json done = std::move(current_);
+        current_ = nullptr;
+        return Place(std::move(done));
+      }
+      return true;
+    }
+    stack_.pop_back();
+    keys_.pop_back();
+    if (stack_.size() == 1) streaming_ = false;
+    return true;
+  }
+
+  std::string key_;
+  const Element& element_;
+  nlohmann::json doc_;
+  std::vector<nlohmann::json*> stack_;
+  std::vector<std::string> keys_;
+  bool streaming_ = false;  // the open array at depth 2 is the streamed one
+  nlohmann::json current_;  // the streamed element being built
+  std::vector<nlohmann::json*> element_stack_;
+  std::vector<std::string> element_keys_;
+  std::size_t index_ = 0;
+  bool stopped_ = false;
+};
+
 }  // namespace
 
 std::optional<nlohmann::json> Parse(std::string_view text, const std::string& file,
                                     std::vector<Problem>& problems) {
+  return ParseStreaming(text, file, {}, nullptr, problems);
+}
+
+std::optional<nlohmann::json> ParseStreaming(std::string_view text, const std::string& file,
+                                             std::string_view streamedKey,
+                                             const std::function<bool(std::size_t, nlohmann::json&)>& element,
+                                             std::vector<Problem>& problems) {
   // Turns a byte offset into a line and column, which is what an editor shows.
   auto syntaxProblem = [&](std::size_t offset, std::string what) {
     offset = std::min(offset, text.size());
@@ -164,7 +286,14 @@ std::optional<nlohmann::json> Parse(std::string_view text, const std::string& fi
     // builds the document.
     DuplicateFinder finder(file, duplicates);
     nlohmann::json::sax_parse(text.begin(), text.end(), &finder);
-    auto doc = nlohmann::json::parse(text.begin(), text.end());
+    nlohmann::json doc;
+    if (element) {
+      StreamingBuilder builder(streamedKey, element);
+      nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
+      doc = builder.Take();
+    } else {
+      doc = nlohmann::json::parse(text.begin(), text.end());
+    }
     problems.insert(problems.end(), duplicates.begin(), duplicates.end());
     return doc;
   } catch (const nlohmann::json::parse_error& e) {
@@ -207,6 +336,12 @@ std::string Describe(const nlohmann::json& value) {
     }
     default: return value.dump();
   }
+}
+
+std::string Printable(std::string_view text) {
+  const std::string quoted =
+      nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return quoted.substr(1, quoted.size() - 2);
 }
 
 std::string QuoteList(const std::vector<std::string>& names) {

@@ -3,6 +3,7 @@
 // whole file, parsing with a line and column in the error, and describing a value for messages.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,22 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string* e
 /// returned, holding the last value).
 std::optional<nlohmann::json> Parse(std::string_view text, const std::string& file,
                                     std::vector<Problem>& problems);
+
+/// As Parse, for a document whose top-level member `streamedKey` is a long array (an input
+/// file's events): its elements are not kept in the document but handed one at a time, as soon
+/// as each is read, to `element` with its index, and the document holds an empty array in its
+/// place, so that memory grows with one element, not with the whole array. Once `element`
+/// returns false, the array's later elements are read (for syntax) but not handed over. Problems
+/// are those Parse finds; with an empty `element` it is Parse.
+std::optional<nlohmann::json> ParseStreaming(std::string_view text, const std::string& file,
+                                             std::string_view streamedKey,
+                                             const std::function<bool(std::size_t, nlohmann::json&)>& element,
+                                             std::vector<Problem>& problems);
+
+/// The text with control characters, quotes and backslashes escaped as JSON writes them (`\n`,
+/// `\u001b`) and bytes that are not UTF-8 replaced (U+FFFD), for echoing a name from a file in a
+/// message or a log line without letting it move the cursor or recolour a terminal.
+std::string Printable(std::string_view text);
 
 /// True for a number that a 32-bit float holds: finite and at most FLT_MAX in magnitude (1e39 is
 /// a finite double but would turn into infinity). What every float the readers take must pass.

@@ -10,8 +10,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/atomic_file.h"
+#include "engine/core/data_folder.h"
 #include "engine/core/json_util.h"
 #include "engine/core/log.h"
+#include "engine/core/save_health.h"
 
 namespace engine {
 namespace {
@@ -148,13 +150,22 @@ bool SaveLocked(Store& s) {
   if (!s.loaded || !s.dirty) return true;
   std::string path = PathOf(s);
   std::string error;
+  // Another copy that took the folder over must not have its progress undone by this one's.
+  if (!DataFolderGuard::MayWrite(&error)) {
+    ++s.failedSaves;
+    SaveHealth::Failed(path, error);
+    Log::Errorf("PREFS: [{}] not saved: {}.", path, error);
+    return false;
+  }
   const std::string keepAs = s.damagedOnDisk ? FreeDamagedName(path) : std::string();
   if (!WriteStore(path, Serialise(s), keepAs, &error)) {
     ++s.failedSaves;
+    SaveHealth::Failed(path, error);
     Log::Errorf("PREFS: [{}] could not save ({}); the values stay in memory and the next save tries again.",
                 path, error);
     return false;
   }
+  SaveHealth::Succeeded(path);
   if (s.damagedOnDisk) Log::Infof("PREFS: [{}] the damaged file was kept as {}", path, keepAs);
   s.dirty = false;
   s.damagedOnDisk = false;
@@ -247,11 +258,13 @@ std::string Prefs::FilePath() {
   return PathOf(s);
 }
 
-std::string Prefs::DefaultDataDirectory() {
+std::string Prefs::DefaultDataDirectory(bool* homeless) {
+  if (homeless) *homeless = false;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
     return (fs::path(xdg) / "cannon").string();
   if (const char* home = std::getenv("HOME"); home && home[0] != '\0')
     return (fs::path(home) / ".local" / "share" / "cannon").string();
+  if (homeless) *homeless = true;
   return "cannon-data";
 }
 

@@ -45,8 +45,9 @@ class Prefs {
   /// Full path of the preferences file.
   static std::string FilePath();
   /// $XDG_DATA_HOME/cannon when that is an absolute path, else $HOME/.local/share/cannon, else
-  /// ./cannon-data.
-  static std::string DefaultDataDirectory();
+  /// ./cannon-data (a folder relative to the current one), when `homeless` is then set true so
+  /// that the caller can say where the data goes.
+  static std::string DefaultDataDirectory(bool* homeless = nullptr);
   /// Write-through on (the default) saves on every change; off leaves saving to Save and quit.
   static void SetWriteThrough(bool on);
 

@@ -42,7 +42,26 @@ class Reader {
       Add(ProblemId::ExpectedType, "/events", "an array of events", json_util::Describe(*it));
       return;
     }
+    // The elements were handed to Element while the file was read (json_util::ParseStreaming).
     for (std::size_t i = 0; i < it->size(); ++i) Event((*it)[i], JsonPointerJoin("/events", i), events);
+  }
+
+  // One element of "events", as the file is read; false stops reading events: the timeline is over
+  // its bound, or the file has more problems than are worth listing.
+  bool Element(std::size_t index, const json& e, std::vector<ScriptedInputEvent>& events) {
+    const std::string path = JsonPointerJoin("/events", index);
+    Event(e, path, events);
+    if (events.size() > kMaxEvents) {
+      Add(ProblemId::OutOfRange, path, fmt::format("a timeline of over {} events", kMaxEvents),
+          fmt::format("at most {} events (a tap or a key tap counts two or three, a drag one per frame)", kMaxEvents));
+      return false;
+    }
+    if (problems_.size() >= kMaxProblems) {
+      Add(ProblemId::OutOfRange, path, fmt::format("a file with over {} problems", kMaxProblems),
+          "fewer; the events after this one were not checked");
+      return false;
+    }
+    return true;
   }
 
  private:
@@ -54,7 +73,8 @@ class Reader {
   void CheckMembers(const json& obj, const std::string& path, std::vector<std::string> allowed) {
     for (auto it = obj.begin(); it != obj.end(); ++it) {
       if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end())
-        Add(ProblemId::UnknownMember, JsonPointerJoin(path, it.key()), it.key(), json_util::QuoteList(allowed));
+        Add(ProblemId::UnknownMember, JsonPointerJoin(path, json_util::Printable(it.key())), json_util::Printable(it.key()),
+            json_util::QuoteList(allowed));
     }
   }
 
@@ -83,13 +103,24 @@ class Reader {
     return v.get<std::int64_t>();
   }
 
-  std::optional<std::pair<double, double>> Pair(const json& v, const std::string& path) {
+  // A coordinate or value the game keeps as a 32-bit float: a larger number would become
+  // infinity (which --record then writes as null).
+  std::optional<double> Float(const json& v, const std::string& path) {
+    auto d = Number(v, path);
+    if (d && !json_util::IsFloat(v)) {
+      Add(ProblemId::OutOfRange, path, v.dump(), "a number a 32-bit float holds (at most about 3.4e38 in size)");
+      return std::nullopt;
+    }
+    return d;
+  }
+
+  std::optional<std::pair<double, double>> Pair(const json& v, const std::string& path, bool floats = false) {
     if (!v.is_array() || v.size() != 2) {
       Add(ProblemId::ExpectedType, path, "an array of two numbers", json_util::Describe(v));
       return std::nullopt;
     }
-    auto a = Number(v[0], JsonPointerJoin(path, 0));
-    auto b = Number(v[1], JsonPointerJoin(path, 1));
+    auto a = floats ? Float(v[0], JsonPointerJoin(path, 0)) : Number(v[0], JsonPointerJoin(path, 0));
+    auto b = floats ? Float(v[1], JsonPointerJoin(path, 1)) : Number(v[1], JsonPointerJoin(path, 1));
     if (!a || !b) return std::nullopt;
     return std::pair(*a, *b);
   }
@@ -177,14 +208,14 @@ class Reader {
   void PointerEvent(const json& e, const std::string& path, std::vector<ScriptedInputEvent>& out) {
     const json& a = e["pointer"];
     std::string ap = JsonPointerJoin(path, "pointer");
-    static const std::vector<std::string> kActions = {"down", "up", "move", "tap", "drag"};
+    static const std::vector<std::string> kActions = {"down", "up", "cancel", "move", "tap", "drag"};
     if (!a.is_string()) {
       Add(ProblemId::ExpectedType, ap, "a pointer action string", json_util::Describe(a));
       return;
     }
     std::string action = a.get<std::string>();
     if (std::find(kActions.begin(), kActions.end(), action) == kActions.end()) {
-      Add(ProblemId::UnknownAction, ap, action, json_util::QuoteList(kActions));
+      Add(ProblemId::UnknownAction, ap, json_util::Printable(action), json_util::QuoteList(kActions));
       return;
     }
     bool drag = action == "drag";
@@ -221,8 +252,8 @@ class Reader {
         Add(ProblemId::MissingMember, path, e.contains("from") ? "to" : "from");
         return;
       }
-      auto from = Pair(e["from"], JsonPointerJoin(path, "from"));
-      auto to = Pair(e["to"], JsonPointerJoin(path, "to"));
+      auto from = Pair(e["from"], JsonPointerJoin(path, "from"), true);
+      auto to = Pair(e["to"], JsonPointerJoin(path, "to"), true);
       if (!from || !to) return;
       std::int64_t span = timing->last - timing->first;
       // A drag becomes one event per frame: bound it, or a few bytes of file could ask for billions
@@ -258,13 +289,14 @@ class Reader {
       return;
     }
     if (hasX) {
-      auto x = Number(e["x"], JsonPointerJoin(path, "x"));
-      auto y = Number(e["y"], JsonPointerJoin(path, "y"));
+      auto x = Float(e["x"], JsonPointerJoin(path, "x"));
+      auto y = Float(e["y"], JsonPointerJoin(path, "y"));
       if (!x || !y) return;
       emit(timing->first, Kind::PointerMove, float(*x), float(*y));
     }
     if (action == "down" || action == "tap") emit(timing->first, Kind::PointerDown);
     if (action == "up") emit(timing->first, Kind::PointerUp);
+    if (action == "cancel") emit(timing->first, Kind::PointerCancel);
     if (action == "tap") emit(timing->first + 1, Kind::PointerUp);
   }
 
@@ -277,7 +309,7 @@ class Reader {
     }
     auto key = KeyCodeFromName(k.get<std::string>());
     if (!key) {
-      Add(ProblemId::UnknownKey, kp, k.get<std::string>(), KeyCodeNameList());
+      Add(ProblemId::UnknownKey, kp, json_util::Printable(k.get<std::string>()), KeyCodeNameList());
       return;
     }
     static const std::vector<std::string> kActions = {"down", "up", "tap", "hold"};
@@ -289,7 +321,7 @@ class Reader {
     std::string ap = JsonPointerJoin(path, "action");
     if (!a->is_string() ||
         std::find(kActions.begin(), kActions.end(), a->get<std::string>()) == kActions.end()) {
-      Add(ProblemId::UnknownAction, ap, a->is_string() ? a->get<std::string>() : a->dump(),
+      Add(ProblemId::UnknownAction, ap, a->is_string() ? json_util::Printable(a->get<std::string>()) : a->dump(),
           json_util::QuoteList(kActions));
       return;
     }
@@ -327,7 +359,7 @@ class Reader {
     }
     std::string name = n.get<std::string>();
     if (name != "Horizontal" && name != "Vertical") {
-      Add(ProblemId::UnknownAxis, np, name, "\"Horizontal\" or \"Vertical\"");
+      Add(ProblemId::UnknownAxis, np, json_util::Printable(name), "\"Horizontal\" or \"Vertical\"");
       return;
     }
     auto v = e.find("value");
@@ -359,9 +391,13 @@ class Reader {
     }
   }
 
-  // About 28 minutes at 60 frames per second; a whole timeline at most about 70 MB of events.
+  // About 28 minutes at 60 frames per second; a whole timeline at most about 70 MB of events,
+  // whatever kinds they are.
   static constexpr std::int64_t kMaxDragFrames = 100000;
   static constexpr std::size_t kMaxEvents = 1000000;
+  // Past this many problems a file is not an input file gone slightly wrong; listing more only
+  // costs memory.
+  static constexpr std::size_t kMaxProblems = 1000;
   // A frame step longer than this is no frame of a running game (the engine clamps far shorter).
   static constexpr double kMaxStepSeconds = 10.0;
 
@@ -373,11 +409,15 @@ class Reader {
 
 std::vector<Problem> ScriptedInput::Read(std::string_view text, const std::string& file, ScriptedInput* out) {
   std::vector<Problem> problems;
-  auto doc = json_util::Parse(text, file, problems);
-  if (!doc) return problems;
   std::vector<ScriptedInputEvent> events;
   std::optional<std::pair<int, int>> screen;
-  Reader(file, problems).Document(*doc, events, screen);
+  Reader reader(file, problems);
+  // The events are read one at a time as the file is parsed, so that memory grows with the
+  // timeline (bounded), not with the file's whole document.
+  auto doc = json_util::ParseStreaming(
+      text, file, "events", [&](std::size_t index, json& e) { return reader.Element(index, e, events); }, problems);
+  if (!doc) return problems;
+  reader.Document(*doc, events, screen);
   if (problems.empty() && out) {
     std::stable_sort(events.begin(), events.end(),
                      [](const ScriptedInputEvent& a, const ScriptedInputEvent& b) { return a.frame < b.frame; });
@@ -425,6 +465,7 @@ void ScriptedInput::Apply(std::int64_t frame) {
     switch (e.kind) {
       case Kind::PointerDown: InputFeed::PointerDown(e.button); break;
       case Kind::PointerUp: InputFeed::PointerUp(e.button); break;
+      case Kind::PointerCancel: InputFeed::PointerCancel(e.button); break;
       case Kind::PointerMove: InputFeed::PointerMove(e.x, e.y); break;
       case Kind::KeyDown: InputFeed::KeyDown(e.key); break;
       case Kind::KeyUp: InputFeed::KeyUp(e.key); break;

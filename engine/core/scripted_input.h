@@ -16,7 +16,7 @@ namespace engine {
 
 /// One primitive event of the timeline (ranges such as drags are expanded into these on load).
 struct ScriptedInputEvent {
-  enum class Kind { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, SetAxis, ClearAxis, FrameStep };
+  enum class Kind { PointerDown, PointerUp, PointerCancel, PointerMove, KeyDown, KeyUp, SetAxis, ClearAxis, FrameStep };
   std::int64_t frame = 0;
   Kind kind = Kind::PointerMove;
   int button = 0;           ///< pointer button, for PointerDown / PointerUp

@@ -35,6 +35,16 @@ void Collider::SetCenter(Vector3 value) {
   ShapeChanged();
 }
 
+void Collider::SetFriction(float value) {
+  friction_ = value;
+  PhysicsInternals::ApplyMaterial(*this);
+}
+
+void Collider::SetRestitution(float value) {
+  restitution_ = value;
+  PhysicsInternals::ApplyMaterial(*this);
+}
+
 void Collider::ShapeChanged() { PhysicsInternals::Reshape(*this); }
 
 Bounds Collider::bounds() const {
@@ -57,8 +67,10 @@ Transform* Collision::transform() const { return other_ != nullptr ? other_->tra
 
 detail::Registration PhysicsInternals::RegisterCollider() {
   return Registry::Register<Collider, Component>("Collider")
-      .Field("isTrigger", &Collider::isTrigger_)  // overlap events only, no push; default false
-      .Field("center",    &Collider::center_);    // local offset of the shape, default (0, 0, 0)
+      .Field("isTrigger",   &Collider::isTrigger_)     // overlap events only, no push; default false
+      .Field("center",      &Collider::center_)        // local offset of the shape, default (0, 0, 0)
+      .Field("friction",    &Collider::friction_)      // surface friction (product rule), default 0.5
+      .Field("restitution", &Collider::restitution_);  // bounciness 0..1 (product rule), default 0
 }
 [[maybe_unused]] static const detail::Registration kColliderFields = PhysicsInternals::RegisterCollider();
 

@@ -23,7 +23,8 @@ class Transform;
 /// its object or an ancestor (it becomes part of that body's compound shape); without one it is a
 /// static collider. It is in the physics world of its object's scene while it is enabled and its
 /// object is active; disabling or destroying it takes it out silently (no exit events). Its shape
-/// is scaled by the object's lossy scale.
+/// is scaled by the object's lossy scale. Each collider keeps its own friction and restitution
+/// wherever it is (a body's part, a separate static, a child of the world's fixed compound).
 class Collider : public Component {
  public:
   ~Collider() override;
@@ -38,6 +39,20 @@ class Collider : public Component {
   Vector3 center() const { return center_; }
   void SetCenter(Vector3 value);
   ///@}
+
+  /// The material every Bullet object has unless told otherwise.
+  static constexpr float kDefaultFriction = 0.5f;
+  static constexpr float kDefaultRestitution = 0.0f;
+
+  /// Surface friction. A contact uses the product of both colliders' values (Bullet's rule, the
+  /// product clamped to 10), so 0 on either side slides without friction. Default 0.5, the value
+  /// Bullet gives every object. The content check refuses a negative one.
+  float friction() const { return friction_; }
+  void SetFriction(float value);
+  /// Surface restitution (bounciness, 0 to 1): a contact uses the product of both colliders'
+  /// values (Bullet's rule), so a bounce needs both sides above 0. Default 0, Bullet's: no bounce.
+  float restitution() const { return restitution_; }
+  void SetRestitution(float value);
 
   /// The body this collider is part of, or nullptr for a static collider (or when not in a world).
   Rigidbody* attachedRigidbody() const { return body_; }
@@ -64,6 +79,8 @@ class Collider : public Component {
 
   bool isTrigger_ = false;
   Vector3 center_;
+  float friction_ = kDefaultFriction;
+  float restitution_ = kDefaultRestitution;
 
   // Owned by the physics layer while the collider is in a world.
   PhysicsWorld* world_ = nullptr;

@@ -121,6 +121,8 @@ void PhysicsInternals::AddSeparateStatic(Collider& c) {
     c.object_->setWorldTransform(ShapePose(c));
     c.object_->setUserPointer(&c);
   }
+  c.object_->setFriction(c.friction_);
+  c.object_->setRestitution(c.restitution_);
   int flags = btCollisionObject::CF_STATIC_OBJECT;
   if (c.isTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   c.object_->setCollisionFlags(flags);
@@ -145,7 +147,10 @@ void PhysicsInternals::JoinFixed(Collider& c) {
   } else {
     w.fixedObject.setCollisionShape(&w.fixedShape);
     w.fixedObject.setWorldTransform(btTransform::getIdentity());
-    w.fixedObject.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    // Its children keep their own materials: every contact point asks the callback, which reads
+    // the child's collider.
+    w.fixedObject.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                    btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     w.fixedObject.setActivationState(ISLAND_SLEEPING);
     w.world.addCollisionObject(&w.fixedObject, detail::kStaticGroup, detail::kStaticMask);
     w.fixedInWorld = true;
@@ -225,6 +230,57 @@ void PhysicsInternals::Reshape(Collider& c) {
     RebuildCompound(*c.body_);
     w.world.updateSingleAabb(c.body_->body_.get());
   }
+}
+
+void PhysicsInternals::ApplyMaterial(Collider& c) {
+  if (c.world_ == nullptr) return;
+  if (c.object_ != nullptr) {
+    c.object_->setFriction(c.friction_);
+    c.object_->setRestitution(c.restitution_);
+  } else if (c.body_ != nullptr) {
+    ApplyBodyMaterial(*c.body_);
+  }
+}
+
+void PhysicsInternals::ApplyBodyMaterial(Rigidbody& rb) {
+  if (rb.body_ == nullptr) return;
+  btRigidBody& body = *rb.body_;
+  const Collider* first = rb.parts_.empty() ? nullptr : rb.parts_[0];
+  body.setFriction(first != nullptr ? first->friction_ : Collider::kDefaultFriction);
+  body.setRestitution(first != nullptr ? first->restitution_ : Collider::kDefaultRestitution);
+  bool mixed = false;
+  for (const Collider* c : rb.parts_)
+    mixed = mixed || c->friction_ != first->friction_ || c->restitution_ != first->restitution_;
+  int flags = body.getCollisionFlags() & ~btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+  if (mixed) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+  body.setCollisionFlags(flags);
+}
+
+namespace {
+
+struct Material {
+  btScalar friction, restitution;
+};
+
+// The collider behind a contact's side (a compound's child is its own side), or the object's own
+// material for a shape the physics layer did not make.
+Material MaterialOf(const btCollisionObjectWrapper* w) {
+  if (const auto* c = static_cast<const Collider*>(w->getCollisionShape()->getUserPointer()))
+    return {c->friction(), c->restitution()};
+  return {w->getCollisionObject()->getFriction(), w->getCollisionObject()->getRestitution()};
+}
+
+}  // namespace
+
+bool PhysicsInternals::CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                                        const btCollisionObjectWrapper* b, int, int) {
+  const Material ma = MaterialOf(a), mb = MaterialOf(b);
+  // Bullet's own rules (btManifoldResult): the product of the frictions clamped to 10, the
+  // product of the restitutions.
+  constexpr btScalar kMaxFriction = 10;
+  cp.m_combinedFriction = std::clamp(ma.friction * mb.friction, -kMaxFriction, kMaxFriction);
+  cp.m_combinedRestitution = ma.restitution * mb.restitution;
+  return true;
 }
 
 void PhysicsInternals::SyncStatic(Collider& c) {
@@ -344,6 +400,7 @@ void PhysicsInternals::RebuildCompound(Rigidbody& rb) {
       w.broadphase.getOverlappingPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(), &w.dispatcher);
     }
   }
+  ApplyBodyMaterial(rb);
   ApplySettings(rb);
 }
 

@@ -149,6 +149,9 @@ PhysicsWorld::Impl::Impl() {
   // level's geometry costs nothing per step.
   world.setForceUpdateAllAabbs(false);
   world.setGravity(btVector3(0, 0, 0));  // bodies carry their own gravity (see ApplyGravity)
+  // Bullet's one process-wide hook; it runs only for contacts of objects that ask for it (the
+  // fixed compound, bodies with parts of differing materials).
+  gContactAddedCallback = &PhysicsInternals::CombineMaterials;
   PhysicsInternals::AllWorlds().push_back(this);
 }
 

@@ -66,12 +66,17 @@ void RecordingPlatform::PumpEvents() {
   }
   first_ = false;
   for (int b = 0; b < Input::kPointerButtons; ++b) {
-    Edges(Input::GetMouseButtonDown(b), Input::GetMouseButtonUp(b), Input::GetMouseButton(b),
-          [&](const char* action) {
-            json e = {{"frame", frame}, {"pointer", action}};
-            if (b != 0) e["button"] = b;
-            events_.push_back(e);
-          });
+    auto emit = [&](const char* action) {
+      json e = {{"frame", frame}, {"pointer", action}};
+      if (b != 0) e["button"] = b;
+      events_.push_back(e);
+    };
+    // A cancel (the touch taken away, the focus lost) replays as a cancel: no release. Held after a
+    // cancel means it was pressed again in the same frame, after the cancel.
+    const bool cancelled = Input::GetMouseButtonCancelled(b), held = Input::GetMouseButton(b);
+    if (cancelled && held) emit("cancel");
+    Edges(Input::GetMouseButtonDown(b), Input::GetMouseButtonUp(b), held, emit);
+    if (cancelled && !held) emit("cancel");
   }
   for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k) {
     const auto key = static_cast<KeyCode>(k);

@@ -143,8 +143,9 @@ void SdlPlatform::UpdateDrawableSize() {
   InputFeed::SetScreenSize(drawableW_, drawableH_);
 }
 
-void SdlPlatform::ReleaseAll() {
-  for (int b = 0; b < Input::kPointerButtons; ++b) InputFeed::PointerUp(b);
+void SdlPlatform::CancelAll() {
+  // Buttons are let go without a release, so a drag in progress fires nothing; keys are released.
+  for (int b = 0; b < Input::kPointerButtons; ++b) InputFeed::PointerCancel(b);
   for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k) InputFeed::KeyUp(static_cast<KeyCode>(k));
   touch_.Reset();
 }
@@ -167,7 +168,7 @@ void SdlPlatform::PumpEvents() {
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
           UpdateDrawableSize();
         else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-          ReleaseAll();
+          CancelAll();
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID) toPixels(e.motion.x, e.motion.y);

@@ -13,7 +13,8 @@
 // screen the first finger down is pointer button 0 (its position is the pointer's) and every finger
 // counts in Input::touchCount. Positions are drawable pixels from the bottom-left corner. Keys map
 // to KeyCode; the named axes and "Fire1" follow from the keys and buttons (engine/core/input.h).
-// Losing the window focus releases every held key and button, so nothing stays stuck. An optional
+// Losing the window focus releases every held key and lets every held button go without a release
+// (InputFeed::PointerCancel), so nothing stays stuck and a drag in progress fires nothing. An optional
 // scripted input source is applied after the window's events (replays in a window).
 // Main thread only; one instance at a time.
 
@@ -71,7 +72,7 @@ class SdlPlatform : public IPlatform {
  private:
   SdlPlatform() = default;
   void UpdateDrawableSize();
-  void ReleaseAll();
+  void CancelAll();
   void* window_ = nullptr;
   void* context_ = nullptr;
   int drawableW_ = 0, drawableH_ = 0;

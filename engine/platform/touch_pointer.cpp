@@ -21,16 +21,25 @@ void TouchPointer::Move(std::int64_t id, float x, float y) {
   if (id == primary_) InputFeed::PointerMove(x, y);
 }
 
-void TouchPointer::Up(std::int64_t id, float x, float y) {
+bool TouchPointer::Forget(std::int64_t id) {
   std::int64_t* end = std::remove(down_, down_ + fingers_, id);
-  if (end == down_ + fingers_) return;
+  if (end == down_ + fingers_) return false;
   fingers_ = static_cast<int>(end - down_);
   InputFeed::SetTouchCount(fingers_);
-  if (id == primary_) {
-    InputFeed::PointerMove(x, y);
-    InputFeed::PointerUp(0);
-    primary_ = -1;
-  }
+  return true;
+}
+
+void TouchPointer::Up(std::int64_t id, float x, float y) {
+  if (!Forget(id) || id != primary_) return;
+  InputFeed::PointerMove(x, y);
+  InputFeed::PointerUp(0);
+  primary_ = -1;
+}
+
+void TouchPointer::Cancel(std::int64_t id) {
+  if (!Forget(id) || id != primary_) return;
+  InputFeed::PointerCancel(0);
+  primary_ = -1;
 }
 
 void TouchPointer::Reset() {

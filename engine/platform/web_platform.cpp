@@ -14,6 +14,7 @@
 #include "engine/render/gl.h"
 #include "engine/platform/web_input.h"
 #include "engine/render/render_device.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/frame_drawer.h"
 
 // The page-side helpers: small enough to live here, next to their only caller.
@@ -44,10 +45,18 @@ EM_JS(double, cannon_canvas_top, (const char* selector), {
 });
 
 EM_JS(void, cannon_sync_storage, (), {
-  FS.syncfs(false, function(err) {
-    Module.cannonPersistError = err ? String(err.message || err.errno || err) : "";
-    _cannon_web_persist_done(err ? 0 : 1);
+  Module.cannonSyncfs(false, function(why) {
+    Module.cannonPersistError = why;
+    _cannon_web_persist_done(why ? 0 : 1);
   });
+});
+
+// 0 when web/pre.js could not open or read the storage: the game then never writes to it.
+EM_JS(int, cannon_storage_usable, (), { return Module.cannonNoStorage ? 0 : 1; });
+
+// The page's notice of saves that do not reach the storage (web/index.html).
+EM_JS(void, cannon_save_status, (int ok, const char* why), {
+  if (Module.onSaveStatus) Module.onSaveStatus(!!ok, UTF8ToString(why));
 });
 
 EM_JS(void, cannon_persist_error, (char* buffer, int size), {
@@ -86,9 +95,10 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
   auto* p = static_cast<WebPlatform*>(user);
   using Kind = WebPlatform::Event::Kind;
-  const Kind kind = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? Kind::TouchDown
-                    : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? Kind::TouchMove
-                                                         : Kind::TouchUp;
+  const Kind kind = type == EMSCRIPTEN_EVENT_TOUCHSTART    ? Kind::TouchDown
+                    : type == EMSCRIPTEN_EVENT_TOUCHMOVE   ? Kind::TouchMove
+                    : type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? Kind::TouchCancel
+                                                           : Kind::TouchUp;
   for (int i = 0; i < e->numTouches; ++i) {
     const EmscriptenTouchPoint& t = e->touches[i];
     if (!t.isChanged) continue;
@@ -97,7 +107,8 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
                   ev.y);
     p->Queue(ev);
   }
-  return EM_TRUE;  // no scrolling, zooming or emulated mouse events from fingers
+  // No scrolling, zooming or emulated mouse events from fingers; a cancel cannot be prevented.
+  return type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? EM_FALSE : EM_TRUE;
 }
 
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
@@ -116,14 +127,14 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
 }
 
 EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* user) {
-  static_cast<WebPlatform*>(user)->Queue({WebPlatform::Event::Kind::ReleaseAll});
+  static_cast<WebPlatform*>(user)->Queue({WebPlatform::Event::Kind::CancelAll});
   return EM_FALSE;
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
   auto* p = static_cast<WebPlatform*>(user);
   if (e->hidden) {
-    p->Queue({WebPlatform::Event::Kind::ReleaseAll});
+    p->Queue({WebPlatform::Event::Kind::CancelAll});
     p->Persist();
   }
   return EM_FALSE;
@@ -140,8 +151,9 @@ EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* user) {
 }
 
 EM_BOOL OnAnimationFrame(double now, void* user) {
-  static_cast<WebPlatform*>(user)->AnimationFrame(now);
-  return EM_TRUE;
+  auto* p = static_cast<WebPlatform*>(user);
+  p->AnimationFrame(now);
+  return p->scriptedRunEnded() ? EM_FALSE : EM_TRUE;
 }
 
 }  // namespace
@@ -219,9 +231,11 @@ std::unique_ptr<WebPlatform> WebPlatform::Create(const WebPlatformOptions& optio
   emscripten_set_visibilitychange_callback(user, EM_TRUE, OnVisibility);
   emscripten_set_beforeunload_callback(user, OnBeforeUnload);
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, user, EM_TRUE, OnResize);
-  // Every completed save or preferences write is copied to the browser's storage.
+  // Every completed save or preferences write is copied to the browser's storage, unless that
+  // storage could not be read: then nothing is written over what is stored there.
+  p->storageUsable_ = cannon_storage_usable() != 0;
   SetAfterAtomicWriteHook([](const std::string&) {
-    if (g_platform) g_platform->persistWanted_ = true;
+    if (g_platform && g_platform->storageUsable_) g_platform->persistWanted_ = true;
   });
   Log::Infof("PLATFORM: canvas {}x{} CSS pixels (drawable {}x{}), WebGL 2 context ready", p->cssW_, p->cssH_,
              p->drawableW_, p->drawableH_);
@@ -249,6 +263,8 @@ void WebPlatform::UpdateSize() {
     drawableH_ = h;
     InputFeed::SetScreenSize(w, h);
   }
+  // Every button takes a finger within 44 CSS pixels, however small the phone draws it.
+  EventSystem::SetMinimumTouchTarget(static_cast<float>(44.0 * ratio));
   g_canvasLeft = cannon_canvas_left(canvas_.c_str());
   g_canvasTop = cannon_canvas_top(canvas_.c_str());
 }
@@ -259,8 +275,9 @@ void WebPlatform::ToDrawable(double cssX, double cssY, float& x, float& y) const
   y = static_cast<float>(drawableH_ - cssY * sy);
 }
 
-void WebPlatform::ReleaseAll() {
-  for (int b = 0; b < Input::kPointerButtons; ++b) InputFeed::PointerUp(b);
+void WebPlatform::CancelAll() {
+  // Buttons are let go without a release, so an aim in progress fires nothing; keys are released.
+  for (int b = 0; b < Input::kPointerButtons; ++b) InputFeed::PointerCancel(b);
   for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k) InputFeed::KeyUp(static_cast<KeyCode>(k));
   touch_.Reset();
 }
@@ -272,10 +289,13 @@ void WebPlatform::PumpEvents() {
   for (; applied < events_.size(); ++applied) {
     const Event& e = events_[applied];
     using Kind = Event::Kind;
-    // A release of a button pressed in this frame waits for the next frame: the game sees the
-    // press, then the release, however quick the tap.
-    const bool releasesNewPress = (e.kind == Kind::MouseUp && wentDown[e.id]) ||
-                                  (e.kind == Kind::TouchUp && touch_.IsPrimary(e.id) && wentDown[0]);
+    // A release (or cancel) of a button pressed in this frame waits for the next frame: the game
+    // sees the press, then the release, however quick the tap.
+    const bool anyWentDown = wentDown[0] || wentDown[1] || wentDown[2];
+    const bool releasesNewPress =
+        (e.kind == Kind::MouseUp && wentDown[e.id]) ||
+        ((e.kind == Kind::TouchUp || e.kind == Kind::TouchCancel) && touch_.IsPrimary(e.id) && wentDown[0]) ||
+        (e.kind == Kind::CancelAll && anyWentDown);
     if (releasesNewPress) break;
     switch (e.kind) {
       case Kind::MouseMove:
@@ -300,24 +320,43 @@ void WebPlatform::PumpEvents() {
       case Kind::TouchUp:
         touch_.Up(e.id, e.x, e.y);
         break;
+      case Kind::TouchCancel:
+        touch_.Cancel(e.id);
+        break;
       case Kind::KeyDown:
         InputFeed::KeyDown(static_cast<KeyCode>(e.id));
         break;
       case Kind::KeyUp:
         InputFeed::KeyUp(static_cast<KeyCode>(e.id));
         break;
-      case Kind::ReleaseAll:
-        ReleaseAll();
+      case Kind::CancelAll:
+        CancelAll();
         break;
     }
   }
   events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(applied));
+  if (source_) source_->Apply(Time::frameCount());
   InputFeed::EndSample(static_cast<float>(frameSeconds_));
 }
 
 double WebPlatform::NextFrameTime(int) { return frameSeconds_; }
 
 void WebPlatform::AnimationFrame(double nowMilliseconds) {
+  if (source_) {
+    // A scripted run: fixed steps as fast as the page allows, as a headless run steps.
+    const double start = emscripten_get_now();
+    while (!Application::isQuitRequested() && emscripten_get_now() - start < 12.0) {
+      const auto step = source_->FrameSeconds(Time::frameCount() + 1);
+      frameSeconds_ = step ? *step : 1.0 / 60.0;
+      Engine::RunFrame();
+      if (++frames_ == 1) cannon_first_frame();
+    }
+    if (Application::isQuitRequested() && !scriptedRunEnded_) {
+      scriptedRunEnded_ = true;
+      if (onQuit_) onQuit_();
+    }
+    return;
+  }
   double seconds = 0;
   if (!pacer_.Due(nowMilliseconds / 1000.0, Application::targetFrameRate(), seconds)) return;
   frameSeconds_ = seconds;
@@ -344,6 +383,7 @@ void WebPlatform::Present() {
 }
 
 void WebPlatform::Persist() {
+  if (!storageUsable_) return;
   if (persisting_) {
     persistWanted_ = true;
     return;
@@ -357,15 +397,20 @@ void WebPlatform::PersistDone(bool ok, const std::string& error) {
   persisting_ = false;
   if (!ok) {
     // The files stay in memory; the copy is tried again every second, said once per run of failures.
-    if (!persistFailing_)
+    if (!persistFailing_) {
       Log::Errorf("PLATFORM: [{}] could not copy the saves to the browser's storage ({}); the game keeps them "
                   "and tries again every second",
                   kDataDirectory, error);
+      cannon_save_status(0, error.c_str());
+    }
     persistFailing_ = true;
     retryFrame_ = frames_ + 60;
     return;
   }
-  if (persistFailing_) Log::Infof("PLATFORM: [{}] saves copied to the browser's storage again", kDataDirectory);
+  if (persistFailing_) {
+    Log::Infof("PLATFORM: [{}] saves copied to the browser's storage again", kDataDirectory);
+    cannon_save_status(1, "");
+  }
   persistFailing_ = false;
   if (persistWanted_) Persist();
 }

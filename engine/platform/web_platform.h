@@ -13,7 +13,9 @@
 // finger down is button 0 (TouchPointer, touch_pointer.h, as in the desktop window); keys by
 // KeyboardEvent.code (web_input.h). Positions are drawable pixels from the bottom-left corner.
 // Events arrive between frames and are applied at step 1 in order; a release of a button that went down in the same frame waits for the next
-// frame, so a quick tap is never lost. Losing the focus or hiding the page releases everything.
+// frame, so a quick tap is never lost. A cancelled touch lets button 0 go without a release; losing
+// the focus or hiding the page lets every button go without a release and releases every key, so
+// an aim in progress fires nothing (InputFeed::PointerCancel).
 //
 // Size: the canvas is drawn at its CSS size times the device pixel ratio, followed on every resize.
 //
@@ -22,7 +24,9 @@
 // desktop; each completed write schedules a copy to IndexedDB at the end of the frame (one copy at
 // a time; writes during a copy get another one right after), and hiding or closing the page copies
 // at once. The copy is one IndexedDB transaction, so the stored files are the old ones or the new
-// ones, never a mix.
+// ones, never a mix. A copy that fails is retried every second and the page shows a notice until
+// one succeeds; when the page could not open or read the storage at all, the game plays without
+// saving (the page says so) and never writes over what it could not read.
 //
 // Log: every engine log line goes to the browser's console, one console call per line, in the text
 // of a headless run's standard output (FormatLine); warnings and errors use console.warn and
@@ -33,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/input_source.h"
 #include "engine/core/platform.h"
 #include "engine/platform/web_frame_pacer.h"
 #include "engine/platform/touch_pointer.h"
@@ -69,6 +74,16 @@ class WebPlatform : public IPlatform {
   /// every other address.
   bool OpenURL(const std::string& url) override;
 
+  /// Scripted input (the autoplay player) applied after the page's own events each frame; owned.
+  /// With a source the game runs as a headless run does, to compare with one: every frame a fixed
+  /// 1/60 s (or the source's own step), as many frames per animation frame as fit in 12 ms, and
+  /// the loop ends at Application::Quit, calling `onQuit`. Without a source a quit request (the
+  /// Escape key outside the settings) changes nothing: a page is closed by the browser.
+  void SetInputSource(std::unique_ptr<IInputSource> source, void (*onQuit)() = nullptr) {
+    source_ = std::move(source);
+    onQuit_ = onQuit;
+  }
+
   /// Measuring (benchmarks): each game frame then waits for its drawing to finish (glFinish), and
   /// the time of the frame's work, drawing included, is added up. Starting clears the sums.
   void SetMeasureFrames(bool on);
@@ -83,7 +98,9 @@ class WebPlatform : public IPlatform {
 
   // Called from the page's event handlers (web_platform.cpp); not for game code.
   struct Event {
-    enum class Kind { MouseDown, MouseUp, MouseMove, TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, ReleaseAll };
+    enum class Kind {
+      MouseDown, MouseUp, MouseMove, TouchDown, TouchMove, TouchUp, TouchCancel, KeyDown, KeyUp, CancelAll
+    };
     Kind kind;
     std::int64_t id = 0;  ///< button, finger id or KeyCode
     float x = 0, y = 0;   ///< drawable pixels from the bottom-left
@@ -93,11 +110,13 @@ class WebPlatform : public IPlatform {
   /// Drawable pixels (bottom-left origin) for a point in CSS pixels relative to the canvas.
   void ToDrawable(double cssX, double cssY, float& x, float& y) const;
   void AnimationFrame(double nowMilliseconds);
+  /// True once a scripted run has reached Application::Quit; the frame loop then stops.
+  bool scriptedRunEnded() const { return scriptedRunEnded_; }
   void PersistDone(bool ok, const std::string& error);
 
  private:
   WebPlatform() = default;
-  void ReleaseAll();
+  void CancelAll();
   std::string canvas_;
   std::intptr_t context_ = 0;
   int drawableW_ = 0, drawableH_ = 0;
@@ -110,7 +129,11 @@ class WebPlatform : public IPlatform {
   bool persistWanted_ = false;
   bool persisting_ = false;
   bool persistFailing_ = false;
+  bool storageUsable_ = true;  ///< false when the page could not read the storage: never written
   std::int64_t retryFrame_ = 0;
+  std::unique_ptr<IInputSource> source_;
+  void (*onQuit_)() = nullptr;
+  bool scriptedRunEnded_ = false;
   bool measure_ = false;
   std::int64_t measuredFrames_ = 0;
   double measuredMs_ = 0;

@@ -6,6 +6,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -18,7 +21,22 @@ Button* ButtonOf(const RaycastResult& hit) {
   return o ? o->GetComponentInParent<Button>() : nullptr;
 }
 
+float g_minimumTouchTarget = 0;
+
+// A button's own graphic smaller than the minimum touch target is hit within its rectangle grown
+// to that size around its centre.
+bool HitsGrownButton(const Graphic& g, Vector2 p) {
+  if (g_minimumTouchTarget <= 0 || !g.raycastTarget || !g.isDrawn()) return false;
+  if (g.gameObject()->GetComponent<Button>() == nullptr) return false;
+  Rect r = g.rectTransform()->screenRect();
+  const float w = std::max(r.width, g_minimumTouchTarget), h = std::max(r.height, g_minimumTouchTarget);
+  return Rect(r.x + (r.width - w) / 2, r.y + (r.height - h) / 2, w, h).Contains(p);
+}
+
 }  // namespace
+
+void EventSystem::SetMinimumTouchTarget(float pixels) { g_minimumTouchTarget = std::max(0.0f, pixels); }
+float EventSystem::minimumTouchTarget() { return g_minimumTouchTarget; }
 
 EventSystem* EventSystem::current() {
   for (EventSystem* e : FindObjectsByType<EventSystem>())
@@ -32,7 +50,7 @@ void EventSystem::RaycastAllCanvases(Vector2 position, std::vector<RaycastResult
     const std::vector<Graphic*> graphics = (*c)->GraphicsInDrawOrder();
     for (int i = static_cast<int>(graphics.size()) - 1; i >= 0; --i) {
       Graphic* g = graphics[static_cast<std::size_t>(i)];
-      if (!g->Raycast(position)) continue;
+      if (!g->Raycast(position) && !HitsGrownButton(*g, position)) continue;
       RaycastResult r;
       r.gameObject = g->gameObject();
       r.graphic = g;
@@ -73,6 +91,11 @@ void EventSystem::Update() {
         b->SetPressedVisual(true);
       }
     }
+  }
+  if (Input::GetMouseButtonCancelled(0)) {
+    // A cancelled touch presses nothing.
+    if (Button* b = pressed_.get()) b->SetPressedVisual(false);
+    pressed_ = nullptr;
   }
   if (Input::GetMouseButtonUp(0)) {
     Button* b = pressed_.get();

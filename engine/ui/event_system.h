@@ -49,6 +49,12 @@ class EventSystem : public Component {
   void RaycastAll(const PointerEventData& pointer, std::vector<RaycastResult>& results) const;
   /// Same hit test without an event system component (the static form game code may use).
   static void RaycastAllCanvases(Vector2 screenPosition, std::vector<RaycastResult>& results);
+  /// The smallest touch target in screen pixels (0, the default: none). A button's own graphic
+  /// narrower or lower than this is hit within a rectangle grown to this size around its centre,
+  /// in the same draw order; what is drawn does not change. The browser sets 44 CSS pixels, so a
+  /// finger can hit every button on a small phone.
+  static void SetMinimumTouchTarget(float pixels);
+  static float minimumTouchTarget();
   /// True when a UI element lies under the screen point.
   static bool IsPointerOverUi(Vector2 screenPosition);
 

@@ -51,11 +51,13 @@ bool OnScreen(Vector2 p, float margin) {
 }
 
 // True when a click on the event runs `method`, directly or through a finish view's press event.
-bool Runs(const engine::UiEvent& event, std::string_view method, int depth = 0) {
+// Whether `event` calls `method`, directly or through the finish view it calls; with `viewOnly`,
+// only through a finish view (TRY AGAIN, not the HUD's restart button, which calls the same).
+bool Runs(const engine::UiEvent& event, std::string_view method, int depth = 0, bool viewOnly = false) {
   for (const auto& call : event.calls) {
-    if (call.method == method) return true;
+    if (call.method == method && !(viewOnly && depth == 0)) return true;
     if (depth == 0 && call.target)
-      if (auto* view = call.target->GetComponent<FinishView>(); view != nullptr && Runs(view->_onPress, method, 1))
+      if (auto* view = call.target->GetComponent<FinishView>(); view != nullptr && Runs(view->_onPress, method, 1, viewOnly))
         return true;
   }
   return false;
@@ -65,16 +67,21 @@ bool Runs(const engine::UiEvent& event, std::string_view method, int depth = 0) 
 
 Player::Player(PlayerOptions options) : options_(options), runWallStart_(std::chrono::steady_clock::now()) {}
 
+Player::~Player() {
+  if (stopAtLoadListener_ >= 0) engine::SceneManager::RemoveListener(stopAtLoadListener_);
+}
+
 void Player::Tap(std::int64_t frame, Vector2 at) {
   actions_.push_back({frame, Action::Down, at.x, at.y});
   actions_.push_back({frame + 1, Action::Up, at.x, at.y});
 }
 
-// Taps the centre of the active, interactable button whose click calls `method`.
-bool Player::TapButton(std::int64_t frame, const char* method) {
+// Taps the centre of the active, interactable button whose click calls `method` (with
+// `viewOnly`, through a finish view).
+bool Player::TapButton(std::int64_t frame, const char* method, bool viewOnly) {
   for (engine::Button* b : engine::FindObjectsByType<engine::Button>()) {
     if (!b->interactable || b->gameObject()->scene() != engine::SceneManager::GetActiveScene()) continue;
-    const bool match = Runs(b->onClick, method);
+    const bool match = Runs(b->onClick, method, 0, viewOnly);
     auto* rect = b->GetComponent<engine::RectTransform>();
     if (!match || rect == nullptr) continue;
     Tap(frame, rect->screenRect().center());
@@ -110,7 +117,19 @@ void Player::EndLevel(bool won) {
   phase_ = won ? Phase::Won : Phase::Lost;
   waitUntil_ = engine::Time::frameCount() + 30;
   const int last = options_.lastLevel >= 0 ? options_.lastLevel : engine::SceneManager::sceneCountInBuildSettings() - 1;
-  if ((won && level_ >= last) || (!won && options_.stopOnLoss)) Stop();
+  if (won && level_ >= last) {
+    // The win counts only when NEXT is pressed (the level's completion is recorded and reported
+    // there); the run ends at the load that press starts.
+    lastWinFrame_ = engine::Time::frameCount();
+    if (stopAtLoadListener_ < 0)
+      stopAtLoadListener_ = engine::SceneManager::AddSceneLoadedListener([this](engine::Scene&) {
+        if (finished_ || phase_ != Phase::Won) return;
+        engine::Log::Info("AUTOPLAY: the last level is recorded; the run ends at the load its NEXT started");
+        Stop();
+      });
+  } else if (!won && options_.stopOnLoss) {
+    Stop();
+  }
 }
 
 void Player::Stop() {
@@ -270,9 +289,14 @@ void Player::Apply(std::int64_t frame) {
     case Phase::Won:
       // The win view's NEXT appears a few seconds after the finish; press it once it is there.
       if (TapButton(frame, "OnPressNext")) waitUntil_ = frame + 60;
+      if (stopAtLoadListener_ >= 0 && frame - lastWinFrame_ > kLevelFrameLimit) {
+        engine::Log::Info("AUTOPLAY: the last level's NEXT never loaded a level; the run ends here");
+        Stop();
+      }
       break;
     case Phase::Lost:
-      if (TapButton(frame, "OnPressReplay")) waitUntil_ = frame + 60;
+      // TRY AGAIN reopens the level that is open.
+      if (TapButton(frame, "RestartScene", true)) waitUntil_ = frame + 60;
       break;
     case Phase::Idle:
       break;

@@ -43,6 +43,9 @@ struct LevelResult {
 class Player : public engine::IInputSource {
  public:
   explicit Player(PlayerOptions options);
+  ~Player() override;
+  Player(const Player&) = delete;
+  Player& operator=(const Player&) = delete;
 
   void Apply(std::int64_t frame) override;
 
@@ -66,7 +69,7 @@ class Player : public engine::IInputSource {
   void BeginLevel(std::int64_t frame, int level);
   void EndLevel(bool won);
   void Tap(std::int64_t frame, engine::Vector2 at);
-  bool TapButton(std::int64_t frame, const char* method);
+  bool TapButton(std::int64_t frame, const char* method, bool viewOnly = false);
   bool ScheduleShot(std::int64_t frame);
   void ResolveShot(const std::string& outcome);
   void Stop();
@@ -94,6 +97,10 @@ class Player : public engine::IInputSource {
   int stillFrames_ = 0;
   bool finished_ = false;
   bool failed_ = false;
+  // The last level is won: its NEXT records it, and the run ends at the load that press starts,
+  // before the loaded level's first frame.
+  int stopAtLoadListener_ = -1;
+  std::int64_t lastWinFrame_ = 0;
 };
 
 }  // namespace autoplay

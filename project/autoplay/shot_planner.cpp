@@ -11,6 +11,7 @@
 #include "engine/physics/physics.h"
 #include "project/controllers/canon_controller.h"
 #include "project/controllers/projectile_detector.h"
+#include "project/level/level_vocabulary.h"
 #include "project/level/moving_platform_controller.h"
 #include "project/level/moving_target_canon.h"
 #include "project/level/rotating_obstacle.h"
@@ -119,23 +120,43 @@ Vector3 MuzzleFor(const CanonController& canon, Vector3 d) {
   return t->position() + Quaternion::FromToRotation(Vector3::right, d) * local;
 }
 
-LevelModel ReadLevel(const CanonController& current, const std::vector<std::string>& visited, float seconds) {
-  LevelModel level;
-  // Moving platforms move once a frame (1/60 s headless); the other parts once a physics step.
-  const int frames = static_cast<int>(std::ceil(seconds / kFrameSeconds));
-  const float step = engine::Time::fixedDeltaTime();
-  const int steps = static_cast<int>(std::ceil(seconds / step));
-  float lowest = 1e9f;
-  std::vector<const engine::GameObject*> moving;
+namespace {
+
+// What ReadLevel gathers about the parts that move: the objects whose colliders it must not read as
+// fixed geometry, and the cannons it has already modelled as moving targets.
+struct MovingParts {
+  std::vector<const engine::GameObject*> objects;
+  std::vector<const CanonController*> targets;
+
+  bool Contains(const engine::GameObject* go) const {
+    for (const engine::Transform* t = go->transform(); t != nullptr; t = t->parent())
+      for (const engine::GameObject* m : objects)
+        if (t->gameObject() == m) return true;
+    return false;
+  }
+};
+
+// How far ahead ReadLevel predicts the movers: frames (moving platforms move once a frame, 1/60 s
+// headless) and physics steps (the other parts).
+struct Lookahead {
+  int frames = 0;
+  float step = 0.0f;
+  int steps = 0;
+};
+
+void ReadMovingPlatforms(const Lookahead& ahead, LevelModel& level, MovingParts& moving) {
   for (MovingPlatformController* m : engine::FindObjectsByType<MovingPlatformController>()) {
     if (!InActiveScene(m->gameObject())) continue;
     Mover mover;
     mover.name = m->name();
     mover.shapes = ShapesBelow(*m->gameObject(), false);
-    mover.shift = PlatformShifts(*m, frames);
+    mover.shift = PlatformShifts(*m, ahead.frames);
     if (!mover.shapes.empty()) level.movers.push_back(std::move(mover));
-    moving.push_back(m->gameObject());
+    moving.objects.push_back(m->gameObject());
   }
+}
+
+void ReadRotatingObstacles(const Lookahead& ahead, LevelModel& level, MovingParts& moving) {
   for (RotatingObstacle* r : engine::FindObjectsByType<RotatingObstacle>()) {
     if (!InActiveScene(r->gameObject())) continue;
     Mover mover;
@@ -143,13 +164,16 @@ LevelModel ReadLevel(const CanonController& current, const std::vector<std::stri
     mover.shapes = ShapesBelow(*r->gameObject(), false);
     mover.pivot = r->Pivot();
     const float now = r->AngleAt(0.0f);
-    mover.sampleSeconds = step;
-    for (int j = 0; j <= steps; ++j)
-      mover.turn.push_back(Quaternion::Euler(0, 0, r->AngleAt(static_cast<float>(j) * step) - now));
+    mover.sampleSeconds = ahead.step;
+    for (int j = 0; j <= ahead.steps; ++j)
+      mover.turn.push_back(Quaternion::Euler(0, 0, r->AngleAt(static_cast<float>(j) * ahead.step) - now));
     if (!mover.shapes.empty()) level.movers.push_back(std::move(mover));
-    moving.push_back(r->gameObject());
+    moving.objects.push_back(r->gameObject());
   }
-  std::vector<const CanonController*> movingTargets;
+}
+
+void ReadMovingTargets(const Lookahead& ahead, const std::vector<std::string>& visited, LevelModel& level,
+                       MovingParts& moving) {
   for (MovingTargetCanon* m : engine::FindObjectsByType<MovingTargetCanon>()) {
     if (!InActiveScene(m->gameObject()) || !m->moving() || !m->_canon) continue;
     auto* sphere = m->GetComponent<engine::SphereCollider>();
@@ -161,40 +185,45 @@ LevelModel ReadLevel(const CanonController& current, const std::vector<std::stri
     mover.target = true;
     mover.shapes.push_back(*suction);
     const Vector3 now = m->PositionAt(0.0f);
-    mover.sampleSeconds = step;
-    for (int j = 0; j <= steps; ++j) mover.shift.push_back(m->PositionAt(static_cast<float>(j) * step) - now);
+    mover.sampleSeconds = ahead.step;
+    for (int j = 0; j <= ahead.steps; ++j)
+      mover.shift.push_back(m->PositionAt(static_cast<float>(j) * ahead.step) - now);
     // A visited cannon has held the projectile and stopped for good; one still moving is a target.
     if (std::find(visited.begin(), visited.end(), mover.name) == visited.end()) level.movers.push_back(std::move(mover));
-    movingTargets.push_back(m->_canon.get());
-    moving.push_back(m->gameObject());
+    moving.targets.push_back(m->_canon.get());
+    moving.objects.push_back(m->gameObject());
   }
-  auto insideMoving = [&](const engine::GameObject* go) {
-    for (const engine::Transform* t = go->transform(); t != nullptr; t = t->parent())
-      for (const engine::GameObject* m : moving)
-        if (t->gameObject() == m) return true;
-    return false;
-  };
+}
 
+// The fixed geometry by the level vocabulary's contact of its tag: a win, a slow-down, or an end of
+// the flight (a loss, or an obstacle's broken flight, which reaches nothing); and the lowest solid.
+void ReadFixedKinds(const MovingParts& moving, LevelModel& level) {
+  float lowest = 1e9f;
   for (engine::Collider* c : engine::FindObjectsByType<engine::Collider>()) {
     const engine::GameObject* go = c->gameObject();
-    if (!InActiveScene(go) || insideMoving(go)) continue;
+    if (!InActiveScene(go) || moving.Contains(go)) continue;
     auto shape = ShapeOf(*c);
     if (!shape) continue;
-    const std::string& tag = go->tag();
-    if (tag == "Lava" || tag == "LevelBorder" || tag == "Obstacle") {
+    const LevelKindInfo* kind = level_vocabulary::ForTag(go->tag());
+    const LevelContact contact = kind != nullptr ? kind->contact : LevelContact::None;
+    if (contact == LevelContact::Loss || contact == LevelContact::BreakFlight) {
       level.deadly.push_back(*shape);
-    } else if (tag == "Finish") {
+    } else if (contact == LevelContact::SlowFlight) {
       level.finishZone.push_back(*shape);
-    } else if (tag == "FinishPlatform") {
+    } else if (contact == LevelContact::Win) {
       level.finish.push_back(*shape);
     }
-    if (!c->isTrigger() || tag == "LevelBorder") lowest = std::min(lowest, c->bounds().min().y);
+    if (!c->isTrigger() || (kind != nullptr && kind->kind == LevelKind::LevelBorder))
+      lowest = std::min(lowest, c->bounds().min().y);
   }
   level.lowestY = lowest < 1e8f ? lowest - 5.0f : -50.0f;
+}
 
+void ReadCannons(const CanonController& current, const std::vector<std::string>& visited,
+                 const MovingParts& moving, LevelModel& level) {
   for (CanonController* canon : engine::FindObjectsByType<CanonController>()) {
     if (!InActiveScene(canon->gameObject()) ||
-        std::find(movingTargets.begin(), movingTargets.end(), canon) != movingTargets.end())
+        std::find(moving.targets.begin(), moving.targets.end(), canon) != moving.targets.end())
       continue;
     CannonVolume v;
     v.name = canon->name();
@@ -214,6 +243,22 @@ LevelModel ReadLevel(const CanonController& current, const std::vector<std::stri
     v.suction = *suction;
     level.cannons.push_back(v);
   }
+}
+
+}  // namespace
+
+LevelModel ReadLevel(const CanonController& current, const std::vector<std::string>& visited, float seconds) {
+  LevelModel level;
+  Lookahead ahead;
+  ahead.frames = static_cast<int>(std::ceil(seconds / kFrameSeconds));
+  ahead.step = engine::Time::fixedDeltaTime();
+  ahead.steps = static_cast<int>(std::ceil(seconds / ahead.step));
+  MovingParts moving;
+  ReadMovingPlatforms(ahead, level, moving);
+  ReadRotatingObstacles(ahead, level, moving);
+  ReadMovingTargets(ahead, visited, level, moving);
+  ReadFixedKinds(moving, level);
+  ReadCannons(current, visited, moving, level);
   return level;
 }
 
@@ -224,16 +269,282 @@ struct PathResult {
   PathEnd end = PathEnd::None;
   int endStep = 0;
   std::string target;
+
+  void End(PathEnd e, int step, std::string what) {
+    end = e;
+    endStep = step;
+    target = std::move(what);
+  }
 };
 
-// The state of the prediction's hidden ball, put back after the search.
-struct HiddenBallState {
-  Vector3 position, velocity, angularVelocity;
-  bool gravity = false;
-  bool play = false;
-  float potential = 0.0f;
-  Vector3 origin, launch;
+// The prediction's hidden ball for the search: what it flies with, and its state put back as it was
+// when the search ends.
+class HiddenBall {
+ public:
+  HiddenBall(TrajectorySimulation& sim, BallActor& actor, engine::Rigidbody& body)
+      : sim_(sim), actor_(actor), body_(body), position_(body.position()), velocity_(body.velocity()),
+        angularVelocity_(body.angularVelocity()), gravity_(body.useGravity()), play_(actor._play),
+        potential_(actor._potential), origin_(actor.origin), launch_(actor.velocity) {}
+  HiddenBall(const HiddenBall&) = delete;
+  HiddenBall& operator=(const HiddenBall&) = delete;
+  ~HiddenBall() {
+    actor_.Warp(position_);
+    body_.SetVelocity(velocity_);
+    body_.SetAngularVelocity(angularVelocity_);
+    body_.SetUseGravity(gravity_);
+    actor_._play = play_;
+    actor_._potential = potential_;
+    actor_.origin = origin_;
+    actor_.velocity = launch_;
+  }
+
+  /// Sets the ball off from `muzzle` at `velocity`, as the line does.
+  void Launch(Vector3 muzzle, Vector3 velocity) {
+    actor_.SetOriginAndVelocity(muzzle, velocity);
+    actor_.Warp(muzzle);
+    actor_.Play(sim_.ballPotential);
+  }
+  /// One step of the prediction scene and of the ball's own forces.
+  void Step(float dt) {
+    sim_._subPhysicsScene->Simulate(dt);
+    actor_.Simulate(dt);
+  }
+  Vector3 position() const { return actor_.position(); }
+  engine::Rigidbody& body() { return body_; }
+
+ private:
+  TrajectorySimulation& sim_;
+  BallActor& actor_;
+  engine::Rigidbody& body_;
+  Vector3 position_, velocity_, angularVelocity_;
+  bool gravity_;
+  bool play_;
+  float potential_;
+  Vector3 origin_, launch_;
 };
+
+// The game's rules for one path that the prediction's physics cannot know, step by step.
+class PathRules {
+ public:
+  PathRules(const LevelModel& level, float radius, float dt)
+      : level_(level), radius_(radius), dt_(dt), inZone_(level.finishZone.size(), 0) {}
+
+  /// The finish zone's slow-down, delivered one step after the overlap began (as contacts are):
+  /// called after each step, before the position is judged.
+  void SlowIfEntered(engine::Rigidbody& body) {
+    if (!slowNext_) return;
+    body.SetVelocity(body.velocity() * level_vocabulary::Of(LevelKind::FinishZone).slowFactor);
+    slowNext_ = false;
+  }
+
+  /// Judges the ball at p after step k; ends the path when a rule ends it.
+  void Judge(Vector3 p, int k, PathResult& path) {
+    if (TouchesDeadly(p, k, path) || TouchesFinish(p, k, path)) return;
+    NoteFinishZones(p);
+    if (MeetsCannon(p, k, path)) return;
+    if (p.y < level_.lowestY) path.End(PathEnd::Loss, k, "fell");
+  }
+
+ private:
+  bool TouchesDeadly(Vector3 p, int k, PathResult& path) const {
+    for (const Shape& s : level_.deadly)
+      if (s.Touches(p, radius_)) path.End(PathEnd::Loss, k, "deadly");
+    return path.end != PathEnd::None;
+  }
+  bool TouchesFinish(Vector3 p, int k, PathResult& path) const {
+    for (const Shape& s : level_.finish)
+      if (s.Touches(p, radius_, 0.02f)) path.End(PathEnd::Finish, k, "finish");
+    return path.end != PathEnd::None;
+  }
+  void NoteFinishZones(Vector3 p) {
+    for (std::size_t z = 0; z < level_.finishZone.size(); ++z) {
+      const bool in = level_.finishZone[z].Touches(p, radius_);
+      if (in && !inZone_[z]) slowNext_ = true;
+      inZone_[z] = in ? 1 : 0;
+    }
+  }
+  // The firing cannon's volume, pulsing: linearly to pulseScale over its first half, then back.
+  bool InCurrent(const CannonVolume& c, Vector3 p, int k) const {
+    if (!(c.pulseSeconds > 0.0f)) return c.suction.Touches(p, radius_);
+    const float t = static_cast<float>(k) * dt_ / (0.5f * c.pulseSeconds);
+    const float rise = std::clamp(t <= 1.0f ? t : 2.0f - t, 0.0f, 1.0f);
+    Shape pulsing = c.suction;
+    pulsing.radius *= 1.0f + (c.pulseScale - 1.0f) * rise;
+    return pulsing.Touches(p, radius_);
+  }
+  // Leaving the firing cannon and coming back into it is a loss; another cannon is reached, or a
+  // loss when it has already held the projectile.
+  bool MeetsCannon(Vector3 p, int k, PathResult& path) {
+    for (const CannonVolume& c : level_.cannons) {
+      if (c.current) {
+        if (!InCurrent(c, p, k)) leftCurrent_ = true;
+        else if (leftCurrent_) path.End(PathEnd::Loss, k, c.name);
+      } else if (c.suction.Touches(p, radius_)) {
+        path.End(c.visited ? PathEnd::Loss : PathEnd::Cannon, k, c.name);
+      }
+      if (path.end != PathEnd::None) return true;
+    }
+    return false;
+  }
+
+  const LevelModel& level_;
+  float radius_;
+  float dt_;
+  std::vector<char> inZone_;
+  bool slowNext_ = false;
+  bool leftCurrent_ = false;
+};
+
+// Flies the hidden ball along every direction of the sweep and follows each path until a rule ends
+// it or the flight limit does.
+std::vector<PathResult> FlyPaths(const CanonController& current, const LevelModel& level, HiddenBall& ball,
+                                 float radius, int count, int maxSteps, const PlanOptions& options) {
+  const float dt = engine::Time::fixedDeltaTime();
+  const float force = current.ShootingForce();
+  std::vector<PathResult> paths(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const float a = static_cast<float>(i) * options.stepDegrees * kPi / 180.0f;
+    const Vector3 d(std::cos(a), std::sin(a), 0.0f);
+    ball.Launch(MuzzleFor(current, d), d * force);
+    PathResult& path = paths[static_cast<std::size_t>(i)];
+    PathRules rules(level, radius, dt);
+    for (int k = 1; k <= maxSteps && path.end == PathEnd::None; ++k) {
+      ball.Step(dt);
+      rules.SlowIfEntered(ball.body());
+      const Vector3 p = ball.position();
+      path.points.push_back(p);
+      rules.Judge(p, k, path);
+    }
+    if (path.end == PathEnd::None) path.End(PathEnd::Loss, maxSteps, "time");
+  }
+  return paths;
+}
+
+// The release delays to try: the earliest only when nothing moves.
+std::vector<int> ReleaseDelays(const LevelModel& level, const PlanOptions& options) {
+  std::vector<int> delays;
+  if (level.movers.empty()) {
+    delays.push_back(options.minDelayFrames);
+  } else {
+    for (int w = options.minDelayFrames; w <= options.maxDelayFrames; w += std::max(1, options.delayStepFrames))
+      delays.push_back(w);
+  }
+  return delays;
+}
+
+// The steps of each path that come near the region some mover sweeps; only those are tested
+// against the movers' poses for each delay.
+std::vector<std::vector<int>> StepsNearMovers(const LevelModel& level, const std::vector<PathResult>& paths,
+                                              float radius, const PlanOptions& options) {
+  std::vector<std::vector<int>> nearSteps(paths.size());
+  if (level.movers.empty()) return nearSteps;
+  std::vector<engine::Bounds> swept;
+  for (const Mover& m : level.movers) {
+    const std::size_t frames = std::max<std::size_t>({1, m.turn.size(), m.shift.size()});
+    for (std::size_t s = 0; s < m.shapes.size(); ++s) {
+      const Shape& base = m.shapes[s];
+      const float reach = (base.sphere ? base.radius : base.half.magnitude()) + radius + options.moverPad + 0.01f;
+      engine::Bounds b(m.ShapeAt(s, 0).center, Vector3::zero);
+      for (std::size_t f = 0; f < frames; ++f) b.Encapsulate(m.ShapeAt(s, f).center);
+      b.size += Vector3::one * (2.0f * reach);
+      swept.push_back(b);
+    }
+  }
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    const PathResult& path = paths[i];
+    for (int k = 1; k <= path.endStep; ++k)
+      for (const engine::Bounds& b : swept)
+        if (b.Contains(path.points[static_cast<std::size_t>(k - 1)])) {
+          nearSteps[i].push_back(k);
+          break;
+        }
+  }
+  return nearSteps;
+}
+
+// Targets in the order a player takes them: the finish first, then the cannons not yet visited,
+// nearest first (the next cannon of the chain rather than one further on or behind).
+std::vector<std::pair<float, std::string>> RankTargets(const CanonController& current, const LevelModel& level) {
+  std::vector<std::pair<float, std::string>> ranked{{-1.0f, "finish"}};
+  const Vector3 from = current.transform()->position();
+  for (const CannonVolume& c : level.cannons)
+    if (!c.current && !c.visited) ranked.push_back({Vector3::Distance(c.suction.center, from), c.name});
+  for (const Mover& m : level.movers)
+    if (m.target) ranked.push_back({Vector3::Distance(m.ShapeAt(0, 0).center, from), m.name});
+  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  return ranked;
+}
+
+struct Outcome {
+  PathEnd end;
+  int step;
+  const std::string* target;
+};
+
+// A path's outcome for a release `w` frames from now: the first of its near steps at which a mover
+// is in the way (a loss) or a moving target catches it; else the end the fixed level gave it.
+Outcome OutcomeAtDelay(const PathResult& path, const std::vector<int>& nearSteps, const LevelModel& level,
+                       float radius, int w, const PlanOptions& options) {
+  const float dt = engine::Time::fixedDeltaTime();
+  for (int k : nearSteps) {
+    const Vector3 p = path.points[static_cast<std::size_t>(k - 1)];
+    // The release comes w frames from now; prediction step k a further k physics steps on.
+    const float when = static_cast<float>(w) * kFrameSeconds + static_cast<float>(k) * dt;
+    for (const Mover& m : level.movers) {
+      if (m.target) {
+        if (m.ShapeAtTime(0, when).Touches(p, radius)) return Outcome{PathEnd::Cannon, k, &m.name};
+      } else {
+        for (std::size_t s = 0; s < m.shapes.size(); ++s)
+          if (m.ShapeAtTime(s, when).Touches(p, radius, options.moverPad)) return Outcome{PathEnd::Loss, k, &m.name};
+      }
+    }
+  }
+  return Outcome{path.end, path.endStep, &path.target};
+}
+
+struct Choice {
+  std::size_t rank = 0;
+  int run = 0, start = 0, reaching = 0, delay = 0;
+};
+
+// How many directions reach `name`, and the longest run of them round the circle (its middle is
+// the safest aim).
+Choice WidestRun(const std::vector<Outcome>& outcome, const std::string& name, std::size_t rank, int w) {
+  const int count = static_cast<int>(outcome.size());
+  auto good = [&](int i) {
+    const Outcome& o = outcome[static_cast<std::size_t>(((i % count) + count) % count)];
+    return (o.end == PathEnd::Cannon || o.end == PathEnd::Finish) && *o.target == name;
+  };
+  Choice c{rank, 0, 0, 0, w};
+  for (int i = 0; i < count; ++i) c.reaching += good(i) ? 1 : 0;
+  if (c.reaching == 0) return c;
+  if (c.reaching == count) {
+    c.run = count;
+    return c;
+  }
+  int first = 0;
+  while (good(first)) ++first;  // a direction that misses: runs start after it
+  for (int i = first + 1, len = 0; i <= first + count; ++i) {
+    if (good(i)) {
+      if (++len > c.run) {
+        c.run = len;
+        c.start = i - len + 1;
+      }
+    } else {
+      len = 0;
+    }
+  }
+  return c;
+}
+
+// A wide run beats a narrow one; among wide runs the better-ranked target; else the wider run.
+bool Better(const Choice& c, const std::optional<Choice>& best, const PlanOptions& options) {
+  if (!best) return true;
+  const bool wideC = c.run >= options.minWindow, wideB = best->run >= options.minWindow;
+  if (wideC != wideB) return wideC;
+  if (wideC && c.rank != best->rank) return c.rank < best->rank;
+  return c.run > best->run;
+}
 
 }  // namespace
 
@@ -243,218 +554,36 @@ ShotPlan PlanShot(const CanonController& current, const LevelModel& level, const
   if (sim == nullptr || !sim->_hiddenBall || !sim->_hiddenBallActor || sim->_subPhysicsScene == nullptr ||
       current.ShootingPoint() == nullptr)
     return plan;
-  BallActor* actor = sim->_hiddenBallActor.get();
   engine::Rigidbody* body = sim->_hiddenBall->GetComponent<engine::Rigidbody>();
   if (body == nullptr) return plan;
   float radius = 0.45f;
   if (auto* sphere = sim->_hiddenBall->GetComponent<engine::SphereCollider>()) radius = sphere->bounds().extents().x;
 
-  HiddenBallState saved{body->position(), body->velocity(), body->angularVelocity(), body->useGravity(),
-                        actor->_play, actor->_potential, actor->origin, actor->velocity};
   const float dt = engine::Time::fixedDeltaTime();
-  const float force = current.ShootingForce();
   const int maxSteps = std::min(options.maxSteps, static_cast<int>(options.flightSeconds / dt));
   const int count = std::max(1, static_cast<int>(std::lround(360.0f / options.stepDegrees)));
-
-  std::vector<PathResult> paths(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    const float a = static_cast<float>(i) * options.stepDegrees * kPi / 180.0f;
-    const Vector3 d(std::cos(a), std::sin(a), 0.0f);
-    const Vector3 muzzle = MuzzleFor(current, d);
-    actor->SetOriginAndVelocity(muzzle, d * force);
-    actor->Warp(muzzle);
-    actor->Play(sim->ballPotential);
-
-    PathResult& path = paths[static_cast<std::size_t>(i)];
-    std::vector<char> inZone(level.finishZone.size(), 0);
-    bool slowNext = false;
-    bool leftCurrent = false;
-    for (int k = 1; k <= maxSteps && path.end == PathEnd::None; ++k) {
-      sim->_subPhysicsScene->Simulate(dt);
-      actor->Simulate(dt);
-      if (slowNext) {
-        // The finish zone's slow-down, delivered one step after the overlap began (as contacts are).
-        body->SetVelocity(body->velocity() * 0.4f);
-        slowNext = false;
-      }
-      const Vector3 p = actor->position();
-      path.points.push_back(p);
-      auto finish = [&](PathEnd e, std::string what) {
-        path.end = e;
-        path.endStep = k;
-        path.target = std::move(what);
-      };
-      for (const Shape& s : level.deadly)
-        if (s.Touches(p, radius)) finish(PathEnd::Loss, "deadly");
-      if (path.end != PathEnd::None) break;
-      for (const Shape& s : level.finish)
-        if (s.Touches(p, radius, 0.02f)) finish(PathEnd::Finish, "finish");
-      if (path.end != PathEnd::None) break;
-      for (std::size_t z = 0; z < level.finishZone.size(); ++z) {
-        const bool in = level.finishZone[z].Touches(p, radius);
-        if (in && !inZone[z]) slowNext = true;
-        inZone[z] = in ? 1 : 0;
-      }
-      for (const CannonVolume& c : level.cannons) {
-        bool in = c.suction.Touches(p, radius);
-        if (c.current && c.pulseSeconds > 0.0f) {
-          // The pulse grows the cannon linearly to pulseScale over its first half, then back.
-          const float t = static_cast<float>(k) * dt / (0.5f * c.pulseSeconds);
-          const float rise = std::clamp(t <= 1.0f ? t : 2.0f - t, 0.0f, 1.0f);
-          Shape pulsing = c.suction;
-          pulsing.radius *= 1.0f + (c.pulseScale - 1.0f) * rise;
-          in = pulsing.Touches(p, radius);
-        }
-        if (c.current) {
-          if (!in) leftCurrent = true;
-          else if (leftCurrent) finish(PathEnd::Loss, c.name);
-        } else if (in) {
-          finish(c.visited ? PathEnd::Loss : PathEnd::Cannon, c.name);
-        }
-        if (path.end != PathEnd::None) break;
-      }
-      if (path.end == PathEnd::None && p.y < level.lowestY) finish(PathEnd::Loss, "fell");
-    }
-    if (path.end == PathEnd::None) {
-      path.end = PathEnd::Loss;
-      path.endStep = maxSteps;
-      path.target = "time";
-    }
+  std::vector<PathResult> paths;
+  {
+    HiddenBall ball(*sim, *sim->_hiddenBallActor, *body);
+    paths = FlyPaths(current, level, ball, radius, count, maxSteps, options);
   }
 
-  // Put the hidden ball back as it was.
-  actor->Warp(saved.position);
-  body->SetVelocity(saved.velocity);
-  body->SetAngularVelocity(saved.angularVelocity);
-  body->SetUseGravity(saved.gravity);
-  actor->_play = saved.play;
-  actor->_potential = saved.potential;
-  actor->origin = saved.origin;
-  actor->velocity = saved.launch;
-
-  // Each release delay: which directions reach a target.
-  std::vector<int> delays;
-  if (level.movers.empty()) {
-    delays.push_back(options.minDelayFrames);
-  } else {
-    for (int w = options.minDelayFrames; w <= options.maxDelayFrames; w += std::max(1, options.delayStepFrames))
-      delays.push_back(w);
-  }
-  struct Outcome {
-    PathEnd end;
-    int step;
-    const std::string* target;
-  };
-  std::vector<Outcome> outcome(static_cast<std::size_t>(count));
-  // The steps of each path that come near the region some mover sweeps; only those are tested
-  // against the movers' poses for each delay.
-  std::vector<std::vector<int>> nearSteps(static_cast<std::size_t>(count));
-  if (!level.movers.empty()) {
-    std::vector<engine::Bounds> swept;
-    for (const Mover& m : level.movers) {
-      const std::size_t frames = std::max<std::size_t>({1, m.turn.size(), m.shift.size()});
-      for (std::size_t s = 0; s < m.shapes.size(); ++s) {
-        const Shape& base = m.shapes[s];
-        const float reach = (base.sphere ? base.radius : base.half.magnitude()) + radius + options.moverPad + 0.01f;
-        engine::Bounds b(m.ShapeAt(s, 0).center, Vector3::zero);
-        for (std::size_t f = 0; f < frames; ++f) b.Encapsulate(m.ShapeAt(s, f).center);
-        b.size += Vector3::one * (2.0f * reach);
-        swept.push_back(b);
-      }
-    }
-    for (int i = 0; i < count; ++i) {
-      const PathResult& path = paths[static_cast<std::size_t>(i)];
-      for (int k = 1; k <= path.endStep; ++k)
-        for (const engine::Bounds& b : swept)
-          if (b.Contains(path.points[static_cast<std::size_t>(k - 1)])) {
-            nearSteps[static_cast<std::size_t>(i)].push_back(k);
-            break;
-          }
-    }
-  }
+  const std::vector<std::vector<int>> nearSteps = StepsNearMovers(level, paths, radius, options);
+  const std::vector<std::pair<float, std::string>> ranked = RankTargets(current, level);
   plan.swept = count;
 
-  // Targets in the order a player takes them: the finish first, then the cannons not yet visited,
-  // nearest first (the next cannon of the chain rather than one further on or behind).
-  std::vector<std::pair<float, std::string>> ranked{{-1.0f, "finish"}};
-  const Vector3 from = current.transform()->position();
-  for (const CannonVolume& c : level.cannons)
-    if (!c.current && !c.visited) ranked.push_back({Vector3::Distance(c.suction.center, from), c.name});
-  for (const Mover& m : level.movers)
-    if (m.target) ranked.push_back({Vector3::Distance(m.ShapeAt(0, 0).center, from), m.name});
-  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-
-  struct Choice {
-    std::size_t rank = 0;
-    int run = 0, start = 0, reaching = 0, delay = 0;
-  };
   std::optional<Choice> best;
-  auto better = [&](const Choice& c) {
-    if (!best) return true;
-    const bool wideC = c.run >= options.minWindow, wideB = best->run >= options.minWindow;
-    if (wideC != wideB) return wideC;
-    if (wideC && c.rank != best->rank) return c.rank < best->rank;
-    return c.run > best->run;
-  };
-  for (int w : delays) {
+  std::vector<Outcome> outcome(static_cast<std::size_t>(count));
+  for (int w : ReleaseDelays(level, options)) {
     bool any = false;
-    for (int i = 0; i < count; ++i) {
-      const PathResult& path = paths[static_cast<std::size_t>(i)];
-      Outcome o{path.end, path.endStep, &path.target};
-      for (int k : nearSteps[static_cast<std::size_t>(i)]) {
-        const Vector3 p = path.points[static_cast<std::size_t>(k - 1)];
-        // The release comes w frames from now; prediction step k a further k physics steps on.
-        const float when = static_cast<float>(w) * kFrameSeconds + static_cast<float>(k) * dt;
-        bool hit = false;
-        for (const Mover& m : level.movers) {
-          if (m.target) {
-            if (m.ShapeAtTime(0, when).Touches(p, radius)) {
-              o = Outcome{PathEnd::Cannon, k, &m.name};
-              hit = true;
-            }
-          } else {
-            for (std::size_t s = 0; s < m.shapes.size() && !hit; ++s)
-              if (m.ShapeAtTime(s, when).Touches(p, radius, options.moverPad)) {
-                o = Outcome{PathEnd::Loss, k, &m.name};
-                hit = true;
-              }
-          }
-          if (hit) break;
-        }
-        if (hit) break;
-      }
-      outcome[static_cast<std::size_t>(i)] = o;
-      any = any || o.end == PathEnd::Cannon || o.end == PathEnd::Finish;
+    for (std::size_t i = 0; i < outcome.size(); ++i) {
+      outcome[i] = OutcomeAtDelay(paths[i], nearSteps[i], level, radius, w, options);
+      any = any || outcome[i].end == PathEnd::Cannon || outcome[i].end == PathEnd::Finish;
     }
     if (!any) continue;
     for (std::size_t r = 0; r < ranked.size(); ++r) {
-      const std::string& name = ranked[r].second;
-      // The longest run of directions reaching this target, round the circle; its middle is the
-      // safest aim.
-      auto good = [&](int i) {
-        const Outcome& o = outcome[static_cast<std::size_t>(((i % count) + count) % count)];
-        return (o.end == PathEnd::Cannon || o.end == PathEnd::Finish) && *o.target == name;
-      };
-      Choice c{r, 0, 0, 0, w};
-      for (int i = 0; i < count; ++i) c.reaching += good(i) ? 1 : 0;
-      if (c.reaching == 0) continue;
-      if (c.reaching == count) {
-        c.run = count;
-      } else {
-        int first = 0;
-        while (good(first)) ++first;  // a direction that misses: runs start after it
-        for (int i = first + 1, len = 0; i <= first + count; ++i) {
-          if (good(i)) {
-            if (++len > c.run) {
-              c.run = len;
-              c.start = i - len + 1;
-            }
-          } else {
-            len = 0;
-          }
-        }
-      }
-      if (!better(c)) continue;
+      const Choice c = WidestRun(outcome, ranked[r].second, r, w);
+      if (c.reaching == 0 || !Better(c, best, options)) continue;
       best = c;
       const int middle = ((c.start + c.run / 2) % count + count) % count;
       const float a = static_cast<float>(middle) * options.stepDegrees;
@@ -464,7 +593,7 @@ ShotPlan PlanShot(const CanonController& current, const LevelModel& level, const
       plan.delayFrames = w;
       plan.reaching = c.reaching;
       plan.windowDirections = c.run;
-      plan.target = name;
+      plan.target = ranked[r].second;
       plan.arrivalStep = outcome[static_cast<std::size_t>(middle)].step;
     }
   }

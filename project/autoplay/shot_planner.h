@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "project/managers/canon_manager.h"
 
 class CanonController;
 
@@ -79,7 +80,9 @@ struct LevelModel {
 
 struct PlanOptions {
   float stepDegrees = 0.5f;    ///< fine sweep of the drag direction
-  float flightSeconds = 4.8f;  ///< a path is followed this long: the flight limit (300 frames) and a little less
+  /// A path is followed this long: the cannon manager's flight limit (its waits, a frame each
+  /// headless) less 0.2 s: 4.8 s.
+  float flightSeconds = static_cast<float>(CanonManager::FlightLimitWaits()) / 60.0f - 0.2f;
   int maxSteps = 600;          ///< and for at most this many prediction steps
   int minDelayFrames = 10;     ///< frames from the press to the earliest release
   int maxDelayFrames = 250;    ///< latest release considered when something moves
@@ -105,8 +108,9 @@ struct ShotPlan {
 /// Outcome of one path for one release delay.
 enum class PathEnd : std::uint8_t { None, Cannon, Finish, Loss };
 
-/// Reads the active level scene into a model: tags "Lava", "LevelBorder", "Obstacle" (deadly),
-/// "Finish" (slow-down), "FinishPlatform"; the cannons and their suction volumes; moving platforms
+/// Reads the active level scene into a model: the fixed parts by their tag's contact in the level
+/// vocabulary (a loss or an obstacle's broken flight: deadly; a slow-down; the win), the lowest
+/// solid; the cannons and their suction volumes; moving platforms
 /// and the other moving parts, predicted `seconds` of game time ahead. `visited` names the cannons the
 /// projectile has been in during this attempt.
 LevelModel ReadLevel(const CanonController& current, const std::vector<std::string>& visited, float seconds);

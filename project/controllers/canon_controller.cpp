@@ -1,5 +1,6 @@
 #include "project/controllers/canon_controller.h"
 
+#include "engine/content/component_checks.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
@@ -67,3 +68,18 @@ ENGINE_REGISTER(CanonController, InjectedMono)
     .Field("_suckingPos", &CanonController::_suckingPos)                    // inert
     .Field("scaleCoeff", &CanonController::scaleCoeff)                      // fire pulse factor, 2
     .Field("time", &CanonController::time);                                 // fire pulse half, 0.2 s
+
+// `cannon --validate`: numbers a level can play with. A shot of force 0 goes nowhere and one of
+// 1e38 leaves every level at once; a turn of 1e38 degrees is no angle a designer means; a pulse
+// factor of 0 shrinks the cannon to nothing and then divides by it. A pulse of 0 s is an instant
+// one, which some levels use.
+ENGINE_COMPONENT_CHECK(CanonController, [](const engine::content::ComponentFields& f) {
+  using engine::content::CheckRange;
+  using engine::content::NumberRange;
+  std::vector<engine::content::ComponentIssue> issues;
+  CheckRange(f, "_shootingForce", 10.0f, NumberRange{0, 50, true}, "the shot force", "", issues);
+  CheckRange(f, "StartingRotation", 0.0f, NumberRange{-360, 360}, "the starting rotation", "degrees", issues);
+  CheckRange(f, "scaleCoeff", 2.0f, NumberRange{0, 10, true}, "the fire pulse's size factor", "", issues);
+  CheckRange(f, "time", 0.2f, NumberRange{0, 10}, "the fire pulse's half time", "seconds", issues);
+  return issues;
+});

@@ -6,6 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/physics/physics.h"
 #include "project/controllers/projectile_controller.h"
+#include "project/level/level_outcome.h"
 #include "project/level/level_sounds.h"
 #include "project/managers/canon_manager.h"
 #include "template/levels/scene_progression.h"
@@ -13,7 +14,8 @@
 using engine::Vector3;
 
 void CollisionController::Start() {
-  if (engine::GameObject* plat = engine::FindWithTag("FinishPlatform")) _finishPlat = plat->transform();
+  if (engine::GameObject* plat = engine::FindWithTag(level_vocabulary::Tag(LevelKind::FinishPlatform)))
+    _finishPlat = plat->transform();
 }
 
 void CollisionController::OnCollisionEnter(engine::Collision& collision) {
@@ -24,9 +26,8 @@ void CollisionController::OnCollisionEnter(engine::Collision& collision) {
   // contacts on their own and the rule counts every contact.
   const bool firstSolid = _solidTouching.Enter(other);
   const bool first = _touching.Enter(other);
-  // Solids without a rule of their own (platforms, obstacles) are bounced off.
-  if (firstSolid && !other->CompareTag("FinishPlatform") && !other->CompareTag("Lava"))
-    LevelSounds::Play(&LevelSounds::_bounce);
+  // Solids without a sound of their own (platforms, obstacles) are bounced off.
+  if (firstSolid && level_vocabulary::Bounces(other->tag())) LevelSounds::Play(LevelSounds::kBounce);
   if (first) OnContact(other->tag());
 }
 
@@ -53,14 +54,14 @@ struct ContactSteps {
   static void RestoreFlightVelocity(ContactContext& c) {
     if (c.rules._rigidbody) c.rules._rigidbody->SetVelocity(c.keptVelocity);
   }
-  // Finish zone: the flight slows to 40 %.
+  // Finish zone: the flight slows to the zone's share of its speed.
   static void SlowFlight(ContactContext& c) {
-    if (c.projectileBody != nullptr) c.projectileBody->SetVelocity(c.projectileBody->velocity() * 0.4f);
+    if (c.projectileBody != nullptr) c.projectileBody->SetVelocity(c.projectileBody->velocity() * c.kind.slowFactor);
   }
-  static void PlaySlowingSound(ContactContext&) { LevelSounds::Play(&LevelSounds::_finishSlow); }
+  static void PlaySlowingSound(ContactContext&) { LevelSounds::Play(LevelSounds::kFinishSlow); }
   // Finish platform: the win.
   static void LogWin(ContactContext&) { engine::Log::Info("FinishPlat"); }
-  static void PlayLandingSound(ContactContext&) { LevelSounds::Play(&LevelSounds::_land); }
+  static void PlayLandingSound(ContactContext&) { LevelSounds::Play(LevelSounds::kLand); }
   static void StopOwnBody(ContactContext& c) {
     if (!c.rules._rigidbody) return;
     c.rules._rigidbody->SetUseGravity(false);
@@ -71,16 +72,28 @@ struct ContactSteps {
     if (c.rules._finishPlat) c.projectile.SetPosition(c.rules._finishPlat->position(), c.rules._finishPlat->localScale());
   }
   static void AnnounceWin(ContactContext& c) {
-    c.rules.StartRoutine(c.rules._sceneProgression->LoadNexSceneAfterSomeTime(false, 5.0f));
+    c.rules.StartRoutine(c.rules._sceneProgression->LoadNexSceneAfterSomeTime(false, c.kind.announceSeconds));
+  }
+  // The win is fixed from here: screen buttons that would restart the level lock.
+  static void DecideWin(ContactContext& c) {
+    if (c.rules._levelOutcome) c.rules._levelOutcome->Decide(true);
   }
   // Lava and the level border: the loss.
   static void LogLoss(ContactContext&) { engine::Log::Info("laval"); }
+  // The lose view names the cause.
+  static void RecordLava(ContactContext& c) {
+    if (c.rules._levelOutcome) c.rules._levelOutcome->SetLossCause(LossCause::Lava);
+  }
+  static void RecordOutOfBounds(ContactContext& c) {
+    if (c.rules._levelOutcome) c.rules._levelOutcome->SetLossCause(LossCause::OutOfBounds);
+  }
+  static void PlayBorderSound(ContactContext&) { LevelSounds::Play(LevelSounds::kBorder); }
   static void StopInLava(ContactContext& c) { c.projectile.StopProjectile(); }
   static void AnnounceLoss(ContactContext& c) {
-    c.rules.StartRoutine(c.rules._sceneProgression->ReloadSceneAfterSomeTime(2.0f));
+    c.rules.StartRoutine(c.rules._sceneProgression->ReloadSceneAfterSomeTime(c.kind.announceSeconds));
   }
   static void SinkIntoLava(ContactContext& c) {
-    if (c.rules._rigidbody) c.rules._rigidbody->SetVelocity(Vector3(0, -1, 0));
+    if (c.rules._rigidbody) c.rules._rigidbody->SetVelocity(Vector3(0, -c.kind.sinkSpeed, 0));
   }
   // Every terminal contact.
   static void DisableOwnBox(ContactContext& c) { c.rules.DisableOwnBox(); }
@@ -90,23 +103,27 @@ struct ContactSteps {
 };
 
 #define CONTACT_STEP(name) ContactStep{#name, &ContactSteps::name}
+#define CONTACT_RULE(kind) LevelKind::kind, level_vocabulary::Tag(LevelKind::kind)
 
 const std::vector<ContactRule>& CollisionController::Rules() {
   static const std::vector<ContactRule> rules = {
-      {"Obstacle", {CONTACT_STEP(KeepFlightVelocity), CONTACT_STEP(StopGravityAndAnimation),
+      {CONTACT_RULE(Obstacle), {CONTACT_STEP(KeepFlightVelocity), CONTACT_STEP(StopGravityAndAnimation),
                     CONTACT_STEP(RestoreFlightVelocity)}},
-      {"Finish", {CONTACT_STEP(SlowFlight), CONTACT_STEP(PlaySlowingSound)}},
-      {"FinishPlatform", {CONTACT_STEP(LogWin), CONTACT_STEP(PlayLandingSound), CONTACT_STEP(StopOwnBody), CONTACT_STEP(PlayFinishAnimation),
+      {CONTACT_RULE(FinishZone), {CONTACT_STEP(SlowFlight), CONTACT_STEP(PlaySlowingSound)}},
+      {CONTACT_RULE(FinishPlatform), {CONTACT_STEP(LogWin), CONTACT_STEP(PlayLandingSound), CONTACT_STEP(StopOwnBody), CONTACT_STEP(PlayFinishAnimation),
                           CONTACT_STEP(SnapOntoPlatform), CONTACT_STEP(DisableOwnBox), CONTACT_STEP(AnnounceWin),
-                          CONTACT_STEP(StopCannonTimer)}},
-      {"Lava", {CONTACT_STEP(LogLoss), CONTACT_STEP(StopInLava), CONTACT_STEP(DisableOwnBox),
-                CONTACT_STEP(AnnounceLoss), CONTACT_STEP(StopCannonTimer), CONTACT_STEP(SinkIntoLava)}},
-      {"LevelBorder", {CONTACT_STEP(LogLoss), CONTACT_STEP(DisableOwnBox), CONTACT_STEP(AnnounceLoss),
+                          CONTACT_STEP(StopCannonTimer), CONTACT_STEP(DecideWin)}},
+      {CONTACT_RULE(Lava), {CONTACT_STEP(LogLoss), CONTACT_STEP(RecordLava), CONTACT_STEP(StopInLava),
+                CONTACT_STEP(DisableOwnBox), CONTACT_STEP(AnnounceLoss), CONTACT_STEP(StopCannonTimer),
+                CONTACT_STEP(SinkIntoLava)}},
+      {CONTACT_RULE(LevelBorder), {CONTACT_STEP(LogLoss), CONTACT_STEP(RecordOutOfBounds), CONTACT_STEP(PlayBorderSound),
+                       CONTACT_STEP(DisableOwnBox), CONTACT_STEP(AnnounceLoss),
                        CONTACT_STEP(StopCannonTimer)}},
   };
   return rules;
 }
 
+#undef CONTACT_RULE
 #undef CONTACT_STEP
 
 const ContactRule* CollisionController::RuleFor(std::string_view tag) {
@@ -123,7 +140,7 @@ void CollisionController::OnContact(std::string_view tag) {
   const ContactRule* rule = RuleFor(tag);
   if (rule == nullptr) return;
   ContactContext context{*this, *_projectileController, _projectileController->GetComponent<engine::Rigidbody>(),
-                         Vector3::zero};
+                         Vector3::zero, level_vocabulary::Of(rule->kind)};
   for (const ContactStep& step : rule->steps) step.run(context);
 }
 
@@ -135,4 +152,5 @@ ENGINE_REGISTER(CollisionController, InjectedMono)
     .Field("_canonManager", &CollisionController::_canonManager, engine::In)  // the scene's cannon manager
     .Field("_projectileController", &CollisionController::_projectileController)  // judged projectile
     .Field("_rigidbody", &CollisionController::_rigidbody)                    // its body
-    .Field("_finishPlat", &CollisionController::_finishPlat);                 // found by tag at start
+    .Field("_finishPlat", &CollisionController::_finishPlat)                  // found by tag at start
+    .Field("_levelOutcome", &CollisionController::_levelOutcome, engine::In);  // the level's outcome

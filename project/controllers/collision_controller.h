@@ -8,6 +8,7 @@
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "project/controllers/contact_counter.h"
+#include "project/level/level_vocabulary.h"
 #include "template/di/injected_mono.h"
 
 namespace engine {
@@ -15,6 +16,7 @@ class Rigidbody;
 }
 class CanonManager;
 class CollisionController;
+class LevelOutcome;
 class ProjectileController;
 
 /// What the steps of one contact rule work on.
@@ -23,6 +25,7 @@ struct ContactContext {
   ProjectileController& projectile;
   engine::Rigidbody* projectileBody;  ///< the projectile's own body; may be missing
   engine::Vector3 keptVelocity;       ///< carried from one step to a later one (the obstacle's)
+  const LevelKindInfo& kind;          ///< the vocabulary row of what was touched: the rule's numbers
 };
 
 /// One step of a contact rule.
@@ -33,14 +36,15 @@ struct ContactStep {
 
 /// The rule for contacts with objects of one tag: its steps, run in order.
 struct ContactRule {
-  std::string_view tag;
+  LevelKind kind;
+  std::string_view tag;  ///< the kind's tag (level_vocabulary)
   std::vector<ContactStep> steps;
 };
 
 /// Rides on the projectile, on the object that carries the box collider whose contacts it judges.
 /// Solid contacts and trigger overlaps are judged alike (the finish zone and the level border are
 /// trigger volumes, the platforms and lava solids). Watches until its first terminal contact
-/// ("FinishPlatform", "Lava" or "LevelBorder"), which disables the box collider. Each object touched
+/// (a win or a loss of the level vocabulary), which disables the box collider. Each object touched
 /// is judged once when the first of the projectile's colliders begins to touch it (all of them
 /// report to this object), so a finish zone slows the flight once, not once per collider.
 class CollisionController : public InjectedMono {
@@ -49,6 +53,7 @@ class CollisionController : public InjectedMono {
   engine::Ref<ProjectileController> _projectileController;  ///< the projectile judged
   engine::Ref<engine::Rigidbody> _rigidbody;                ///< body whose gravity/velocity change
   engine::Ref<engine::Transform> _finishPlat;               ///< replaced on the first frame by tag
+  engine::Ref<LevelOutcome> _levelOutcome;                  ///< injected (In): decided, loss cause; may be missing
 
   void Start() override;
   void OnCollisionEnter(engine::Collision& collision) override;
@@ -60,8 +65,8 @@ class CollisionController : public InjectedMono {
   /// happens once the own box collider is off or without a projectile.
   void OnContact(std::string_view otherTag);
 
-  /// The contact rules, one row per tag: "Obstacle", "Finish", "FinishPlatform", "Lava",
-  /// "LevelBorder".
+  /// The contact rules, one row per kind of the level vocabulary with a contact, in its order
+  /// (obstacle, finish zone, finish platform, lava, level border).
   static const std::vector<ContactRule>& Rules();
   /// The row for `tag`, or nullptr.
   static const ContactRule* RuleFor(std::string_view tag);

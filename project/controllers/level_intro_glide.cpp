@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "project/controllers/camera_controller.h"
+#include "project/level/level_vocabulary.h"
 
 using engine::Vector3;
 
@@ -15,7 +16,7 @@ void LevelIntroGlide::OnSyncStart() { _signalBus->Sub<&LevelIntroGlide::OnStartL
 
 void LevelIntroGlide::Start() {
   _placed = transform()->position();
-  engine::GameObject* finish = engine::FindWithTag("FinishPlatform");
+  engine::GameObject* finish = engine::FindWithTag(level_vocabulary::Tag(LevelKind::FinishPlatform));
   if (finish == nullptr) return;
   const Vector3 f = finish->transform()->position() + _lookAbove;
   _from = Vector3(f.x, f.y, _placed.z);

@@ -6,7 +6,7 @@
 #include "template/ui/start_menu.h"
 
 /// On the main camera, beside the follow camera. On its first frame it moves the camera in front of
-/// the object tagged "FinishPlatform" (same depth as placed, `_lookAbove` higher), holds there
+/// the finish platform (found by its tag) (same depth as placed, `_lookAbove` higher), holds there
 /// `_hold` seconds and then glides to the placed position over `_duration` seconds (eased in and
 /// out, scaled time). It lands on the placed position, exactly, when the glide is over or when the
 /// start panel is released (OnStartLevel), whichever comes first: the level's play always starts

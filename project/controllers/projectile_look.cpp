@@ -10,6 +10,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particle_system.h"
 #include "project/controllers/projectile_controller.h"
+#include "project/level/level_vocabulary.h"
 
 using engine::Vector3;
 
@@ -48,7 +49,7 @@ void ProjectileLook::OnStatusChange(int from, int to) {
 // World height the look is raised by so that its sphere stands on the finish platform's top
 // (the snap leaves the centre within a tenth of a unit of that).
 float ProjectileLook::StandingOffset() const {
-  engine::GameObject* platform = engine::FindWithTag("FinishPlatform");
+  engine::GameObject* platform = engine::FindWithTag(level_vocabulary::Tag(LevelKind::FinishPlatform));
   auto* box = platform != nullptr ? platform->GetComponent<engine::BoxCollider>() : nullptr;
   if (box == nullptr || !_projectile) return 0;
   const Vector3 s = platform->transform()->lossyScale();

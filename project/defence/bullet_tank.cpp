@@ -6,6 +6,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
 #include "project/defence/defence_fx.h"
+#include "project/defence/defence_score.h"
 #include "project/defence/enemy_hp.h"
 #include "project/defence/tower_hp.h"
 
@@ -34,7 +35,13 @@ void BulletTank::Hit_2() {
     if (castle)
       if (auto* hp = struck->GetComponent<TowerHP>()) hp->Dmg_2(TankDamage);
     if (enemy)
-      if (auto* hp = struck->GetComponent<EnemyHp>()) hp->EnemyHP -= TankDamage;
+      if (auto* hp = struck->GetComponent<EnemyHp>()) {
+        const bool wasAlive = hp->EnemyHP > 0;
+        hp->EnemyHP -= TankDamage;
+        // The score counts the enemies whose health the player's own shells used up.
+        if (wasAlive && hp->EnemyHP <= 0)
+          if (auto* score = DefenceScore::Of(gameObject()->scene())) score->CountKill();
+      }
   }
   // The contact that started the pass may lie off the barrel's line; the shell ends there all the same.
   engine::Destroy(gameObject());

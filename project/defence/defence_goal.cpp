@@ -1,11 +1,14 @@
 #include "project/defence/defence_goal.h"
 
+#include <limits>
+
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/ui/ui_event.h"
+#include "project/defence/defence_score.h"
 #include "project/defence/enemy.h"
 #include "project/defence/tank_enemy.h"
 #include "project/defence/tower_hp.h"
@@ -18,6 +21,10 @@ void DefenceGoal::Awake() {
 
 void DefenceGoal::Start() {
   _hadBase = static_cast<bool>(Base);
+  _startTime = engine::Time::timeAsDouble();
+  // The first judged frame logs the base's starting health.
+  _loggedHealth = std::numeric_limits<int>::min();
+  _loggedAt = -1.0;
   if (!_hadBase) engine::Log::Errorf("DEFENCE: goal \"{}\" has no Base; the field cannot be lost", name());
 }
 
@@ -37,6 +44,12 @@ void DefenceGoal::Update() {
 
 void DefenceGoal::LateUpdate() {
   if (Result != DefenceResult::Playing) return;
+  // The base's health over time, at most a line a second, for the field's tuning records.
+  if (Base && Base->CastleHp != _loggedHealth && ElapsedSeconds() - _loggedAt >= 1.0) {
+    _loggedHealth = Base->CastleHp;
+    _loggedAt = ElapsedSeconds();
+    engine::Log::Infof("DEFENCE: base {} at {:.1f} s", _loggedHealth, _loggedAt);
+  }
   if (_hadBase && (!Base || Base->CastleHp <= 0)) {
     End(DefenceResult::Lost);
   } else if (WavesCleared()) {
@@ -49,10 +62,15 @@ void DefenceGoal::End(DefenceResult result) {
   Result = result;
   engine::Log::Info(result == DefenceResult::Won ? "DEFENCE: field won" : "DEFENCE: field lost");
   engine::Ref<engine::GameObject>& view = result == DefenceResult::Won ? _wonView : _lostView;
+  if (Base) engine::Log::Infof("DEFENCE: base {} at {:.1f} s", Base->CastleHp, ElapsedSeconds());
+  if (auto* score = DefenceScore::Of(gameObject()->scene()))
+    score->Finish(result == DefenceResult::Won, Base ? Base->CastleHp : 0, ElapsedSeconds());
   if (view) view->SetActive(true);
   _timeScale = engine::Time::timeScale();
   engine::Time::SetTimeScale(0.0f);
 }
+
+double DefenceGoal::ElapsedSeconds() const { return engine::Time::timeAsDouble() - _startTime; }
 
 void DefenceGoal::PlayAgain() {
   if (Result != DefenceResult::Playing) engine::Time::SetTimeScale(_timeScale);

@@ -20,9 +20,11 @@ enum class DefenceResult : std::int32_t { Playing = 0, Won = 1, Lost = 2 };
 /// - won when every spawner in `Spawners` has made its whole wave and no creature or enemy tank of
 ///   the field is still alive: logs "DEFENCE: field won".
 /// A loss is checked first, so a base that falls in the frame the last enemy dies loses. At the end
-/// the matching view is shown and the field stops (time scale 0) until PlayAgain or the scene goes,
-/// which put the scale back. Without a base the field cannot be lost (logged once at start). Esc
-/// quits, as it does in the levels when no panel is open.
+/// the field's DefenceScore (if any) scores the run, the matching view is shown and the field stops
+/// (time scale 0) until PlayAgain or the scene goes, which put the scale back. Without a base the
+/// field cannot be lost (logged once at start). Esc quits, as it does in the levels when no panel
+/// is open. The base's health is logged at the start and as it changes ("DEFENCE: base 270 at
+/// 12.3 s", at most a line a second, and once at the end).
 class DefenceGoal : public engine::Component {
  public:
   engine::Ref<TowerHP> Base;                        ///< the base at the road's end
@@ -44,8 +46,13 @@ class DefenceGoal : public engine::Component {
   void PlayAgain();
   /// True when every wave is out and no walker of the field is alive.
   bool WavesCleared() const;
+  /// Game seconds since the field started (its time stops when the field ends).
+  double ElapsedSeconds() const;
 
  private:
   bool _hadBase = false;
   float _timeScale = 1.0f;  // put back when the ended field goes
+  double _startTime = 0;    // game time of the first frame
+  int _loggedHealth = 0;    // the base's health as last logged
+  double _loggedAt = -1.0;  // field seconds of that line
 };

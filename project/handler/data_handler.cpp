@@ -42,7 +42,7 @@ bool DataHandler::Play(engine::Ref<engine::ParticleSystem>& effect, std::string_
 }
 
 void DataHandler::PlayShootingEffect(engine::Transform* t, Vector3 direcion) {
-  LevelSounds::Play(&LevelSounds::_shot);
+  LevelSounds::Play(LevelSounds::kShot);
   if (t == nullptr) return;
   const Quaternion muzzle = t->rotation();
   Play(_shootingEffectNuke, "_shootingEffectNuke", t->position(), &muzzle);
@@ -51,12 +51,12 @@ void DataHandler::PlayShootingEffect(engine::Transform* t, Vector3 direcion) {
 }
 
 void DataHandler::PlayParticleSuckEffect(Vector3 pos) {
-  LevelSounds::Play(&LevelSounds::_suck);
+  LevelSounds::Play(LevelSounds::kSuck);
   Play(_suckPS, "_suckPS", pos);
 }
 
 void DataHandler::OnLavalFall(Vector3 position) {
-  LevelSounds::Play(&LevelSounds::_lava);
+  LevelSounds::Play(LevelSounds::kLava);
   Play(_onLavaFall, "_onLavaFall", position);
 }
 

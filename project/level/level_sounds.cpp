@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/core/time.h"
+#include "engine/core/transform.h"
 
 namespace {
 LevelSounds* g_current = nullptr;
@@ -18,9 +22,44 @@ void LevelSounds::OnDisable() {
   if (g_current == this) g_current = nullptr;
 }
 
-void LevelSounds::Play(Cue cue, float volumeScale, float pitchScale) {
-  if (LevelSounds* s = current())
-    if (engine::AudioSource* source = (s->*cue).get()) source->PlayOneShot(volumeScale, pitchScale);
+const std::vector<std::string_view>& LevelSounds::PlayedCues() {
+  static const std::vector<std::string_view> cues = {kAim,   kShot,   kSuck,       kCatch, kCoin,  kBounce,
+                                                     kLava,  kBorder, kFinishSlow, kLand,  kMissed};
+  return cues;
+}
+
+engine::AudioSource* LevelSounds::Cue(std::string_view name) const {
+  engine::Transform* self = transform();
+  for (int i = 0; i < self->childCount(); ++i) {
+    engine::Transform* child = self->GetChild(i);
+    if (child->gameObject()->name() == name) return child->GetComponent<engine::AudioSource>();
+  }
+  return nullptr;
+}
+
+std::vector<std::string> LevelSounds::CueNames() const {
+  std::vector<std::string> names;
+  engine::Transform* self = transform();
+  for (int i = 0; i < self->childCount(); ++i) {
+    engine::Transform* child = self->GetChild(i);
+    if (child->GetComponent<engine::AudioSource>() != nullptr) names.push_back(child->gameObject()->name());
+  }
+  return names;
+}
+
+void LevelSounds::Play(std::string_view cue, float volumeScale, float pitchScale) {
+  LevelSounds* s = current();
+  if (s == nullptr) return;
+  engine::AudioSource* source = s->Cue(cue);
+  if (source == nullptr) {
+    if (std::find(s->_warned.begin(), s->_warned.end(), cue) == s->_warned.end()) {
+      s->_warned.emplace_back(cue);
+      engine::Log::Warningf("AUDIO: the level's sounds on \"{}\" have no cue \"{}\" (a child with an AudioSource)",
+                            s->gameObject()->name(), cue);
+    }
+    return;
+  }
+  if (source->gameObject()->activeInHierarchy()) source->PlayOneShot(volumeScale, pitchScale);
 }
 
 float LevelSounds::PlayCoin() {
@@ -30,7 +69,7 @@ float LevelSounds::PlayCoin() {
   s->_coinStep = now - s->_lastCoinTime <= s->_coinRun ? std::min(s->_coinStep + 1, 12) : 0;
   s->_lastCoinTime = now;
   const float pitch = std::exp2(s->_coinStep / 12.0f);
-  Play(&LevelSounds::_coin, 1.0f, pitch);
+  Play(kCoin, 1.0f, pitch);
   return pitch;
 }
 
@@ -47,7 +86,7 @@ bool LevelSounds::Aim(engine::Vector3 direction) {
                                   -1.0f, 1.0f);
   if (std::acos(cosine) * 57.29578f < std::max(0.5f, s->_aimStep)) return false;
   s->_lastAim = direction;
-  Play(&LevelSounds::_aim);
+  Play(kAim);
   return true;
 }
 
@@ -56,14 +95,5 @@ void LevelSounds::AimReleased() {
 }
 
 ENGINE_REGISTER(LevelSounds, engine::Component)
-    .Field("_aim",        &LevelSounds::_aim)         // aim tick
-    .Field("_shot",       &LevelSounds::_shot)        // cannon shot
-    .Field("_suck",       &LevelSounds::_suck)        // suction into a cannon
-    .Field("_catch",      &LevelSounds::_catch)       // a cannon holds the character
-    .Field("_coin",       &LevelSounds::_coin)        // coin taken
-    .Field("_bounce",     &LevelSounds::_bounce)      // bounce off a solid
-    .Field("_lava",       &LevelSounds::_lava)        // fall into lava
-    .Field("_finishSlow", &LevelSounds::_finishSlow)  // the finish zone's slow-down
-    .Field("_land",       &LevelSounds::_land)        // landing on the finish platform
     .Field("_aimStep",    &LevelSounds::_aimStep)     // degrees per tick, 4
     .Field("_coinRun",    &LevelSounds::_coinRun);    // seconds between coins of a run, 0.8

@@ -75,6 +75,8 @@ Vector3 MovingTargetCanon::PositionAt(float seconds) const {
   return Travel(_origin, _path, _speed, _elapsed + seconds);
 }
 
+Vector3 MovingTargetCanon::origin() const { return _placed ? _origin : transform()->position(); }
+
 ENGINE_REGISTER(MovingTargetCanon, InjectedMono)
     .Field("_canonManager", &MovingTargetCanon::_canonManager, engine::In)  // the scene's cannon manager
     .Field("_canon", &MovingTargetCanon::_canon)                            // the cannon on this object

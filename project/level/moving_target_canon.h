@@ -33,6 +33,8 @@ class MovingTargetCanon : public InjectedMono {
   /// World position after `seconds` more of game time if it keeps moving; where it stands once it
   /// has stopped.
   engine::Vector3 PositionAt(float seconds) const;
+  /// Where it was placed: one end of its path (the other is origin() + _path).
+  engine::Vector3 origin() const;
   /// False once it has stopped for good.
   bool moving() const { return !_stopped; }
   void StopForGood() { _stopped = true; }

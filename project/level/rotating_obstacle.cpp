@@ -89,10 +89,12 @@ ENGINE_REGISTER(RotatingObstacle, engine::Component)
     .Field("_degreesPerSecond", &RotatingObstacle::_degreesPerSecond)  // turn rate, degrees per second
     .Field("_startAngle", &RotatingObstacle::_startAngle);             // angle at the start, degrees
 
-// `cannon --validate`: a turn rate a player can read.
+// `cannon --validate`: a turn rate a player can read, and a start angle within one turn either way.
 ENGINE_COMPONENT_CHECK(RotatingObstacle, [](const engine::content::ComponentFields& f) {
   std::vector<engine::content::ComponentIssue> issues;
   if (std::string problem = RotatingObstacle::Validate(f.GetFloat("_degreesPerSecond", 60.0f)); !problem.empty())
     issues.push_back({"_degreesPerSecond", problem});
+  engine::content::CheckRange(f, "_startAngle", 0.0f, engine::content::NumberRange{-360, 360}, "the start angle",
+                              "degrees", issues);
   return issues;
 });

@@ -11,6 +11,7 @@
 #include "project/controllers/camera_controller.h"
 #include "project/controllers/projectile_controller.h"
 #include "project/handler/data_handler.h"
+#include "project/level/level_outcome.h"
 #include "project/level/level_sounds.h"
 #include "template/input/input_system.h"
 #include "template/levels/scene_progression.h"
@@ -116,9 +117,10 @@ engine::Routine CanonManager::CheckCanonTime() {
   float t = 0.0f;
   for (;;) {
     if (_currectCanonController) co_return;
-    t += 0.01f;
-    if (t >= 3.0f) {
+    t += kFlightLimitTick;
+    if (t >= kFlightLimitCount) {
       engine::Log::Info("Lose");
+      if (_levelOutcome) _levelOutcome->SetLossCause(LossCause::Missed);
       StartRoutine(_sceneProgression->ReloadSceneAfterSomeTime(kLossAnnouncementDelay));
       _rotateStatus = RotateStatus::CantRotate;
       _timeLimitExpired = true;
@@ -127,7 +129,7 @@ engine::Routine CanonManager::CheckCanonTime() {
       _lossAnnounced = true;
       co_return;
     }
-    co_await engine::WaitForSeconds(0.01f);
+    co_await engine::WaitForSeconds(kFlightLimitTick);
   }
 }
 
@@ -135,7 +137,7 @@ void CanonManager::SetNewController(CanonController* controller) {
   StopAllRoutines();
   if (controller != nullptr) {
     engine::Log::Infof("GAME: \"{}\" caught the projectile", controller->name());
-    LevelSounds::Play(&LevelSounds::_catch);
+    LevelSounds::Play(LevelSounds::kCatch);
   }
   _currectCanonController = controller;
   if (_timeLimitExpired && !_lossAnnounced) {
@@ -181,4 +183,5 @@ ENGINE_REGISTER(CanonManager, InjectedMono)
     .Field("_projectileController", &CanonManager::_projectileController)    // found after start
     .Field("_cameraController", &CanonManager::_cameraController)            // found at start
     .Field("_mouseClicks", &CanonManager::_mouseClicks)                      // 0
-    .Field("currentDirection", &CanonManager::currentDirection);             // zero
+    .Field("currentDirection", &CanonManager::currentDirection)              // zero
+    .Field("_levelOutcome", &CanonManager::_levelOutcome, engine::In);       // decided, loss cause

@@ -16,6 +16,7 @@ class Camera;
 class CameraController;
 class DataHandler;
 class InputSystem;
+class LevelOutcome;
 class ProjectileController;
 
 /// One per scene, on the system root. The first touch of a level only dismisses the start panel;
@@ -42,6 +43,7 @@ class CanonManager : public InjectedMono {
   engine::Ref<CameraController> _cameraController;         ///< found on the first frame
   std::int32_t _mouseClicks = 0;                           ///< touch-downs seen while input was handled
   engine::Vector3 currentDirection;                        ///< current aim direction
+  engine::Ref<LevelOutcome> _levelOutcome;                 ///< injected (In): the flight limit records a miss
 
   void Start() override;
   void OnSyncAfterStart() override;
@@ -62,8 +64,20 @@ class CanonManager : public InjectedMono {
   engine::Vector3 NormalizeMousePos(engine::Vector3 rawPosition) const;
   /// Unit vector of from - to; zero when shorter than 0.00001.
   static engine::Vector3 CalculateNormalizedDirection(engine::Vector3 from, engine::Vector3 to);
-  /// The flight time limit: 300 waits of at least 0.01 s; the 301st check logs "Lose".
+  /// The flight time limit: each check adds kFlightLimitTick to a count and waits at least that
+  /// long (a frame); the check that brings the count to kFlightLimitCount logs "Lose", after
+  /// FlightLimitWaits() (300) waits.
   engine::Routine CheckCanonTime();
+  static constexpr float kFlightLimitTick = 0.01f;
+  static constexpr float kFlightLimitCount = 3.0f;
+  /// The waits of the flight time limit before its last check: the flight lasts at least as many
+  /// frames.
+  static constexpr int FlightLimitWaits() {
+    float t = 0.0f;
+    int waits = 0;
+    while ((t += kFlightLimitTick) < kFlightLimitCount) ++waits;
+    return waits;
+  }
 
   /// Seconds from the flight limit running out to the loss announcement.
   static constexpr float kLossAnnouncementDelay = 1.0f;

@@ -3,13 +3,14 @@
 #include "engine/core/game_object.h"
 #include "engine/core/reflection.h"
 #include "engine/physics/physics.h"
+#include "project/level/level_vocabulary.h"
 
 void TrajectoryPrimitiveController::OnTriggerEnter(engine::Collider& other) {
-  if (other.gameObject()->CompareTag("WindZone")) _inWindZone = true;
+  if (other.gameObject()->CompareTag(level_vocabulary::Tag(LevelKind::WindZone))) _inWindZone = true;
 }
 
 void TrajectoryPrimitiveController::OnTriggerExit(engine::Collider& other) {
-  if (other.gameObject()->CompareTag("WindZone")) _inWindZone = false;
+  if (other.gameObject()->CompareTag(level_vocabulary::Tag(LevelKind::WindZone))) _inWindZone = false;
 }
 
 ENGINE_REGISTER(TrajectoryPrimitiveController, engine::Component)

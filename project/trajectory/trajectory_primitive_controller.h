@@ -4,7 +4,7 @@
 #include "engine/core/component.h"
 
 /// On each trajectory dot (beside its sphere trigger and gravity-free body). True while the dot
-/// overlaps a trigger tagged "WindZone"; the flag follows the physics steps, so a moved dot
+/// overlaps a trigger with the wind zone tag; the flag follows the physics steps, so a moved dot
 /// reports its new membership only after the next step.
 class TrajectoryPrimitiveController : public engine::Component {
  public:

@@ -20,7 +20,7 @@ class WindArea;
 /// a cannon catches the projectile) parks them at (0, 100, 0). Nothing is created per preview.
 ///
 /// Wind: the first active WindArea of the loaded scenes, taken on the first frame, supplies the
-/// direction and strength of every correction; from the first dot flagged as inside a "WindZone"
+/// direction and strength of every correction; from the first dot flagged as inside a wind zone
 /// on, each dot is pushed along the wind in proportion to its flight time and to how much the arc
 /// runs across the wind there (measured between the dots as the previous call left them).
 class TrajectoryRenderer : public InjectedMono {

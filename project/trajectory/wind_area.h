@@ -4,7 +4,7 @@
 #include "engine/core/math.h"
 #include "template/di/injected_mono.h"
 
-/// On the zone's object, which carries the tag "WindZone" and a box trigger volume.
+/// On the zone's object, which carries the wind zone tag of the level vocabulary and a box trigger volume.
 class WindArea : public InjectedMono {
  public:
   float strenght = 0.0f;        ///< wind strength

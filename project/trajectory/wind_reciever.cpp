@@ -7,12 +7,13 @@
 #include "engine/core/reflection.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
+#include "project/level/level_vocabulary.h"
 #include "project/trajectory/wind_area.h"
 
 void WindReciever::Start() { _rigidbody = GetComponent<engine::Rigidbody>(); }
 
 void WindReciever::OnTriggerEnter(engine::Collider& other) {
-  if (!other.gameObject()->CompareTag("WindZone")) return;
+  if (!other.gameObject()->CompareTag(level_vocabulary::Tag(LevelKind::WindZone))) return;
   auto* area = other.GetComponent<WindArea>();
   if (area == nullptr) {
     if (!_reportedMissingArea)
@@ -25,7 +26,7 @@ void WindReciever::OnTriggerEnter(engine::Collider& other) {
 }
 
 void WindReciever::OnTriggerStay(engine::Collider& other) {
-  if (!other.gameObject()->CompareTag("WindZone")) return;
+  if (!other.gameObject()->CompareTag(level_vocabulary::Tag(LevelKind::WindZone))) return;
   // The hidden test ball is copied after the first frame has begun; take its body when needed.
   if (!_rigidbody) _rigidbody = GetComponent<engine::Rigidbody>();
   if (!_rigidbody) {

@@ -12,13 +12,13 @@ class Rigidbody;
 }
 class WindArea;
 
-/// Beside a Rigidbody. Entering a "WindZone" remembers its WindArea; every physics step, for each
+/// Beside a Rigidbody. Entering a wind zone (by its tag) remembers its WindArea; every physics step, for each
 /// zone the body overlaps and while its gravity is on, adds the continuous force
 /// (Direction x Strenght) x fixedDeltaTime of the zone entered last.
 ///
 /// The push is counted once per zone per step, however many colliders of the body overlap that
 /// zone, so a body with several colliders (the projectile) is pushed like the one-collider test
-/// ball of the prediction. A zone tagged "WindZone" without a WindArea is a content error: it is
+/// ball of the prediction. A zone with the wind zone tag but without a WindArea is a content error: it is
 /// logged once and skipped; nothing else stops.
 class WindReciever : public engine::Component {
  public:

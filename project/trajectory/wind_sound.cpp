@@ -7,9 +7,10 @@
 #include "engine/core/reflection.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
+#include "project/level/level_vocabulary.h"
 
 void WindSound::OnTriggerEnter(engine::Collider& other) {
-  if (other.gameObject()->CompareTag("WindZone")) _zones.emplace_back(&other);
+  if (other.gameObject()->CompareTag(level_vocabulary::Tag(LevelKind::WindZone))) _zones.emplace_back(&other);
 }
 
 void WindSound::OnTriggerExit(engine::Collider& other) {

@@ -7,10 +7,10 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
-/// On the projectile, beside its WindReciever and independent of it: it counts the zones tagged
-/// "WindZone" its colliders are inside (trigger enter and exit), and while that count is above
-/// zero `_source` (a looping clip) plays, fading in and out over `_fade` seconds so that the loop
-/// never starts or stops with a click. A zone that goes away without an exit is dropped from the
+/// On the projectile, beside its WindReciever and independent of it: it counts the wind zones (by
+/// their tag) its colliders are inside (trigger enter and exit), and while that count is above zero
+/// `_source` (a looping clip) plays, fading in and out over `_fade` seconds so that the loop never
+/// starts or stops with a click. A zone that goes away without an exit is dropped from the
 /// count on the next frame.
 class WindSound : public engine::Component {
  public:

@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/data_folder.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 
@@ -89,6 +90,8 @@ bool AnalyticsSink::Report(std::string_view event, int level, std::optional<int>
   line["timestamp"] = UtcTimestamp();
 
   const std::string path = FilePath();
+  // Not into a folder another copy of the game took over (the guard logs that once).
+  if (std::string why; !engine::DataFolderGuard::MayWrite(&why)) return false;
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
   if (!AppendLine(path, line.dump())) {

@@ -12,7 +12,10 @@ engine::Routine StartMenu::ShowView() {
 }
 
 void StartMenu::Update() {
-  if (!engine::Input::GetMouseButtonUp(0)) return;
+  // A touch the system cancels (or a focus lost mid-touch) ends that touch as a release would: the
+  // cannon manager has already let that first touch pass, so the next touch must be an aim and
+  // must not also dismiss the panel.
+  if (!engine::Input::GetMouseButtonUp(0) && !engine::Input::GetMouseButtonCancelled(0)) return;
   _signalBus->Fire(ClickTutorialUi::ClickTutorialSignal{true});
   _signalBus->Fire(OnStartLevel{});
   if (_view) _view->SetActive(false);

@@ -8,7 +8,8 @@
 #include "template/di/injected_mono.h"
 
 /// On its own object; reacts to one release only (it deactivates its object). The release counts
-/// wherever it happens on the screen, buttons included.
+/// wherever it happens on the screen, buttons included; a cancelled first touch counts as its
+/// release (Input::GetMouseButtonCancelled).
 class StartMenu : public InjectedMono {
  public:
   /// Fired when the first release starts the level; carries nothing.

@@ -42,6 +42,9 @@ class LevelRun {
     std::filesystem::remove_all(dataDir_);
     std::filesystem::create_directories(dataDir_);
     engine::Engine::Reset();
+    // Scripted pointer points are pixels of the headless default screen; an earlier test in the
+    // same process may have left another size behind (Engine::Reset keeps it).
+    engine::InputFeed::SetScreenSize(540, 960);
     engine::Prefs::SetDataDirectory(dataDir_.string());
     std::vector<engine::Problem> problems;
     installed_ = engine::content::ContentLoader::Install(CANNON_SOURCE_DIR, problems);
@@ -63,6 +66,13 @@ class LevelRun {
     platform_ = std::make_unique<engine::HeadlessPlatform>();
     platform_->SetInputSource(std::make_unique<engine::ScriptedInput>(
         engine::ScriptedInput::Load(std::string(CANNON_SOURCE_DIR) + "/" + relativePath)));
+    engine::Engine::SetPlatform(platform_.get());
+  }
+
+  /// Input from `source` (the autoplay player, say) instead of a scripted timeline.
+  void SetInputSource(std::unique_ptr<engine::IInputSource> source) {
+    platform_ = std::make_unique<engine::HeadlessPlatform>();
+    platform_->SetInputSource(std::move(source));
     engine::Engine::SetPlatform(platform_.get());
   }
 

@@ -6,6 +6,7 @@
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, existsSync } from "node:fs";
 import { createServer } from "node:http";
+import { gzipSync } from "node:zlib";
 import { tmpdir } from "node:os";
 import { extname, join, normalize, resolve, dirname } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -25,20 +26,42 @@ function findChromium() {
   throw new Error("no chromium on PATH; install Debian's chromium or set CHROMIUM to the browser's path");
 }
 
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".data": "application/octet-stream" };
+const types = {
+  ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".data": "application/octet-stream",
+  ".png": "image/png", ".webmanifest": "application/manifest+json",
+};
 
-// Serves pageDir on 127.0.0.1 (a free port).
+const compressed = new Set([".html", ".js", ".wasm", ".data", ".webmanifest"]);
+
+// Serves pageDir on 127.0.0.1 (a free port), gzipped where the browser accepts it, as
+// scripts/web.sh serves it (web/serve.py). `server.offline = true` makes every request fail;
+// `server.newVersion = true` serves a service worker of another version.
 export async function startServer() {
   if (!existsSync(join(pageDir, "index.html"))) throw new Error(`${pageDir}/index.html is missing; run bash scripts/web.sh --build-only`);
+  const packed = new Map();
   const server = createServer((req, res) => {
+    if (server.offline) {
+      req.socket.destroy();
+      return;
+    }
     const path = normalize(decodeURIComponent(new URL(req.url, "http://x").pathname)).replace(/^\/+/, "") || "index.html";
     const file = join(pageDir, path);
     if (!file.startsWith(pageDir) || !existsSync(file)) {
       res.writeHead(404).end();
       return;
     }
-    res.writeHead(200, { "content-type": types[extname(file)] || "application/octet-stream", "cache-control": "no-store" });
-    res.end(readFileSync(file));
+    const headers = { "content-type": types[extname(file)] || "application/octet-stream", "cache-control": "no-store" };
+    let body = readFileSync(file);
+    // A new version of the service worker (and so of its cache), as a new build would bring.
+    if (path === "sw.js" && server.newVersion) body = Buffer.from(String(body).replace(/const VERSION = "(\w+)"/, 'const VERSION = "$1-next"'));
+    if (compressed.has(extname(file)) && /\bgzip\b/.test(req.headers["accept-encoding"] || "")) {
+      const key = `${file}:${body.length}`;
+      if (!packed.has(key)) packed.set(key, gzipSync(body, { level: 9 }));
+      body = packed.get(key);
+      headers["content-encoding"] = "gzip";
+    }
+    res.writeHead(200, headers);
+    res.end(body);
   });
   await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
   return { server, url: `http://127.0.0.1:${server.address().port}/` };
@@ -67,10 +90,13 @@ export async function launch() {
 // uncaught exceptions).
 // `owner` is the browser or one of its contexts (separate storage and locks); `scale` the device
 // pixel ratio.
-export async function openPage(owner, url, scale = phone.deviceScaleFactor) {
+// `scale` may also be a whole viewport ({width, height, deviceScaleFactor}); `before(page)` runs
+// before the navigation (to inject failures).
+export async function openPage(owner, url, scale = phone.deviceScaleFactor, before = null) {
   const page = await owner.newPage();
   const userAgent = await (owner.browser ? owner.browser() : owner).userAgent();
-  await page.emulate({ viewport: { ...phone, deviceScaleFactor: scale }, userAgent });
+  const viewport = typeof scale === "object" ? { ...phone, ...scale } : { ...phone, deviceScaleFactor: scale };
+  await page.emulate({ viewport, userAgent });
   await page.bringToFront();  // a page in the background gets no animation frames
   const tab = { page, lines: [], errors: [] };
   page.on("console", (m) => {
@@ -78,6 +104,7 @@ export async function openPage(owner, url, scale = phone.deviceScaleFactor) {
     if (m.type() === "error") tab.errors.push(m.text());
   });
   page.on("pageerror", (e) => tab.errors.push(String(e)));
+  if (before) await before(page);
   if (url) await page.goto(url);
   return tab;
 }
@@ -181,4 +208,50 @@ export async function winLevelOne(tab, onAim = null) {
     await drag(page, drags[i].from, drags[i].to, 10, i === 0 ? onAim : null);
   }
   return until(page, "the win view", (s) => s.active, 30000, "NextButton");
+}
+
+// The page's status card: visible, its line and its button's text.
+export function statusCard(page) {
+  return page.evaluate(() => {
+    const card = document.getElementById("status");
+    const button = document.getElementById("action");
+    return { shown: !card.hidden, error: card.classList.contains("error"), text: document.getElementById("message").textContent,
+             progress: document.getElementById("progress").textContent, button: button.hidden ? "" : button.textContent };
+  });
+}
+
+export async function waitForCard(page, pattern, timeout = 30000) {
+  try {
+    await page.waitForFunction((p) => new RegExp(p).test(document.getElementById("message").textContent) && !document.getElementById("status").hidden,
+                               { timeout, polling: 50 }, pattern.source);
+  } catch {
+    throw new Error(`the page never said ${pattern}; it says ${JSON.stringify(await statusCard(page))}`);
+  }
+  return statusCard(page);
+}
+
+// A finger through the DevTools protocol, for what puppeteer's touchscreen cannot do (a cancel).
+export async function finger(page) {
+  const cdp = await page.createCDPSession();
+  const send = (type, points) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+  return {
+    down: ([x, y]) => send("touchStart", [{ x, y, id: 1 }]),
+    move: ([x, y]) => send("touchMove", [{ x, y, id: 1 }]),
+    up: () => send("touchEnd", []),
+    cancel: () => send("touchCancel", []),
+  };
+}
+
+// Another tab to the front: `tab`'s page is hidden until it is brought back.
+export async function hide(tab, owner) {
+  const other = await owner.newPage();
+  await other.bringToFront();
+  await tab.page.waitForFunction(() => document.hidden, { timeout: 5000 });
+  return {
+    async show() {
+      await other.close();
+      await tab.page.bringToFront();
+      await tab.page.waitForFunction(() => !document.hidden, { timeout: 5000 });
+    },
+  };
 }

@@ -41,6 +41,16 @@ struct PhysicsInternals {
   static void Detach(Rigidbody& rb, bool reattachColliders);
   /// Re-reads a collider's designer values (centre, size, radius) into its Bullet shape.
   static void Reshape(Collider& c);
+  /// Re-reads a collider's friction and restitution into Bullet: its own object, its body, or
+  /// nothing for a child of the fixed compound (the contact callback reads the collider).
+  static void ApplyMaterial(Collider& c);
+  /// A body's Bullet material: its first solid part's; with parts of differing materials the
+  /// body asks for the contact callback, which takes each part's own.
+  static void ApplyBodyMaterial(Rigidbody& rb);
+  /// Bullet's contact-added callback: each point's friction and restitution from the colliders
+  /// that touch (compound children included), combined by Bullet's own rules.
+  static bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int partA, int indexA,
+                               const btCollisionObjectWrapper* b, int partB, int indexB);
   /// Re-reads mass, kinematic flag, gravity flag and constraints into the Bullet body.
   static void ApplySettings(Rigidbody& rb);
   /// Moves every body and collider of obj's subtree into the world of its current scene.

@@ -66,16 +66,31 @@ TEST_F(AutoplayRun, LevelRangesAreCheckedBeforeTheRun) {
   }
 }
 
-TEST_F(AutoplayRun, ARangeStartsAtItsFirstLevelStoredAsReachedAndStopsAfterItsLastWin) {
+// The last win of a run counts like every other: its NEXT records the level as complete (the
+// analytics event, the stored progress), and the run ends at the load that press starts, before
+// the loaded level plays a frame.
+TEST_F(AutoplayRun, ARangeStartsAtItsFirstLevelStoredAsReachedAndEndsAtTheLoadItsLastNextStarts) {
   const CannonRun r = Cannon("--headless --autoplay --levels 2-2 --data-dir " + (dir_ / "d").string());
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("(build index 2,"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("(build index 1,"), std::string::npos) << r.out;
-  EXPECT_EQ(r.out.find("(build index 3,"), std::string::npos) << r.out;  // no NEXT after the last win
+  EXPECT_NE(r.out.find("(build index 3,"), std::string::npos) << r.out;  // the last win's NEXT
   EXPECT_NE(r.out.find("AUTOPLAY: level level=2 outcome=won"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("AUTOPLAY: summary levels=1 won=1 lost=0"), std::string::npos) << r.out;
-  EXPECT_NE(Read(dir_ / "d" / "prefs.json").find(R"("CurrentScene": 2)"), std::string::npos)
+  EXPECT_NE(Read(dir_ / "d" / "prefs.json").find(R"("CurrentScene": 3)"), std::string::npos)
       << Read(dir_ / "d" / "prefs.json");
+  const std::string events = Events(dir_ / "d");
+  EXPECT_NE(events.find(R"("event":"level_complete","level":2)"), std::string::npos) << events;
+  EXPECT_EQ(events.find(R"("event":"level_started","level":3)"), std::string::npos) << "level 3 never starts";
+}
+
+TEST_F(AutoplayRun, TheLastLevelOfTheBuildListIsRecordedAsComplete) {
+  const CannonRun r = Cannon("--headless --autoplay --levels 30 --data-dir " + (dir_ / "e").string());
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(Events(dir_ / "e").find(R"("event":"level_complete","level":30)"), std::string::npos)
+      << Events(dir_ / "e");
+  EXPECT_NE(Read(dir_ / "e" / "prefs.json").find(R"("CurrentScene": 31)"), std::string::npos)
+      << Read(dir_ / "e" / "prefs.json");
 }
 
 // A screenshot does not cut a --levels run short: the run still ends after its last win.
@@ -95,7 +110,7 @@ TEST_F(AutoplayRun, RecordedAutoplayReplaysToTheSameLogAndAnalytics) {
                                   " --record " + timeline.string());
   ASSERT_EQ(played.code, 0) << played.out;
   EXPECT_NE(played.out.find("AUTOPLAY: summary levels=3 won=3 lost=0"), std::string::npos) << played.out;
-  // Three wins, each after the win view's NEXT but the last (the run stops there).
+  // Three wins, each recorded by the win view's NEXT (the run ends at the last one's load).
   std::smatch last;
   ASSERT_TRUE(std::regex_search(played.out, last, std::regex(R"(\[frame (\d+)\] [^\n]*AUTOPLAY: summary)")));
   const std::string frames = last[1];

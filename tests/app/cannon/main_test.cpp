@@ -210,6 +210,11 @@ TEST_F(CannonCli, ScenePathsStayUnderTheRootAndValidateReadsRelativeFilesThere) 
   Result v = RunCannon("--root '" + root.string() + "' --validate content/scenes/b.json");
   EXPECT_EQ(v.code, 1) << v.out;
   EXPECT_NE(v.out.find("content/scenes/b.json: /objects/0/layer:"), std::string::npos) << v.out;
+  // A link out of the root named to --validate is refused as the game (and a full check) refuse it.
+  Result link = RunCannon("--root '" + root.string() + "' --validate content/scenes/link.json");
+  EXPECT_EQ(link.code, 1) << link.out;
+  EXPECT_NE(link.out.find("content/scenes/link.json: cannot read the file: it leads outside the project root"), std::string::npos)
+      << link.out;
 }
 
 // A screenshot that cannot be written fails the run instead of logging "screenshot written".

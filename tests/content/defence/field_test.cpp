@@ -1,4 +1,4 @@
-// The shipped defence field played headless for 1,000 frames from a scripted run
+// The first shipped defence field played headless for 1,000 frames from a scripted run
 // (tests/data/defence/field_run.json): waves come down the road, towers and the player's tank fight
 // them, and nothing in the run logs an error.
 
@@ -41,7 +41,7 @@ class Field : public test_support::EngineTest {
     platform.SetInputSource(std::make_unique<engine::ScriptedInput>(engine::ScriptedInput::Load(
         std::string(CANNON_SOURCE_DIR) + "/tests/data/defence/field_run.json")));
     engine::Engine::SetPlatform(&platform);
-    const int index = engine::content::ContentLoader::BuildIndexForScene("content/defence/field.json");
+    const int index = engine::content::ContentLoader::BuildIndexForScene("content/defence/field1.json");
     ASSERT_GE(index, 0);
     ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate(index));
   }
@@ -69,7 +69,7 @@ TEST_F(Field, AThousandFramesOfPlayRunCleanAndEveryoneFights) {
 
   auto* wave = engine::FindObjectOfType<WaveSpawn>();
   ASSERT_NE(wave, nullptr);
-  EXPECT_GE(wave->enemyCount, 5) << "a creature every 3 s from 0.5 s";
+  EXPECT_GE(wave->enemyCount, 5) << "a creature every 2.5 s from 0.5 s";
   EXPECT_GE(engine::FindObjectOfType<WaveSpawnTanks>()->enemyCount, 1);
   EXPECT_GE(creatures.size(), 5u);
   EXPECT_GE(shells.size(), 20u) << "the player's taps fired";
@@ -80,7 +80,9 @@ TEST_F(Field, AThousandFramesOfPlayRunCleanAndEveryoneFights) {
   auto* hud = engine::FindObjectOfType<DefenceHud>();
   ASSERT_NE(hud, nullptr);
   EXPECT_EQ(hud->Line().rfind("Base ", 0), 0u) << hud->Line();
-  EXPECT_NE(hud->Line().find(fmt::format("Creatures {}/8", wave->enemyCount)), std::string::npos) << hud->Line();
+  EXPECT_NE(hud->Line().find("Wave 2/3"), std::string::npos) << "1,000 frames: the tanks' wave came at 8 s, the last "
+                                                                 "comes at 25 s; "
+                                                              << hud->Line();
 }
 
 // The shipped field's goal is wired: the fallen base shows FIELD LOST, whose PLAY AGAIN button
@@ -104,7 +106,7 @@ TEST_F(Field, TheFallenBaseShowsTheLostViewAndPlayAgainOpensAFreshField) {
   auto* fresh = engine::FindObjectOfType<DefenceGoal>();
   ASSERT_NE(fresh, nullptr);
   EXPECT_EQ(fresh->Result, DefenceResult::Playing);
-  EXPECT_EQ(fresh->Base->CastleHp, 300);
+  EXPECT_EQ(fresh->Base->CastleHp, 150);
   EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "the stopped field runs again";
 }
 

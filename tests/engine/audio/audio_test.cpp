@@ -12,10 +12,12 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/detail/vorbis_stream.h"
 #include "engine/content/content_loader.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "tests/support/engine_test.h"
 
@@ -241,6 +243,148 @@ TEST_F(AudioTest, ClosedAudioIsAQuietNoOp) {
   EXPECT_EQ(Audio::voicesInUse(), 0);
 }
 
+// ---- Music across scene loads
+
+// Every sample of a clip, whole or streamed.
+std::vector<std::int16_t> ClipSamples(const std::string& clip) {
+  std::string error;
+  auto c = AudioClip::Decode(std::string(CANNON_SOURCE_DIR) + "/content/audio/" + clip, &error);
+  if (!c || !c->streamed()) return c ? c->samples() : std::vector<std::int16_t>{};
+  std::vector<std::int16_t> all(std::size_t(c->frames()) * c->channels());
+  auto stream = c->OpenStream();
+  std::int64_t at = 0;
+  for (int n; (n = stream->Read(all.data() + at * c->channels(), 4096, &error)) > 0;) at += n;
+  all.resize(std::size_t(at) * c->channels());
+  return all;
+}
+
+class MusicAcrossScenes : public AudioTest {
+ protected:
+  // A scene of its own holding a playing music source of `clip`, made the active one; `replaces`
+  // is unloaded first, as a scene load does.
+  AudioSource* SceneWithMusic(const std::string& clip, bool acrossScenes, Scene* replaces = nullptr, float fade = 0) {
+    Scene* scene = SceneManager::CreateScene("Scene " + std::to_string(++scenes_));
+    if (replaces) SceneManager::UnloadScene(replaces);
+    SceneManager::SetActiveScene(scene);
+    AudioSource* music = Source(clip, "Music");
+    music->group = AudioGroup::Music;
+    music->loop = true;
+    music->acrossScenes = acrossScenes;
+    music->fade = fade;
+    music->Play();
+    return music;
+  }
+  // What a scene load does between two frame ends: the old scene goes, the new one comes.
+  AudioSource* LoadSceneWithMusic(const std::string& clip, bool acrossScenes, float fade = 0) {
+    return SceneWithMusic(clip, acrossScenes, SceneManager::GetActiveScene(), fade);
+  }
+  // Correlation of the left channel from sample frame `from` on, `count` frames, with the clip's
+  // samples from its sample `clipAt` on (looped).
+  double Match(const std::vector<std::int16_t>& clip, std::size_t from, std::size_t count, std::size_t clipAt) const {
+    double dot = 0, a2 = 0, b2 = 0;
+    for (std::size_t i = 0; i < count && (from + i) * 2 < samples_.size(); ++i) {
+      const double a = samples_[(from + i) * 2], b = clip[(clipAt + i) % clip.size()];
+      dot += a * b;
+      a2 += a * a;
+      b2 += b * b;
+    }
+    return a2 > 0 && b2 > 0 ? dot / std::sqrt(a2 * b2) : 0.0;
+  }
+  // Where the clip's first sample lies in the rendering (it starts within the first two frames).
+  std::size_t StartOf(const std::vector<std::int16_t>& clip) const {
+    std::size_t best = 0;
+    for (std::size_t o = 0; o <= 2 * kFrame; ++o)
+      if (Match(clip, o, 44100, 0) > Match(clip, best, 44100, 0)) best = o;
+    return best;
+  }
+  int scenes_ = 0;
+};
+
+TEST_F(MusicAcrossScenes, TheNextScenesSourceOfTheSameClipTakesTheSoundOverWhereItIs) {
+  const std::vector<std::int16_t> music = ClipSamples("music_loop.ogg");
+  ASSERT_FALSE(music.empty());
+  SceneWithMusic("music_loop.ogg", true);
+  Engine::RunFrames(150);  // 2.5 s in
+  AudioSource* next = LoadSceneWithMusic("music_loop.ogg", true);
+  Engine::RunFrames(150);
+  EXPECT_TRUE(next->isPlaying());
+  EXPECT_EQ(Audio::voicesInUse(), 1) << "one stream, taken over";
+  const std::size_t start = StartOf(music), load = 150 * kFrame;
+  EXPECT_GT(Match(music, start, load, 0), 0.9999) << "the first scene's music";
+  EXPECT_GT(Match(music, load, 150 * kFrame, load - start), 0.9999) << "the same stream goes on across the load";
+  EXPECT_LT(Match(music, load, 150 * kFrame, 0), 0.5) << "not the loop's start again";
+}
+
+TEST_F(MusicAcrossScenes, WithoutItTheNextScenesSourceStartsTheClipAgain) {
+  const std::vector<std::int16_t> music = ClipSamples("music_loop.ogg");
+  SceneWithMusic("music_loop.ogg", false);
+  Engine::RunFrames(150);
+  LoadSceneWithMusic("music_loop.ogg", false);
+  Engine::RunFrames(150);
+  const std::size_t start = StartOf(music), load = 150 * kFrame;
+  EXPECT_LT(Match(music, load + 2 * kFrame, 140 * kFrame, load + 2 * kFrame - start), 0.5);
+}
+
+TEST_F(MusicAcrossScenes, ASceneWithOtherMusicOrNoneEndsTheHeldSound) {
+  const std::vector<std::int16_t> wind = ClipSamples("wind_loop.ogg");
+  SceneWithMusic("music_loop.ogg", true);
+  Engine::RunFrames(60);
+  AudioSource* other = LoadSceneWithMusic("wind_loop.ogg", true);
+  Engine::RunFrames(60);
+  EXPECT_TRUE(other->isPlaying());
+  EXPECT_EQ(Audio::voicesInUse(), 1) << "the held music made way";
+  // The other clip from its start (asked for in frame 61, heard from 61/60 s), alone once the
+  // held music's fade is over.
+  EXPECT_GT(Match(wind, 63 * kFrame, 50 * kFrame, 2 * kFrame), 0.99);
+
+  Scene* last = SceneManager::GetActiveScene();
+  SceneManager::SetActiveScene(SceneManager::CreateScene("Silent"));
+  SceneManager::UnloadScene(last);
+  Engine::RunFrames(3);
+  EXPECT_EQ(Audio::voicesInUse(), 0) << "no source took it over: it stopped";
+  const std::size_t end = samples_.size() / 2;
+  EXPECT_EQ(Rms(int(end / kFrame), int(end / kFrame)), 0.0);
+}
+
+TEST_F(MusicAcrossScenes, AFadeTheScenesAskForCrossfadesOrFadesTheHeldSoundOut) {
+  const std::vector<std::int16_t> wind = ClipSamples("wind_loop.ogg");
+  // The wind's gain over frames first..last: the left channel projected on the clip there, which
+  // leaves out the uncorrelated music (asked for between frames 120 and 121, the wind's sample 0
+  // is heard at 121/60 s).
+  auto windGain = [&](int first, int last) {
+    double dot = 0, clip2 = 0;
+    for (std::size_t i = std::size_t(first - 1) * kFrame; i < std::size_t(last) * kFrame; ++i) {
+      const double w = wind[(i - 121 * kFrame) % wind.size()];
+      dot += w * samples_[i * 2];
+      clip2 += w * w;
+    }
+    return dot / clip2;
+  };
+  SceneWithMusic("music_loop.ogg", true);
+  Engine::RunFrames(120);
+  // The next scene's other music, with a 1 s fade: it rises while the held music falls.
+  LoadSceneWithMusic("wind_loop.ogg", true, 1.0f);
+  Engine::RunFrames(30);
+  EXPECT_EQ(Audio::voicesInUse(), 2) << "half way through the crossfade both are heard";
+  Engine::RunFrames(40);
+  EXPECT_EQ(Audio::voicesInUse(), 1);
+  EXPECT_GT(Match(wind, 182 * kFrame, 8 * kFrame, 61 * kFrame), 0.99) << "the other music alone";
+  const double full = windGain(182, 190);
+  EXPECT_LT(windGain(123, 128), 0.2 * full) << "it faded in";
+
+  // A scene without music: the held sound fades out over its own 1 s.
+  Scene* last = SceneManager::GetActiveScene();
+  SceneManager::SetActiveScene(SceneManager::CreateScene("Silent"));
+  SceneManager::UnloadScene(last);
+  Engine::RunFrames(30);
+  EXPECT_EQ(Audio::voicesInUse(), 1) << "still fading";
+  EXPECT_GT(windGain(193, 198), 0.85 * full);
+  EXPECT_LT(windGain(215, 220), 0.7 * full);
+  EXPECT_GT(windGain(215, 220), 0.4 * full);
+  Engine::RunFrames(35);
+  EXPECT_EQ(Audio::voicesInUse(), 0);
+}
+
 // ---- Clips
 
 struct BadClip {
@@ -303,21 +447,6 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 ""}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(AudioClip, DecodesTheShippedClipsShortAndUnclipped) {
-  for (const auto& entry : fs::directory_iterator(fs::path(CANNON_SOURCE_DIR) / "content/audio")) {
-    if (entry.path().extension() != ".ogg") continue;
-    std::string error;
-    auto clip = AudioClip::Decode(entry.path().string(), &error);
-    ASSERT_NE(clip, nullptr) << entry.path() << ": " << error;
-    EXPECT_EQ(clip->channels(), 1) << entry.path();
-    EXPECT_EQ(clip->sampleRate(), 44100) << entry.path();
-    EXPECT_LE(clip->length(), 10.0) << entry.path();
-    int peak = 0;
-    for (std::int16_t s : clip->samples()) peak = std::max(peak, std::abs(int(s)));
-    EXPECT_LT(peak, 32000) << entry.path() << " clips";
-  }
-}
 
 }  // namespace
 }  // namespace engine

@@ -67,6 +67,41 @@ TEST_F(ValidatorTest, ReportsEveryProblemInEveryFileOnce) {
   EXPECT_EQ(lines, expected);
 }
 
+// A file given by name (or found in a folder given) that lies under the root is read by the
+// loader's root rule: a link from there out of the root is refused as a full check refuses it,
+// without reading the target, however the file is named; a draft outside the root is still read.
+TEST_F(ValidatorTest, GivenFilesUnderTheRootFollowTheLoadersRootRule) {
+  const fs::path outside = root_.string() + "_outside.json";
+  std::ofstream(outside) << R"({"objects": []})";
+  fs::create_directories(root_ / "content" / "levels");
+  fs::create_symlink(outside, root_ / "content" / "levels" / "link.json");
+  Write("content/levels/fine.json", R"({"objects": []})");
+  const std::vector<std::vector<std::string>> namings = {
+      {"content/levels/link.json"},
+      {(root_ / "content/levels/link.json").string()},
+      {(root_ / "content/levels/../levels/link.json").string()},
+      {"content/levels"},
+  };
+  for (const auto& given : namings) {
+    const ValidationReport report = ContentValidator(root_.string()).ValidateFiles(given);
+    const auto refused = std::find_if(report.problems.begin(), report.problems.end(), [](const Problem& p) {
+      return p.id == ProblemId::FileUnreadable && p.message.find("leads outside the project root") != std::string::npos;
+    });
+    EXPECT_NE(refused, report.problems.end()) << given[0];
+    if (refused != report.problems.end()) {
+      EXPECT_NE(refused->file.find("link.json"), std::string::npos) << refused->file;
+    }
+  }
+  const ValidationReport all = ContentValidator(root_.string()).ValidateAll();
+  EXPECT_TRUE(std::any_of(all.problems.begin(), all.problems.end(), [](const Problem& p) {
+    return p.message.find("leads outside the project root") != std::string::npos;
+  }));
+  // The target named itself is a draft outside the project: checked as given.
+  const ValidationReport draft = ContentValidator(root_.string()).ValidateFiles({outside.string()});
+  EXPECT_TRUE(draft.problems.empty()) << draft.problems[0].ToString();
+  fs::remove(outside);
+}
+
 TEST_F(ValidatorTest, ChecksOnlyTheGivenFiles) {
   Write("content/scenes/a.json", R"({"objects": [{"components": [{"type": "Spinner", "_axis": "up"}]}]})");
   ValidationReport report =

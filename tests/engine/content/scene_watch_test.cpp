@@ -89,5 +89,50 @@ TEST_F(SceneWatchTest, ADeletedTemplateIsAChangeAndItsReturnAnother) {
   EXPECT_EQ(watch.Poll(), Outcome::Reload);
 }
 
+// A template (or the scene) turned into a link out of the project root is a problem of the reload,
+// as the loader would refuse it, not a clean reload that then fails to load.
+TEST_F(SceneWatchTest, ALinkOutOfTheRootIsBroken) {
+  const fs::path outside = root_.string() + "_outside.json";
+  std::ofstream(outside) << R"({"name": "Outside"})";
+  SceneWatch watch(root_.string());
+  watch.Watch("content/scenes/a.json");
+  fs::remove(root_ / "content/templates/inner.json");
+  fs::create_symlink(outside, root_ / "content/templates/inner.json");
+  ASSERT_EQ(watch.Poll(), Outcome::Broken);
+  std::string all;
+  for (const auto& p : watch.problems()) all += p.ToString() + "\n";
+  EXPECT_NE(all.find("leads outside the project root"), std::string::npos) << all;
+  EXPECT_EQ(watch.texts()->texts.count("content/templates/inner.json"), 0u);  // the target was not read
+  fs::remove(root_ / "content/templates/inner.json");
+  Write("content/templates/inner.json", R"({"name": "Inner"})");
+  EXPECT_EQ(watch.Poll(), Outcome::Reload);
+  fs::remove(outside);
+}
+
+// The reload reads each file once: what it validated is what it hands on to load, even when the
+// files change on disk right after the check.
+TEST_F(SceneWatchTest, ValidatedBytesAreTheBytesHandedOnToLoad) {
+  SceneWatch watch(root_.string());
+  watch.Watch("content/scenes/a.json");
+  EXPECT_EQ(watch.texts(), nullptr);
+  Write("content/templates/inner.json", R"({"name": "Checked"})");
+  ASSERT_EQ(watch.Poll(), Outcome::Reload);
+  const auto texts = watch.texts();
+  ASSERT_NE(texts, nullptr);
+  EXPECT_EQ(texts->texts.at("content/templates/inner.json"), R"({"name": "Checked"})");
+  EXPECT_EQ(texts->texts.at("content/scenes/a.json"), R"({"objects": [{"template": "content/templates/outer.json"}]})");
+  EXPECT_EQ(texts->texts.size(), 3u);
+  // Rewritten (broken) after the check: the pinned bytes are what a load reads.
+  Write("content/templates/inner.json", R"({"name": "Rewritten", "components": [{"type": "NoSuchComponent"}]})");
+  ContentLoader::SetRoot(root_.string());
+  ContentLoader::PinTexts(texts);
+  std::string error;
+  EXPECT_EQ(ContentLoader::ReadFile("content/templates/inner.json", &error), R"({"name": "Checked"})");
+  EXPECT_TRUE(ContentLoader::CheckSceneText(texts->texts.at("content/scenes/a.json"), "content/scenes/a.json").empty());
+  ContentLoader::PinTexts(nullptr);
+  EXPECT_FALSE(ContentLoader::CheckSceneText(texts->texts.at("content/scenes/a.json"), "content/scenes/a.json").empty());
+  ContentLoader::SetRoot(".");
+}
+
 }  // namespace
 }  // namespace engine::content

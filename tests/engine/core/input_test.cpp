@@ -52,6 +52,45 @@ TEST_F(InputTest, TapWithinOneFrameReportsBothEdgesAndNotHeld) {
   EXPECT_TRUE(Input::GetButtonUp("Fire1"));
 }
 
+// A cancel (a touch the system took, a lost focus) lets the button go with its own edge and no
+// release, so neither the button nor "Fire1" reports an up; a later release or cancel of the
+// button no longer held changes nothing, and the next press is a fresh one.
+TEST_F(InputTest, ACancelLetsTheButtonGoWithoutARelease) {
+  Frame([] { InputFeed::PointerDown(0); });
+  Frame([] { InputFeed::PointerCancel(0); });
+  EXPECT_TRUE(Input::GetMouseButtonCancelled(0));
+  EXPECT_FALSE(Input::GetMouseButton(0));
+  EXPECT_FALSE(Input::GetMouseButtonUp(0));
+  EXPECT_FALSE(Input::GetButton("Fire1"));
+  EXPECT_FALSE(Input::GetButtonUp("Fire1"));
+
+  Frame([] {
+    InputFeed::PointerUp(0);
+    InputFeed::PointerCancel(0);
+    InputFeed::PointerCancel(1);  // never held
+    InputFeed::PointerCancel(9);  // no such button
+  });
+  EXPECT_FALSE(Input::GetMouseButtonCancelled(0)) << "the edge lasts one sample";
+  EXPECT_FALSE(Input::GetMouseButtonUp(0));
+  EXPECT_FALSE(Input::GetMouseButtonCancelled(1));
+  EXPECT_FALSE(Input::GetMouseButtonCancelled(9));
+
+  Frame([] { InputFeed::PointerDown(0); });
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_TRUE(Input::GetButtonDown("Fire1"));
+
+  // Pressed and cancelled within one frame: both edges, not held, still no release.
+  Frame([] {
+    InputFeed::PointerUp(0);
+    InputFeed::PointerDown(0);
+    InputFeed::PointerCancel(0);
+  });
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_TRUE(Input::GetMouseButtonCancelled(0));
+  EXPECT_TRUE(Input::GetMouseButtonUp(0)) << "the earlier press's release";
+  EXPECT_FALSE(Input::GetMouseButton(0));
+}
+
 TEST_F(InputTest, OutOfRangeButtonsAndKeysReadAsReleased) {
   Frame([] {
     InputFeed::PointerDown(7);

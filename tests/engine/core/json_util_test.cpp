@@ -133,6 +133,35 @@ TEST(JsonUtilTest, ReadersRefuseSpecialFilesNamingThem) {
 }
 
 // Duplicate members are still found, with their path, inside arrays of objects.
+// The streamed array's elements arrive one at a time, each as the plain parser builds it, and the
+// document keeps everything else (an empty array in their place); false stops the handing over.
+TEST(JsonUtilTest, StreamedArrayElementsArriveOneAtATimeAsThePlainParserBuildsThem) {
+  const std::string text = R"({"screen": [1, 2], "events": [{"a": [1, {"b": null}], "c": "x"}, 5, [], {"d": {"e": [true]}}],
+                               "nested": {"events": [9]}, "after": 1.5})";
+  std::vector<Problem> problems;
+  const nlohmann::json plain = *json_util::Parse(text, "f.json", problems);
+  std::vector<nlohmann::json> seen;
+  auto doc = json_util::ParseStreaming(text, "f.json", "events", [&](std::size_t i, nlohmann::json& e) {
+    EXPECT_EQ(i, seen.size());
+    seen.push_back(e);
+    return true;
+  }, problems);
+  ASSERT_TRUE(doc);
+  EXPECT_TRUE(problems.empty());
+  EXPECT_EQ(seen, plain["events"].get<std::vector<nlohmann::json>>());
+  nlohmann::json rest = plain;
+  rest["events"] = nlohmann::json::array();
+  EXPECT_EQ(*doc, rest);  // "nested/events" is not the top-level member: kept
+
+  int handed = 0;
+  doc = json_util::ParseStreaming(text, "f.json", "events", [&](std::size_t, nlohmann::json&) { return ++handed < 2; }, problems);
+  EXPECT_EQ(handed, 2);
+  EXPECT_TRUE(json_util::ParseStreaming(R"({"events": [1, )", "f.json", "events", [](std::size_t, nlohmann::json&) { return true; },
+                             problems) == std::nullopt);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].id, ProblemId::JsonSyntax);
+}
+
 TEST(JsonUtilTest, DuplicateMemberIsFoundWithItsPathInsideArrays) {
   std::vector<Problem> problems;
   const auto doc = json_util::Parse(R"({"events":[{"a":1},{"b":1,"c":[{"d":1,"d":2}]}]})", "f.json", problems);

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/core/save_health.h"
 
 namespace engine {
 namespace {
@@ -123,6 +124,29 @@ TEST_F(PrefsTest, FailedWriteKeepsTheValuesInMemoryAndTriesAgain) {
   EXPECT_EQ(Prefs::GetInt("Coins"), 9);
 }
 
+// A save that fails puts up the player's notice (with the reason) until a save of the file
+// succeeds again; the values stay in memory meanwhile.
+TEST_F(PrefsTest, FailedSaveRaisesTheNoticeUntilASaveSucceeds) {
+  SaveHealth::Reset();
+  Prefs::SetInt("Coins", 1);
+  EXPECT_EQ(SaveHealth::Notice(), "");
+  fs::remove(file());
+  fs::create_directories(file() / "inside");
+  {
+    LogCapture log;
+    Prefs::SetInt("Coins", 2);
+    Prefs::SetInt("Coins", 3);
+  }
+  const std::string notice = SaveHealth::Notice();
+  EXPECT_NE(notice.find("Progress is not being saved"), std::string::npos) << notice;
+  EXPECT_NE(notice.find("cannot replace the file"), std::string::npos) << notice;  // what failed, as the log says
+  fs::remove_all(file());
+  Prefs::SetInt("Coins", 4);
+  EXPECT_EQ(SaveHealth::Notice(), "");
+  Reopen();
+  EXPECT_EQ(Prefs::GetInt("Coins"), 4);
+}
+
 // A kept damaged file is never replaced: each later one takes the next free name, and whatever
 // already has a name (here a folder) is left alone.
 TEST_F(PrefsTest, EachDamagedFileIsKeptUnderItsOwnNumberedName) {
@@ -216,7 +240,14 @@ TEST(PrefsDefaults, DataDirectoryFollowsXdgThenHome) {
   EXPECT_EQ(Prefs::DefaultDataDirectory(), "/xdg/cannon");
   ::setenv("XDG_DATA_HOME", "relative", 1);  // relative values are ignored, as XDG asks
   ::setenv("HOME", "/home/p", 1);
-  EXPECT_EQ(Prefs::DefaultDataDirectory(), "/home/p/.local/share/cannon");
+  bool homeless = true;
+  EXPECT_EQ(Prefs::DefaultDataDirectory(&homeless), "/home/p/.local/share/cannon");
+  EXPECT_FALSE(homeless);
+  // Neither: a folder under the current one, and the caller is told so that it can say where.
+  ::unsetenv("XDG_DATA_HOME");
+  ::unsetenv("HOME");
+  EXPECT_EQ(Prefs::DefaultDataDirectory(&homeless), "cannon-data");
+  EXPECT_TRUE(homeless);
   if (oldXdg.empty()) ::unsetenv("XDG_DATA_HOME"); else ::setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
   ::setenv("HOME", oldHome.c_str(), 1);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <filesystem>
 #include <ostream>
@@ -58,6 +60,19 @@ TEST_F(ScriptedInputTest, WalkthroughTapKeyAndDrag) {
   EXPECT_TRUE(Input::GetMouseButtonUp(0));
   EXPECT_EQ(Input::mousePosition().x, 300.0f);
   EXPECT_EQ(Input::mousePosition().y, 100.0f);
+}
+
+TEST_F(ScriptedInputTest, ACancelLetsTheButtonGoWithoutARelease) {
+  auto input = ScriptedInput::Parse(R"({"events": [
+      {"frame": 1, "pointer": "down", "x": 10, "y": 20},
+      {"frame": 2, "pointer": "cancel", "x": 30, "y": 40}
+    ]})", "t.json");
+  Run(input, 1);
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  Run(input, 2);
+  EXPECT_TRUE(Input::GetMouseButtonCancelled(0));
+  EXPECT_FALSE(Input::GetMouseButtonUp(0));
+  EXPECT_EQ(Input::mousePosition().x, 30.0f);
 }
 
 TEST_F(ScriptedInputTest, SkippedFramesStillApplyTheirEventsInOrder) {
@@ -169,6 +184,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "/events/0/step"},
         BadCase{"StepOverRange", R"({"events": [{"frames": [1, 3], "step": 0.02}]})", ProblemId::UnknownMember,
                 "/events/0/frames"},
+        // A coordinate beyond a float would become infinity (and null in a --record file).
+        BadCase{"XOverFloat", R"({"events": [{"frame": 1, "pointer": "move", "x": 1e39, "y": 3}]})",
+                ProblemId::OutOfRange, "/events/0/x"},
+        BadCase{"TapYOverFloat", R"({"events": [{"frame": 1, "pointer": "tap", "x": 1, "y": -4e38}]})",
+                ProblemId::OutOfRange, "/events/0/y"},
+        BadCase{"DragToOverFloat",
+                R"({"events": [{"frames": [1, 3], "pointer": "drag", "from": [0, 0], "to": [1, 3.5e38]}]})",
+                ProblemId::OutOfRange, "/events/0/to/1"},
         BadCase{"StepWithPointer", R"({"events": [{"frame": 1, "step": 0.02, "pointer": "down"}]})",
                 ProblemId::ConflictingMembers, "/events/0"}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return info.param.name; });
@@ -198,6 +221,63 @@ TEST(ScriptedInputFile, DragsBeyondTheEventLimitAreRefusedWhereTheLimitIsCrossed
   ASSERT_FALSE(problems.empty());
   EXPECT_EQ(problems[0].id, ProblemId::OutOfRange);
   EXPECT_EQ(problems[0].path, "/events/9");
+}
+
+// Every kind of event counts towards the timeline's bound, not only drags: a file of a million
+// and one moves (or of taps, key taps, axis ranges, frame steps, which make two or three events
+// each) is refused at the event that crosses it.
+TEST(ScriptedInputFile, EveryEventKindCountsTowardsTheLimit) {
+  struct Case {
+    const char* event;
+    int perEvent;
+  };
+  for (const Case& c : {Case{R"({"frame":1,"pointer":"move","x":1,"y":2})", 1}, Case{R"({"frame":1,"pointer":"tap","x":1,"y":2})", 3},
+                        Case{R"({"frame":1,"key":"A","action":"tap"})", 2},
+                        Case{R"({"frames":[1,2],"axis":"Vertical","value":1})", 2}, Case{R"({"frame":1,"step":0.02})", 1}}) {
+    const std::size_t crossing = 1000000 / c.perEvent;  // the first element past the bound
+    std::string text = R"({"events": [)";
+    text.reserve((crossing + 2) * (std::strlen(c.event) + 1) + 16);
+    for (std::size_t i = 0; i <= crossing + 1; ++i) (text += c.event) += ',';
+    text.back() = ']';
+    text += '}';
+    auto problems = ScriptedInput::Read(text, "in.json", nullptr);
+    ASSERT_EQ(problems.size(), 1u) << c.event;
+    EXPECT_EQ(problems[0].id, ProblemId::OutOfRange) << c.event;
+    EXPECT_EQ(problems[0].path, "/events/" + std::to_string(crossing)) << c.event;
+    EXPECT_NE(problems[0].message.find("a timeline of over 1000000 events"), std::string::npos) << problems[0].message;
+  }
+}
+
+// A file of nothing but broken events stops being listed after a thousand problems.
+TEST(ScriptedInputFile, ProblemsStopBeingListedAfterAThousand) {
+  std::string text = R"({"events": [)";
+  for (int i = 0; i < 5000; ++i) text += R"({"frame":1,"key":"Nope","action":"down"},)";
+  text.back() = ']';
+  text += '}';
+  auto problems = ScriptedInput::Read(text, "in.json", nullptr);
+  ASSERT_EQ(problems.size(), 1001u);
+  EXPECT_NE(problems.back().message.find("the events after this one were not checked"), std::string::npos);
+  EXPECT_EQ(problems.back().path, "/events/999");
+}
+
+// Names echoed from the file never carry control characters into a terminal or a log.
+TEST(ScriptedInputFile, EchoedNamesHaveTheirControlCharactersEscaped) {
+  auto problems = ScriptedInput::Read(R"({"events": [
+      {"frame": 1, "key": "\u001b[2J\u0007Enter", "action": "down"},
+      {"frame": 1, "key": "A", "action": "pre\nss"},
+      {"frame": 1, "pointer": "pre\rss"},
+      {"frame": 1, "axis": "Ju\tmp", "value": 1},
+      {"frame": 1, "pointer": "down", "bu\u0000tton": 1}]})", "in.json", nullptr);
+  ASSERT_EQ(problems.size(), 5u);
+  for (const Problem& p : problems) {
+    const std::string line = p.ToString();
+    EXPECT_EQ(std::find_if(line.begin(), line.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }),
+              line.end())
+        << line;
+  }
+  EXPECT_NE(problems[0].message.find(R"(unknown key "\u001b[2J\u0007Enter")"), std::string::npos) << problems[0].message;
+  EXPECT_NE(problems[1].message.find(R"("pre\nss")"), std::string::npos) << problems[1].message;
+  EXPECT_NE(problems[3].message.find(R"("Ju\tmp")"), std::string::npos) << problems[3].message;
 }
 
 TEST(ScriptedInputFile, ReportsEveryProblemNotJustTheFirst) {

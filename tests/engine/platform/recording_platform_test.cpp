@@ -42,7 +42,7 @@ class FakeWindow : public IPlatform {
 
 struct Seen {
   float x, y;
-  bool down, up, held, keyDown, keyUp, key;
+  bool down, up, held, cancelled, keyDown, keyUp, key;
   double time;
   friend bool operator==(const Seen&, const Seen&) = default;
 };
@@ -55,7 +55,8 @@ std::vector<Seen> Play(IPlatform& platform) {
   const int hook = Engine::AddFrameStartHook([&] {
     const Vector3 p = Input::mousePosition();
     seen.push_back({p.x, p.y, Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0), Input::GetMouseButton(0),
-                    Input::GetKeyDown(KeyCode::R), Input::GetKeyUp(KeyCode::R), Input::GetKey(KeyCode::R),
+                    Input::GetMouseButtonCancelled(0), Input::GetKeyDown(KeyCode::R), Input::GetKeyUp(KeyCode::R),
+                    Input::GetKey(KeyCode::R),
                     Time::timeAsDouble()});
   });
   Engine::Run();
@@ -70,7 +71,7 @@ TEST(RecordingPlatform, ARecordedWindowSessionReplaysHeadlessFrameForFrame) {
   test_support::TempDir dir;
   const std::string file = dir.path() + "/session.json";
   auto window = std::make_unique<FakeWindow>();
-  window->steps = {1.0 / 60, 0.0171234567, 0.0163, 1.0 / 60, 0.0412, 0.0169, 1.0 / 60};
+  window->steps = {1.0 / 60, 0.0171234567, 0.0163, 1.0 / 60, 0.0412, 0.0169, 1.0 / 60, 1.0 / 60, 1.0 / 60};
   window->events = {
       [] { InputFeed::PointerMove(10.25f, 20.5f); },
       [] {  // a tap within one frame
@@ -91,6 +92,8 @@ TEST(RecordingPlatform, ARecordedWindowSessionReplaysHeadlessFrameForFrame) {
         InputFeed::PointerUp(0);
         InputFeed::KeyUp(KeyCode::R);
       },
+      [] { InputFeed::PointerDown(0); },
+      [] { InputFeed::PointerCancel(0); },  // the touch taken away: no release
       {},
   };
   std::vector<Seen> live;
@@ -99,7 +102,7 @@ TEST(RecordingPlatform, ARecordedWindowSessionReplaysHeadlessFrameForFrame) {
     live = Play(recording);
     ASSERT_TRUE(recording.Write());
   }
-  ASSERT_EQ(live.size(), 7u);
+  ASSERT_EQ(live.size(), 9u);
 
   auto timeline = std::make_unique<ScriptedInput>(ScriptedInput::Load(file));
   EXPECT_FALSE(timeline->FrameSeconds(1).has_value());  // the fixed 1/60 s is not written
@@ -107,12 +110,13 @@ TEST(RecordingPlatform, ARecordedWindowSessionReplaysHeadlessFrameForFrame) {
   EXPECT_EQ(*timeline->FrameSeconds(2), 0.0171234567);  // exactly the double the window gave
   HeadlessPlatform headless;
   headless.SetInputSource(std::move(timeline));
-  headless.SetFrameLimit(7);
+  headless.SetFrameLimit(9);
   const std::vector<Seen> replayed = Play(headless);
   ASSERT_EQ(replayed.size(), live.size());
   for (std::size_t i = 0; i < live.size(); ++i) EXPECT_EQ(replayed[i], live[i]) << "frame " << i + 1;
   EXPECT_TRUE(live[1].down && live[1].up && !live[1].held);
   EXPECT_TRUE(live[3].down && live[3].up && live[3].held);
+  EXPECT_TRUE(live[7].cancelled && !live[7].up && !live[7].held);
 }
 
 }  // namespace

@@ -93,20 +93,54 @@ TEST_F(SdlPlatformTest, FirstFingerIsPointerZeroAndOtherFingersOnlyCount) {
   EXPECT_EQ(Input::touchCount(), 0);
 }
 
-TEST_F(SdlPlatformTest, LosingFocusReleasesHeldKeysAndButtons) {
-  SDL_Event key{};
-  key.type = SDL_KEYDOWN;
-  key.key.keysym.sym = SDLK_w;
-  Push(key);
-  platform->PumpEvents();
-  ASSERT_TRUE(Input::GetKey(KeyCode::W));
-  SDL_Event focus{};
-  focus.type = SDL_WINDOWEVENT;
-  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-  Push(focus);
-  platform->PumpEvents();
-  EXPECT_FALSE(Input::GetKey(KeyCode::W));
-  EXPECT_TRUE(Input::GetKeyUp(KeyCode::W));
+// Losing the focus mid-drag (the mouse or a finger held) lets the button go without a release, so
+// the drag fires nothing; keys are released. The button's late release and the finger's late lift
+// change nothing, and the next press is a fresh one.
+TEST_F(SdlPlatformTest, LosingFocusReleasesHeldKeysAndLetsButtonsGoWithoutARelease) {
+  for (const bool finger : {false, true}) {
+    SCOPED_TRACE(finger ? "a finger" : "the mouse");
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_w;
+    Push(key);
+    SDL_Event down{};
+    if (finger) {
+      down.type = SDL_FINGERDOWN;
+      down.tfinger.fingerId = 5;
+      down.tfinger.x = down.tfinger.y = 0.5f;
+    } else {
+      down.type = SDL_MOUSEBUTTONDOWN;
+      down.button.button = SDL_BUTTON_LEFT;
+      down.button.x = 50;
+      down.button.y = 100;
+    }
+    Push(down);
+    platform->PumpEvents();
+    ASSERT_TRUE(Input::GetKey(KeyCode::W));
+    ASSERT_TRUE(Input::GetMouseButton(0));
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Push(focus);
+    platform->PumpEvents();
+    EXPECT_FALSE(Input::GetKey(KeyCode::W));
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::W));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_TRUE(Input::GetMouseButtonCancelled(0));
+    EXPECT_FALSE(Input::GetMouseButtonUp(0)) << "no release: the drag fires nothing";
+    EXPECT_EQ(Input::touchCount(), 0);
+    SDL_Event up = down;
+    up.type = finger ? SDL_FINGERUP : SDL_MOUSEBUTTONUP;
+    Push(up);
+    platform->PumpEvents();
+    EXPECT_FALSE(Input::GetMouseButtonUp(0)) << "the late release of a dropped button";
+    Push(down);
+    platform->PumpEvents();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    Push(up);
+    platform->PumpEvents();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  }
 }
 
 TEST_F(SdlPlatformTest, QuitEventAndFrameLimitAskToStop) {

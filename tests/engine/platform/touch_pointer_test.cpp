@@ -48,6 +48,35 @@ TEST_F(TouchPointerTest, TheFirstFingerIsTheButtonAndOnlyItMovesThePointer) {
   EXPECT_TRUE(Input::GetMouseButtonDown(0));
 }
 
+// A cancelled finger stops counting; when it drove the pointer the button goes without a release
+// (nothing fires), and the next finger down drives the pointer afresh.
+TEST_F(TouchPointerTest, ACancelledFingerLetsTheButtonGoWithoutARelease) {
+  InputFeed::BeginSample();
+  touch.Down(7, 100, 200);
+  touch.Down(3, 400, 500);
+  NextFrame();
+  touch.Cancel(3);  // not the pointer's finger: the button stays held
+  EXPECT_TRUE(Input::GetMouseButton(0));
+  EXPECT_FALSE(Input::GetMouseButtonCancelled(0));
+  EXPECT_EQ(Input::touchCount(), 1);
+  touch.Move(7, 150, 250);
+  NextFrame();
+  touch.Cancel(7);
+  EXPECT_TRUE(Input::GetMouseButtonCancelled(0));
+  EXPECT_FALSE(Input::GetMouseButtonUp(0));
+  EXPECT_FALSE(Input::GetMouseButton(0));
+  EXPECT_FLOAT_EQ(Input::mousePosition().x, 150) << "the pointer stays where the finger was";
+  EXPECT_EQ(Input::touchCount(), 0);
+  NextFrame();
+  touch.Up(7, 300, 300);  // the lift of a cancelled finger arrives late: ignored
+  touch.Cancel(7);
+  EXPECT_FALSE(Input::GetMouseButtonUp(0));
+  EXPECT_FALSE(Input::GetMouseButtonCancelled(0));
+  touch.Down(4, 10, 20);
+  EXPECT_TRUE(touch.IsPrimary(4));
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+}
+
 TEST_F(TouchPointerTest, UnknownAndRepeatedIdsChangeNothing) {
   InputFeed::BeginSample();
   touch.Down(1, 10, 10);

@@ -124,6 +124,28 @@ TEST_F(EventSystemTest, ReleaseAwayFromThePressedButtonDoesNotClick) {
   EXPECT_TRUE(recorder->calls.empty());
 }
 
+// A button drawn smaller than the minimum touch target takes a finger within the grown rectangle,
+// in draw order (a later button's own rectangle still wins); a graphic without a button, or
+// a minimum of 0 (the default), keeps the drawn rectangle.
+TEST_F(EventSystemTest, AMinimumTouchTargetGrowsSmallButtonsOnly) {
+  GameObject* small = Box("Small", canvas->transform(), {100, 100, 20, 20});
+  small->AddComponent<Button>()->onClick.calls = {{recorder->gameObject(), "PressRecorder", "OnPressNext"}};
+  Box("Label", canvas->transform(), {300, 100, 20, 20});
+  GameObject* neighbour = Box("Neighbour", canvas->transform(), {100, 124, 20, 20});
+  neighbour->AddComponent<Button>();
+  EXPECT_TRUE(HitNames(95, 105).empty());
+  EventSystem::SetMinimumTouchTarget(44);
+  EXPECT_EQ(HitNames(95, 105), (std::vector<std::string>{"Small"}));
+  EXPECT_EQ(HitNames(89, 99), (std::vector<std::string>{"Small"})) << "12 px outside: inside the 44 px square";
+  EXPECT_TRUE(HitNames(87, 105).empty()) << "beyond the grown square";
+  EXPECT_TRUE(HitNames(295, 105).empty()) << "not a button";
+  EXPECT_EQ(HitNames(110, 126), (std::vector<std::string>{"Neighbour", "Small"})) << "the later-drawn button first";
+  Click(94, 110);
+  EXPECT_EQ(recorder->calls, (std::vector<std::string>{"next"}));
+  EventSystem::SetMinimumTouchTarget(0);
+  EXPECT_TRUE(HitNames(95, 105).empty());
+}
+
 TEST_F(EventSystemTest, LabelOnAButtonPassesTheClickToTheButton) {
   GameObject* b = Box("Next", canvas->transform(), {100, 100, 200, 80});
   b->AddComponent<Button>()->onClick.calls = {{recorder->gameObject(), "PressRecorder", "OnPressNext"}};

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "engine/core/input.h"
+#include "engine/core/save_health.h"
 #include "engine/core/scene.h"
+#include "engine/ui/frame_drawer.h"
 #include "tests/support/engine_test.h"
 
 namespace engine {
@@ -70,6 +73,39 @@ TEST_F(GuiTest, ResetForgetsTheDrawersAndCommands) {
   Gui::AddDrawer(*next, [] {});
   Gui::RunDrawers();
   EXPECT_EQ(runs, 0);
+}
+
+// A failing save shows one notice along the bottom of the screen, over every drawer's output, in
+// every frame until a save of the file succeeds; two failing files still make one notice.
+TEST_F(GuiTest, FailingSaveShowsOneNoticeAtTheBottomUntilASaveSucceeds) {
+  SaveHealth::Reset();
+  auto* owner = GameObject::Create("Hud")->AddComponent<Overlay>();
+  Gui::AddDrawer(*owner, [] { Gui::Label(Rect(0, 0, 100, 20), "LEVEL 3"); });
+  auto notices = [] {
+    std::vector<GuiCommand> found;
+    for (const GuiCommand& c : Gui::commands())
+      if (c.text.find("Progress is not being saved") != std::string::npos) found.push_back(c);
+    return found;
+  };
+  FrameDrawer::DrawFrame();
+  EXPECT_TRUE(notices().empty());
+  SaveHealth::Failed("/data/prefs.json", "cannot write the temporary file: No space left on device");
+  SaveHealth::Failed("/data/other.bin", "cannot write the temporary file: No space left on device");
+  for (int frame = 0; frame < 3; ++frame) {
+    FrameDrawer::DrawFrame();
+    const auto found = notices();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_NE(found[0].text.find("No space left on device"), std::string::npos) << found[0].text;
+    EXPECT_GT(found[0].rect.y, Screen::height() / 2.0f);                 // at the bottom
+    EXPECT_LE(found[0].rect.y + found[0].rect.height, Screen::height());  // on screen
+    EXPECT_EQ(Gui::commands().front().text, "LEVEL 3");                  // drawn after the game's own
+  }
+  SaveHealth::Succeeded("/data/prefs.json");
+  FrameDrawer::DrawFrame();
+  EXPECT_EQ(notices().size(), 1u);
+  SaveHealth::Succeeded("/data/other.bin");
+  FrameDrawer::DrawFrame();
+  EXPECT_TRUE(notices().empty());
 }
 
 }  // namespace

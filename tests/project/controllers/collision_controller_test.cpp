@@ -225,8 +225,8 @@ INSTANTIATE_TEST_SUITE_P(Table, JudgedBody,
 
 // The bounce sound: a solid without a rule of its own (a platform) or an obstacle is bounced off
 // with the bounce cue; landing on the finish platform and falling into lava have their own sounds
-// instead. The sounds are rendered on the loopback device and every cue but the bounce is taken out
-// of the level's sound table, so each voice asked for during the fall is a bounce. A fast fall
+// instead. The sounds are rendered on the loopback device and every cue of the level's sound table
+// but the bounce is switched off, so each voice asked for during the fall is a bounce. A fast fall
 // pushes the judged boxes (triggers inside the sphere) into the solid in the same step as the
 // sphere's contact, and their overlap is reported first; a slow one touches with the sphere only.
 // Either way the contact is judged once by its tag's rule.
@@ -249,10 +249,9 @@ class BounceSound : public RulesInLevel, public testing::WithParamInterface<Boun
     ASSERT_TRUE(engine::Audio::Open(o));
     LevelSounds* sounds = LevelSounds::current();
     ASSERT_NE(sounds, nullptr);
-    ASSERT_TRUE(sounds->_bounce);
-    for (LevelSounds::Cue cue : {&LevelSounds::_aim, &LevelSounds::_shot, &LevelSounds::_suck, &LevelSounds::_catch,
-                                 &LevelSounds::_coin, &LevelSounds::_lava, &LevelSounds::_finishSlow, &LevelSounds::_land})
-      sounds->*cue = nullptr;
+    ASSERT_NE(sounds->Cue(LevelSounds::kBounce), nullptr);
+    for (const std::string& cue : sounds->CueNames())
+      if (cue != LevelSounds::kBounce) sounds->Cue(cue)->gameObject()->SetActive(false);
     projectile = engine::FindObjectOfType<ProjectileController>();
     projectile->ProjectileStatus = ProjectileStatus::ISFLY;
     projectile->_rigidbody->SetUseGravity(false);

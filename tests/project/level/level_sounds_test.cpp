@@ -8,6 +8,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -18,7 +22,9 @@
 #include "engine/content/content_loader.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "tests/support/engine_test.h"
+#include "tests/support/level_run.h"
 
 namespace {
 
@@ -34,7 +40,7 @@ TEST_F(LevelSoundsTest, WithoutATableNothingSounds) {
   EXPECT_FLOAT_EQ(LevelSounds::PlayCoin(), 1.0f);
   EXPECT_FALSE(LevelSounds::Aim(At(0)));
   EXPECT_FALSE(LevelSounds::Aim(At(90)));
-  LevelSounds::Play(&LevelSounds::_shot);
+  LevelSounds::Play(LevelSounds::kShot);
 }
 
 TEST_F(LevelSoundsTest, CoinsInQuickSuccessionRiseASemitoneEachUpToAnOctave) {
@@ -168,8 +174,8 @@ class LevelSoundsHeard : public test_support::EngineTest {
     engine::Audio::SetRenderSink([this](const std::int16_t* s, int frames) { samples_.insert(samples_.end(), s, s + 2 * frames); });
     auto* go = engine::GameObject::Create("Sounds");
     sounds_ = go->AddComponent<LevelSounds>();
-    sounds_->_coin = Source(go, "coin.ogg");
-    sounds_->_aim = Source(go, "aim_tick.ogg");
+    Source(go, LevelSounds::kCoin, "coin.ogg");
+    Source(go, LevelSounds::kAim, "aim_tick.ogg");
   }
   void TearDown() override {
     engine::Audio::Close();
@@ -178,7 +184,10 @@ class LevelSoundsHeard : public test_support::EngineTest {
     engine::AudioClip::ClearCache();
     engine::content::ContentLoader::SetRoot(oldRoot_);
   }
-  static engine::AudioSource* Source(engine::GameObject* go, const std::string& clip) {
+  // A cue: a child named `cue` with a source of `clip`.
+  static engine::AudioSource* Source(engine::GameObject* parent, std::string_view cue, const std::string& clip) {
+    auto* go = engine::GameObject::Create(std::string(cue));
+    go->transform()->SetParent(parent->transform());
     auto* src = go->AddComponent<engine::AudioSource>();
     src->clip = "content/audio/" + clip;
     src->volume = 0.25f;
@@ -203,7 +212,7 @@ TEST_F(LevelSoundsHeard, ACoinPlaysTheTablesCoinAtItsOwnVolume) {
   const int viaTable = PeakFrom(0);
   ASSERT_EQ(engine::Audio::voicesInUse(), 0) << "the coin has rung out";
   const std::size_t mark = samples_.size() / 2;
-  sounds_->_coin->PlayOneShot();
+  sounds_->Cue(LevelSounds::kCoin)->PlayOneShot();
   engine::Engine::RunFrames(60);
   const int direct = PeakFrom(mark);
   EXPECT_GT(direct, 500);
@@ -217,10 +226,61 @@ TEST_F(LevelSoundsHeard, AnAimTickPlaysTheTablesTick) {
   EXPECT_EQ(engine::Audio::voicesInUse(), 1);
 }
 
-TEST_F(LevelSoundsHeard, AnEventWithoutASourceIsSilent) {
-  LevelSounds::Play(&LevelSounds::_shot);
-  LevelSounds::Play(&LevelSounds::_coin);
+TEST_F(LevelSoundsHeard, ACueWithoutAChildIsSilentAndWarnedOnceAndAnInactiveOneIsSilent) {
+  engine::LogCapture log;
+  LevelSounds::Play(LevelSounds::kShot);
+  LevelSounds::Play(LevelSounds::kShot);
+  LevelSounds::Play(LevelSounds::kCoin);
   EXPECT_EQ(engine::Audio::voicesInUse(), 1);
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, "no cue \"Shot\""), 1);
+  sounds_->Cue(LevelSounds::kCoin)->gameObject()->SetActive(false);
+  LevelSounds::Play(LevelSounds::kCoin);
+  EXPECT_EQ(engine::Audio::voicesInUse(), 1);
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, "no cue"), 1);
+}
+
+TEST_F(LevelSoundsHeard, ACueIsTheChildOfItsNameAndOnlyAChildWithASource) {
+  auto* bare = engine::GameObject::Create("Shot");
+  bare->transform()->SetParent(sounds_->transform());
+  EXPECT_EQ(sounds_->Cue(LevelSounds::kShot), nullptr);
+  EXPECT_EQ(sounds_->CueNames(), (std::vector<std::string>{"Coin", "Aim"}));
+}
+
+// The cue list is the shipped table's: each child of content/templates/level_sounds.json with a
+// source is a cue, its clip is on disk and made by a recipe of scripts/make-audio.sh; every cue the
+// game plays is there, and every cue there that does not play by itself (the music loop) is one
+// the game plays. A new sound is a clip, a recipe line and a cue; this test needs no edit for it.
+TEST(LevelSoundCues, TheShippedTableHoldsEveryPlayedCueEachWithAClipItsRecipeMakes) {
+  level_run::LevelRun run;
+  ASSERT_TRUE(run.LoadLevel(1));
+  LevelSounds* sounds = LevelSounds::current();
+  ASSERT_NE(sounds, nullptr);
+  std::ifstream script(std::string(CANNON_SOURCE_DIR) + "/scripts/make-audio.sh");
+  std::stringstream text;
+  text << script.rdbuf();
+  std::smatch list;
+  const std::string recipes = text.str();
+  ASSERT_TRUE(std::regex_search(recipes, list, std::regex(R"(\nall=\(([^)]*)\))")));
+  std::vector<std::string> made;
+  std::istringstream names(list[1].str());
+  for (std::string n; names >> n;) made.push_back(n);
+
+  const std::vector<std::string> cues = sounds->CueNames();
+  ASSERT_FALSE(cues.empty());
+  for (const std::string& cue : cues) {
+    engine::AudioSource* source = sounds->Cue(cue);
+    ASSERT_NE(source, nullptr) << cue;
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::string(CANNON_SOURCE_DIR) + "/" + source->clip))
+        << cue << ": " << source->clip;
+    const std::string stem = std::filesystem::path(source->clip).stem().string();
+    EXPECT_NE(std::find(made.begin(), made.end(), stem), made.end()) << cue << ": no recipe makes " << stem;
+    const auto& played = LevelSounds::PlayedCues();
+    if (!source->playOnAwake) {
+      EXPECT_NE(std::find(played.begin(), played.end(), cue), played.end()) << cue << " is never played";
+    }
+  }
+  for (std::string_view cue : LevelSounds::PlayedCues())
+    EXPECT_NE(std::find(cues.begin(), cues.end(), cue), cues.end()) << cue << " is not in the table";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The cannon manager's flow in a played level: the first touch, the flight time limit and its loss,
 // a catch after the limit, and a terminal contact that freezes aiming.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio.h"
@@ -18,8 +19,12 @@
 #include "project/handler/data_handler.h"
 #include "project/level/level_sounds.h"
 #include "project/managers/canon_manager.h"
+#include "engine/render/line_renderer.h"
+#include "project/trajectory/trajectory_simulation.h"
+#include "template/di/mono_di.h"
 #include "template/input/input_system.h"
 #include "template/settings/settings_handler.h"
+#include "template/ui/start_menu.h"
 #include "tests/support/level_run.h"
 #include "tests/support/loopback_audio.h"
 
@@ -87,6 +92,7 @@ TEST(LevelPlay, AFlightNobodyCatchesLosesOnThe301stCheckAndIsAnnouncedOneSecondL
   ASSERT_GT(lose, 0);
   // The first check runs in the shot's frame, then one per frame: the 301st is 300 frames later.
   EXPECT_EQ(lose - shot, 300);
+  EXPECT_EQ(lose - shot, CanonManager::FlightLimitWaits()) << "the count the autoplay planner reads";
   EXPECT_EQ(run.Count("Lose"), 1);
   ASSERT_EQ(run.finishes().size(), 1u);
   EXPECT_FALSE(run.finishes()[0].IsWin);
@@ -245,6 +251,85 @@ TEST(LevelPlay, APressThatBeginsOnAHudButtonNeitherAimsNorFires) {
   run.RunFrames(100);
   EXPECT_EQ(run.Count("GAME: shot from \"Cannon A\""), 1);
   EXPECT_GT(run.FrameOf("GAME: \"Cannon B\" caught the projectile"), 0);
+}
+
+namespace {
+
+// A touch that aims up and to the left over frames 20..30 and is then taken away (a cancelled
+// touch, a hidden page, a lost focus) instead of lifted; then a whole drag from another anchor.
+std::string CancelledAim(const char* firstTouch) {
+  std::string events = firstTouch;
+  events += R"(,{"frame": 20, "pointer": "down", "x": 270, "y": 480})";
+  for (int f = 21; f <= 30; ++f)
+    events += fmt::format(R"(,{{"frame": {}, "pointer": "move", "x": {}, "y": {}}})", f, 270 - 11 * (f - 20),
+                          480 + 19 * (f - 20));
+  events += R"(,{"frame": 31, "pointer": "cancel"})";
+  events += R"(,{"frames": [60, 80], "pointer": "drag", "from": [200, 300], "to": [329.57, 437.66]})";
+  return R"({"events": [)" + events + "]}";
+}
+
+}  // namespace
+
+// A cancelled aim fires nothing and resets nothing: the cannon keeps its last turn and the line
+// stays where it was drawn; the next touch starts a new aim from its own anchor and fires.
+TEST(LevelPlay, ACancelledAimFiresNothingAndKeepsTheTurnAndTheLine) {
+  LevelRun run;
+  run.SetInput(CancelledAim(R"({"frame": 5, "pointer": "tap", "x": 270, "y": 480})"));
+  ASSERT_TRUE(run.LoadLevel(1));
+  auto* manager = engine::FindObjectOfType<CanonManager>();
+  auto* simulation = engine::FindObjectOfType<TrajectorySimulation>();
+  ASSERT_NE(simulation, nullptr);
+  auto* line = simulation->gameObject()->GetComponent<engine::LineRenderer>();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_NE(line, nullptr);
+  CanonController* cannonA = manager->_currectCanonController.get();
+  ASSERT_NE(cannonA, nullptr);
+  const auto start = cannonA->transform()->rotation();
+  run.RunFrames(31);  // the last aiming frame
+  const auto turned = cannonA->transform()->rotation();
+  const engine::Vector3 anchor = manager->_currentCenter;
+  ASSERT_GT(engine::Quaternion::Angle(start, turned), 1.0f) << "the touch aimed";
+  const std::vector<engine::Vector3> drawn = line->positions;
+  ASSERT_GT(drawn.size(), 5u) << "the line is drawn";
+
+  run.RunFrames(25);  // the cancel and well after
+  EXPECT_EQ(run.Count("GAME: shot from"), 0);
+  EXPECT_EQ(manager->_currectCanonController.get(), cannonA);
+  EXPECT_FLOAT_EQ(engine::Quaternion::Angle(turned, cannonA->transform()->rotation()), 0.0f);
+  ASSERT_EQ(line->positions.size(), drawn.size()) << "the line stays as drawn";
+  for (std::size_t i = 0; i < drawn.size(); ++i) level_run::ExpectNear(line->positions[i], drawn[i]);
+
+  run.RunFrames(5);  // the next touch anchors where it begins
+  EXPECT_GT(engine::Vector3::Distance(manager->_currentCenter, anchor), 0.5f);
+  run.RunFrames(25);
+  EXPECT_EQ(run.Count("GAME: shot from \"Cannon A\""), 1);
+  EXPECT_EQ(manager->_mouseClicks, 3);
+}
+
+// The start panel swallows the first touch; cancelled, that touch still ends it, so the next touch
+// is an aim (and fires on its release) instead of dismissing the panel as well.
+TEST(LevelPlay, ACancelledFirstTouchDismissesTheStartPanelAndTheNextTouchAims) {
+  LevelRun run;
+  run.SetInput(R"({"events": [
+    {"frame": 5, "pointer": "down", "x": 270, "y": 480},
+    {"frame": 8, "pointer": "cancel"},
+    {"frames": [20, 40], "pointer": "drag", "from": [270, 480], "to": [329.57, 617.66]}
+  ]})");
+  ASSERT_TRUE(run.LoadLevel(1));
+  int started = 0;
+  MonoDI::Instance()->signalBus()->Sub<StartMenu::OnStartLevel>(&run, [&](StartMenu::OnStartLevel) { ++started; });
+  auto* menu = engine::FindObjectOfType<StartMenu>();
+  auto* manager = engine::FindObjectOfType<CanonManager>();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_NE(manager, nullptr);
+  run.RunFrames(10);
+  EXPECT_EQ(started, 1);
+  EXPECT_FALSE(menu->gameObject()->activeSelf());
+  EXPECT_EQ(run.Count("GAME: shot from"), 0);
+  run.RunFrames(40);
+  EXPECT_EQ(started, 1);
+  EXPECT_EQ(manager->_mouseClicks, 2);
+  EXPECT_EQ(run.Count("GAME: shot from \"Cannon A\""), 1) << "the second touch aimed and fired";
 }
 
 // ---- The manager's rules, one at a time, in level 1 --------------------------------------------

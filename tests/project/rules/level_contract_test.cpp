@@ -28,6 +28,7 @@ struct BrokenLevel {
   const char* path;     // JSON pointer of the problem ("" for the file); "{Name}" stands for the
                         // entry of the object named Name, "{last}" for the last entry
   const char* message;  // part of its message
+  const char* rule;     // the rule's stable id
 };
 void PrintTo(const BrokenLevel& c, std::ostream* os) { *os << c.name; }
 
@@ -102,11 +103,11 @@ TEST_P(LevelContract, ReportsTheBrokenRuleAtItsPlace) {
   bool found = false;
   for (const auto& p : problems) {
     EXPECT_EQ(p.file, "content/levels/broken.json") << p.ToString();
-    if (p.path == where && p.message.find(c.message) != std::string::npos) found = true;
+    if (p.path == where && p.message.find(c.message) != std::string::npos && p.rule == c.rule) found = true;
   }
   std::string all;
   for (const auto& p : problems) all += p.ToString() + "\n";
-  EXPECT_TRUE(found) << "expected at \"" << where << "\": " << c.message << "\ngot:\n" << all;
+  EXPECT_TRUE(found) << "expected at \"" << where << "\" (" << c.rule << "): " << c.message << "\ngot:\n" << all;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -114,62 +115,75 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BrokenLevel{"NoFinish",
                     [](json& l) { Named(l, "Geometry")["children"][0]["tag"] = "Untagged"; },
-                    "", "no active object is tagged \"FinishPlatform\""},
+                    "", "no active object is tagged \"FinishPlatform\"", "one-finish"},
         BrokenLevel{"InactiveFinish",
                     [](json& l) { Named(l, "Geometry")["children"][0]["active"] = false; },
-                    "", "no active object is tagged \"FinishPlatform\""},
+                    "", "no active object is tagged \"FinishPlatform\"", "one-finish"},
         BrokenLevel{"TwoFinishes",
                     [](json& l) {
                       json& g = Named(l, "Geometry");
                       g["children"].push_back(g["children"][0]);
                       g["children"].back().erase("id");
                     },
-                    "{Geometry}/children/3", "a second active object tagged \"FinishPlatform\""},
+                    "{Geometry}/children/3", "a second active object tagged \"FinishPlatform\"", "one-finish"},
         BrokenLevel{"NoPointerSurface",
                     [](json& l) { Erase(l, "PointerSurface"); },
-                    "", "no pointer surface"},
+                    "", "no pointer surface", "pointer-surface"},
         BrokenLevel{"PointerSurfaceTooNarrow",
                     [](json& l) { Named(l, "PointerSurface")["transform"]["scale"] = {0.05, 1, 1}; },
-                    "{Cannon B}", "\"Cannon B\" at"},
+                    "{Cannon B}", "\"Cannon B\" at", "pointer-surface"},
         BrokenLevel{"FirstCannonUnset",
                     [](json& l) { Named(l, "SystemRoot")["overrides"][0]["fields"]["_currectCanonController"] = nullptr; },
-                    "/objects/0/overrides/0/fields/_currectCanonController", "CanonManager._currectCanonController"},
+                    "/objects/0/overrides/0/fields/_currectCanonController", "CanonManager._currectCanonController",
+                    "required-references"},
         BrokenLevel{"CatchBiggerThanSuction",
                     [](json& l) {
                       Named(l, "Cannon B")["overrides"].push_back(
                           {{"object", "Catch"}, {"component", "SphereCollider"}, {"fields", {{"radius", 2.0}}}});
                     },
-                    "{Cannon B}", "is not inside its suction volume"},
+                    "{Cannon B}", "is not inside its suction volume", "cannon-catch"},
         BrokenLevel{"CatchAwayFromTheSeat",
                     [](json& l) {
                       Named(l, "Cannon C")["overrides"].push_back(
                           {{"object", "Catch"}, {"component", "SphereCollider"}, {"fields", {{"center", {3, 0, 0}}}}});
                     },
-                    "{Cannon C}", "outside its catch volume"},
+                    "{Cannon C}", "outside its catch volume", "cannon-catch"},
         BrokenLevel{"CannonWithoutDetector",
                     [](json& l) {
                       l["objects"].push_back({{"name", "Bare cannon"}, {"components", {{{"type", "CanonController"}}}}});
                     },
-                    "{last}", "has 0 catch detectors"},
+                    "{last}", "has 0 catch detectors", "cannon-catch"},
         BrokenLevel{"TwoProjectiles",
                     [](json& l) {
                       json copy = Named(l, "Projectile");
                       copy.erase("id");
                       l["objects"].push_back(copy);
                     },
-                    "{last}", "a second projectile"},
+                    "{last}", "a second projectile", "single-parts"},
         BrokenLevel{"NoFollowCamera",
                     [](json& l) { Erase(l, "Main Camera"); },
-                    "", "no follow camera"},
+                    "", "no follow camera", "single-parts"},
         BrokenLevel{"SecondSystemRoot",
                     [](json& l) { l["objects"].push_back({{"name", "Extra"}, {"components", {{{"type", "MonoDI"}}}}}); },
-                    "{last}", "a second object with MonoDI"},
+                    "{last}", "a second object with MonoDI", "system-root"},
         BrokenLevel{"WindZoneWithoutArea",
                     [](json& l) {
                       l["objects"].push_back({{"name", "Gust"}, {"tag", "WindZone"},
                                               {"components", {{{"type", "BoxCollider"}, {"isTrigger", true}}}}});
                     },
-                    "{last}", "has no WindArea"}),
+                    "{last}", "has no WindArea", "wind-zone-area"},
+        BrokenLevel{"ReferenceBallWithoutTheProjectilesBounce",
+                    [](json& l) {
+                      Named(l, "ReferenceBall")["overrides"] = {
+                          {{"object", ""}, {"component", "SphereCollider"}, {"fields", {{"restitution", 0}}}}};
+                    },
+                    "{ReferenceBall}", "has restitution 0 on its sphere", "reference-ball-material"},
+        BrokenLevel{"ReferenceBallOnIce",
+                    [](json& l) {
+                      Named(l, "ReferenceBall")["overrides"] = {
+                          {{"object", ""}, {"component", "SphereCollider"}, {"fields", {{"friction", 0}}}}};
+                    },
+                    "{ReferenceBall}", "has friction 0 on its sphere", "reference-ball-material"}),
     [](const testing::TestParamInfo<BrokenLevel>& info) { return info.param.name; });
 
 }  // namespace

@@ -47,8 +47,14 @@ class FirstContact : public engine::Component {
  public:
   std::function<int()> stepNow;
   int step = -1;
+  int surfaceContacts = 0;
+  int surfaceStep = -1;  // the step of the first contact with it
   void Note(engine::GameObject* other) {
     if (step >= 0 || other == nullptr || other->CompareTag("WindZone") || other->layer() == 8) return;
+    if (other->name() == "TestSurface") {  // a surface whose material both flights must share
+      if (surfaceContacts++ == 0) surfaceStep = stepNow();
+      return;
+    }
     step = stepNow();
   }
   void OnCollisionEnter(engine::Collision& c) override { Note(c.gameObject()); }
@@ -60,13 +66,21 @@ struct Launch {
   float angleDeg;
   float force;
   bool wind;
+  const char* surface = nullptr;  // a surface template laid across the flight (level Geometry)
+  Vector3 surfaceAt;
+  Vector3 surfaceScale;
 };
-void PrintTo(const Launch& c, std::ostream* os) { *os << c.cannon << " at " << c.angleDeg << " deg, force " << c.force << (c.wind ? ", wind" : ""); }
+void PrintTo(const Launch& c, std::ostream* os) {
+  *os << c.cannon << " at " << c.angleDeg << " deg, force " << c.force << (c.wind ? ", wind" : "")
+      << (c.surface != nullptr ? ", over " : "") << (c.surface != nullptr ? c.surface : "");
+}
 
 std::string Name(const testing::TestParamInfo<Launch>& info) {
   const Launch& l = info.param;
+  std::string surface;
+  if (l.surface != nullptr) surface = std::string("_") + (std::string(l.surface).find("ice") != std::string::npos ? "ice" : "pad");
   return std::string(l.cannon) + "_" + std::to_string(static_cast<int>(l.angleDeg)) + "deg_force" +
-         std::to_string(static_cast<int>(l.force)) + (l.wind ? "_wind" : "");
+         std::to_string(static_cast<int>(l.force)) + (l.wind ? "_wind" : "") + surface;
 }
 
 struct Result {
@@ -74,17 +88,27 @@ struct Result {
   double after = 0;   // largest distance from the first contact on
   int firstContactStep = -1;
   int compared = 0;
+  int realSurfaceContacts = 0;       // contacts of the flight with the test surface
+  int predictedSurfaceContacts = 0;  // and of the line's hidden ball
+  int comparedAfterSurface = 0;      // points compared after the flight first met the surface
 };
 
 Result Fly(const Launch& launch) {
   level_run::LevelRun run;
   EXPECT_TRUE(run.LoadEditedLevel("content/levels/level1.json", [&](nlohmann::json& doc) {
-    if (!launch.wind) return;
-    for (auto& o : doc["objects"])
-      if (o.value("name", std::string()) == "Geometry")
+    for (auto& o : doc["objects"]) {
+      if (o.value("name", std::string()) != "Geometry") continue;
+      if (launch.wind)
         o["children"].push_back({{"template", "content/templates/wind_zone.json"},
                                  {"name", "TestWind"},
                                  {"transform", {{"position", {1.5, 5, 0}}, {"scale", {6, 4, 2}}}}});
+      if (launch.surface != nullptr) {
+        const Vector3 p = launch.surfaceAt, k = launch.surfaceScale;
+        o["children"].push_back({{"template", launch.surface},
+                                 {"name", "TestSurface"},
+                                 {"transform", {{"position", {p.x, p.y, p.z}}, {"scale", {k.x, k.y, k.z}}}}});
+      }
+    }
   }));
   run.RunFrames(3);
 
@@ -148,12 +172,15 @@ Result Fly(const Launch& launch) {
   if (realContact->step >= 0) contact = realContact->step;
   if (predictedContact->step >= 0) contact = contact < 0 ? predictedContact->step : std::min(contact, predictedContact->step);
   r.firstContactStep = contact;
+  r.realSurfaceContacts = realContact->surfaceContacts;
+  r.predictedSurfaceContacts = predictedContact->surfaceContacts;
   for (std::size_t i = 0; i < points.size(); ++i) {
     const int s = steps[i];
     if (s < 1 || s > static_cast<int>(recorder->positions.size())) continue;
     const double d = Vector3::Distance(points[i], recorder->positions[static_cast<std::size_t>(s - 1)]);
     (contact < 0 || s < contact ? r.before : r.after) = std::max(contact < 0 || s < contact ? r.before : r.after, d);
     ++r.compared;
+    if (realContact->surfaceContacts > 0 && s > realContact->surfaceStep) ++r.comparedAfterSurface;
   }
   return r;
 }
@@ -167,6 +194,30 @@ TEST_P(PredictionMatchesFlight, UntilTheFirstContact) {
   EXPECT_GT(r.compared, 10);
   EXPECT_LT(r.before, 0.001);
 }
+
+// Over an ice platform (the flight lands and slides) and a bouncy pad (it bounces): the hidden
+// copy of the level carries each surface's own friction and restitution and the hidden ball the
+// projectile's, so the line still equals the flight through the contacts with the surface.
+class PredictionMatchesFlightOverASurface : public testing::TestWithParam<Launch> {};
+
+TEST_P(PredictionMatchesFlightOverASurface, ThroughItsContacts) {
+  Result r = Fly(GetParam());
+  std::printf("[ prediction ] %-28s compared %3d points (%d after the surface), surface contacts %d / %d, first "
+              "other contact at step %3d, largest distance before %.6f\n",
+              Name({GetParam(), 0}).c_str(), r.compared, r.comparedAfterSurface, r.realSurfaceContacts,
+              r.predictedSurfaceContacts, r.firstContactStep, r.before);
+  EXPECT_GT(r.realSurfaceContacts, 0) << "the flight meets the surface";
+  EXPECT_GT(r.predictedSurfaceContacts, 0) << "and so does the line";
+  EXPECT_GT(r.comparedAfterSurface, 5) << "the comparison covers the flight after the surface";
+  EXPECT_LT(r.before, 0.001);
+}
+
+INSTANTIATE_TEST_SUITE_P(Surfaces, PredictionMatchesFlightOverASurface,
+                         testing::Values(Launch{"A", 60, 8, false, "content/templates/ice_platform.json",
+                                                {4.5f, 1.0f, 0}, {5, 0.5f, 2}},
+                                         Launch{"A", 60, 8, false, "content/templates/bouncy_pad.json",
+                                                {5.7f, 1.0f, 0}, {3, 0.4f, 2}}),
+                         Name);
 
 INSTANTIATE_TEST_SUITE_P(Launches, PredictionMatchesFlight,
                          testing::Values(Launch{"A", 66.6f, 12, false}, Launch{"A", 45, 10, false}, Launch{"A", 125, 10, false},
