@@ -28,8 +28,8 @@ struct SceneView;
 /// read. A check and a load given the same texts see the same bytes, whatever changes on disk
 /// between the two (a live reload validates a scene and then loads exactly what it validated).
 struct ContentTexts {
-  std::map<std::string, std::string, std::less<>> texts;
-  std::map<std::string, std::string, std::less<>> errors;
+  std::map<std::string, std::string, std::less<>> texts;   ///< path -> the file's bytes
+  std::map<std::string, std::string, std::less<>> errors;  ///< path -> why it could not be read
 };
 
 /// Loads content files into scenes. Main thread only. Paths are relative to the project root

@@ -80,7 +80,7 @@ struct SceneView {
 struct SceneIssue {
   std::string path;
   std::string message;
-  std::string rule;
+  std::string rule;  ///< the stable id, e.g. "one-finish"
 };
 
 using SceneCheck = std::function<std::vector<SceneIssue>(const SceneView&)>;

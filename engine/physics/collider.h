@@ -40,19 +40,25 @@ class Collider : public Component {
   void SetCenter(Vector3 value);
   ///@}
 
+  ///@{
   /// The material every Bullet object has unless told otherwise.
   static constexpr float kDefaultFriction = 0.5f;
   static constexpr float kDefaultRestitution = 0.0f;
+  ///@}
 
+  ///@{
   /// Surface friction. A contact uses the product of both colliders' values (Bullet's rule, the
   /// product clamped to 10), so 0 on either side slides without friction. Default 0.5, the value
   /// Bullet gives every object. The content check refuses a negative one.
   float friction() const { return friction_; }
   void SetFriction(float value);
+  ///@}
+  ///@{
   /// Surface restitution (bounciness, 0 to 1): a contact uses the product of both colliders'
   /// values (Bullet's rule), so a bounce needs both sides above 0. Default 0, Bullet's: no bounce.
   float restitution() const { return restitution_; }
   void SetRestitution(float value);
+  ///@}
 
   /// The body this collider is part of, or nullptr for a static collider (or when not in a world).
   Rigidbody* attachedRigidbody() const { return body_; }

@@ -54,6 +54,7 @@ class EventSystem : public Component {
   /// in the same draw order; what is drawn does not change. The browser sets 44 CSS pixels, so a
   /// finger can hit every button on a small phone.
   static void SetMinimumTouchTarget(float pixels);
+  /// The size set by SetMinimumTouchTarget, in screen pixels.
   static float minimumTouchTarget();
   /// True when a UI element lies under the screen point.
   static bool IsPointerOverUi(Vector2 screenPosition);
