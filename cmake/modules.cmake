@@ -4,6 +4,8 @@
 # objects in their own .cpp, so every object file of a module must reach the final link; object
 # libraries guarantee that where a static archive would let the linker drop "unused" files.
 
+include(GNUInstallDirs)
+
 set(CANNON_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 if(CANNON_WERROR)
   list(APPEND CANNON_WARNINGS -Werror)
@@ -61,7 +63,11 @@ function(cannon_module name dir)
     set(srcs ${CMAKE_SOURCE_DIR}/cmake/empty_module.cpp)
   endif()
   add_library(${name} OBJECT ${srcs})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  # Headers are included by their path from the tree's root ("engine/core/scene.h"); installed,
+  # that root is include/CannonEngine (cmake/install.cmake).
+  target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}>
+                                            $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/CannonEngine>)
+  target_compile_features(${name} PUBLIC cxx_std_20)
   target_compile_options(${name} PRIVATE ${CANNON_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARGN})
   set(CANNON_MODULES ${CANNON_MODULES} ${name} CACHE INTERNAL "")

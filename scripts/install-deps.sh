@@ -16,6 +16,7 @@ packages=(
   libboost-dev
   clang libfuzzer-14-dev libclang-rt-14-dev
   python3 python3-matplotlib
+  doxygen
 )
 
 missing=()

@@ -55,6 +55,7 @@ class Mutant:
     op: str
     before: str
     after: str
+    function: str = ""  # the member function whose body holds the line ("OnSyncStart"), if known
 
 
 # ---- finding places to mutate --------------------------------------------------------------
@@ -105,7 +106,7 @@ def blank_strings_and_comments(line, in_block):
     return "".join(out), in_block
 
 
-SUBSCRIBE = re.compile(r"\b(Subscribe|AddListener|Add\w*Hook|Add\w*Listener|AddDrawer|AddUpdater|Register\w*|On\w+\s*\+=)\s*\(")
+SUBSCRIBE = re.compile(r"\b(Subscribe|AddListener|Add\w*Hook|Add\w*Listener|AddDrawer|AddUpdater|Register\w*|On\w+\s*\+=)\s*\(|->Sub\s*[<(]")
 ROUTINE = re.compile(r"\bStartRoutine\s*\(")
 LOGGING = re.compile(r"^\s*(engine::)?Log::\w+\(")
 CONTROL = re.compile(r"^\s*(if|else|for|while|switch|case|default|return|break|continue|do|goto|co_return|co_yield|co_await)\b")
@@ -127,6 +128,10 @@ def balanced_paren(text, start):
     return -1
 
 
+# "void CanonManager::OnSyncStart() {" -> OnSyncStart (a member function defined at file scope).
+FUNCTION_START = re.compile(r"^[\w:<>,*&\s]*?\b\w+::(~?\w+)\s*\(")
+
+
 def mutants_of(path, keep_logging=False):
     rel = os.path.relpath(path, ROOT)
     with open(path, encoding="utf-8") as f:
@@ -135,6 +140,7 @@ def mutants_of(path, keep_logging=False):
     in_block = False
     depth = 0  # brace depth, to leave out file-scope registration chains
     prev_code = ""
+    function = ""  # the function whose body the walk is in
     for idx, raw in enumerate(lines):
         code, in_block = blank_strings_and_comments(raw, in_block)
         stripped = code.strip()
@@ -144,13 +150,21 @@ def mutants_of(path, keep_logging=False):
         if not stripped or stripped.startswith("#"):
             continue
         if start_depth == 0 or stripped.startswith("."):
+            if start_depth == 0:
+                fm = FUNCTION_START.match(stripped)
+                function = fm.group(1) if fm else ""
+                # A one-line body, "void X::F() { stmt; }": its one statement can go.
+                body = re.match(r"^(.*\)\s*(?:const\s*)?(?:override\s*)?\{)\s*(.+;)\s*\}\s*$", raw)
+                if fm and body and depth == 0:
+                    op = "subscribe" if SUBSCRIBE.search(body.group(2)) else "delete"
+                    found.append(Mutant(rel, lineno, op, raw, body.group(1) + " /* (removed) */ }", function))
             prev_code = stripped
             continue  # declarations, registrations and field tables at file scope
         continuation = prev_code and not prev_code.endswith((";", "{", "}", ":")) and not prev_code.startswith("//")
         prev_code = stripped
 
         def add(op, before, after):
-            found.append(Mutant(rel, lineno, op, before, after))
+            found.append(Mutant(rel, lineno, op, before, after, function))
 
         # Whole-statement deletion: one statement on its own line.
         if (stripped.endswith(";") and not continuation and not CONTROL.match(stripped)
@@ -163,6 +177,15 @@ def mutants_of(path, keep_logging=False):
                 add("subscribe", raw, indent + "// (removed) subscription")
             elif "(" in stripped or "=" in stripped or "++" in stripped or "--" in stripped:
                 add("delete", raw, indent + "// (removed) statement")
+
+        # A guarded one-line statement, "if (x) stmt;": the statement can go, the guard stays.
+        gm = re.match(r"^(\s*if\s*)\(", code)
+        if gm and stripped.endswith(";"):
+            close = balanced_paren(code, gm.end() - 1)
+            tail = raw[close + 1:].strip() if close > 0 else ""
+            if tail.endswith(";") and not CONTROL.match(tail) and (keep_logging or not LOGGING.match(tail)):
+                op = "routine" if ROUTINE.search(tail) else "subscribe" if SUBSCRIBE.search(tail) else "delete"
+                add(op, raw, raw[: close + 1] + " {}  // (removed) guarded statement")
 
         # Comparisons (binary operators are spaced in this code base; templates are not).
         for old, new in COMPARE:
@@ -311,6 +334,9 @@ def main():
     ap.add_argument("--report", default="")
     ap.add_argument("--list", action="store_true")
     ap.add_argument("--keep-logging", action="store_true")
+    ap.add_argument("--ops", default="", help="plant only these kinds, e.g. subscribe,delete")
+    ap.add_argument("--within", default="",
+                    help="plant only in the bodies of these member functions, e.g. OnSyncStart,OnSyncAfterStart")
     args = ap.parse_args()
     jobs = max(1, min(args.jobs, 4))
     build_dir = os.path.abspath(args.build_dir)
@@ -321,7 +347,12 @@ def main():
     for f in args.files:
         path = os.path.abspath(f)
         rel = os.path.relpath(path, ROOT)
-        muts = spread(mutants_of(path, args.keep_logging), args.max_per_file)
+        muts = mutants_of(path, args.keep_logging)
+        if args.ops:
+            muts = [m for m in muts if m.op in args.ops.split(",")]
+        if args.within:
+            muts = [m for m in muts if m.function in args.within.split(",")]
+        muts = spread(muts, args.max_per_file)
         if args.rerun:
             muts = survivors_of(args.rerun, rel, path)
         suites = args.suites.split(",") if args.suites else suites_for(rel)

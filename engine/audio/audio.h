@@ -21,6 +21,7 @@ namespace engine {
 /// Which switch a source obeys: the player's Sound or Music setting.
 enum class AudioGroup { Sound, Music };
 
+/// How Audio::Open opens sound: the output device, or the loopback device rendering to a file or a sink.
 struct AudioOptions {
   /// Render to this WAV file through the loopback device instead of opening the output device.
   std::string outputFile;
@@ -58,10 +59,12 @@ class Audio {
   /// Music volume factor while a ducking sound plays (0..1, default 0.25).
   static void SetDuckLevel(float level);
 
+  ///@{
   /// Loopback only: receives each frame's rendered block (interleaved stereo, 16-bit) besides
   /// the file. For tests.
   using RenderSink = std::function<void(const std::int16_t* samples, int frames)>;
   static void SetRenderSink(RenderSink sink);
+  ///@}
 
   /// The end-of-frame work (the hook calls it); exposed for benchmarks. `seconds` of samples are
   /// rendered on the loopback device.

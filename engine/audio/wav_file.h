@@ -24,7 +24,9 @@ class WavWriter {
   void Write(const std::int16_t* samples, int frames);
   /// Writes the final sizes and closes the file. Returns false when a write failed.
   bool Close();
+  /// True between a successful Open and Close.
   bool isOpen() const { return file_ != nullptr; }
+  /// Sample frames appended since Open.
   std::int64_t framesWritten() const { return frames_; }
 
  private:
@@ -39,9 +41,10 @@ class WavWriter {
 
 /// A WAV file read whole.
 struct WavData {
-  int channels = 0;
-  int sampleRate = 0;
+  int channels = 0;    ///< 1 or 2 (0 before a read)
+  int sampleRate = 0;  ///< frames per second
   std::vector<std::int16_t> samples;  ///< interleaved
+  /// Sample frames held (samples / channels).
   std::int64_t frames() const { return channels ? std::int64_t(samples.size()) / channels : 0; }
 };
 

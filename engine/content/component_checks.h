@@ -67,9 +67,10 @@ struct ComponentIssue {
 /// The sane range of a designer number, for the validator: from `min` to `max` (more than `min`
 /// when `aboveMin`). The component itself keeps reading whatever value it is given.
 struct NumberRange {
-  float min = 0;
-  float max = 0;
-  bool aboveMin = false;
+  float min = 0;          ///< the lowest value (excluded when aboveMin)
+  float max = 0;          ///< the highest value, included
+  bool aboveMin = false;  ///< true: min itself is out of range
+  /// True when `v` lies in the range (NaN never does).
   bool Holds(float v) const { return (aboveMin ? v > min : v >= min) && v <= max; }
   /// "from -360 to 360", "more than 0 and at most 50".
   std::string Describe() const;

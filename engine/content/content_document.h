@@ -24,6 +24,7 @@ struct FieldDoc {
   std::string path;
 };
 
+/// One component entry of an object: its type name, its fields as written and where they are in the file.
 struct ComponentDoc {
   std::string type;
   std::optional<std::string> id;
@@ -32,6 +33,7 @@ struct ComponentDoc {
   std::string path;  ///< JSON pointer of the component entry
 };
 
+/// An object's "transform" entry: which of position, rotation and scale the file sets, and their values.
 struct TransformDoc {
   std::optional<Vector3> position;
   std::optional<Quaternion> rotation;
@@ -48,6 +50,7 @@ struct OverrideDoc {
 
 struct FileDoc;
 
+/// One object entry of a scene or template file, checked for shape; children and a template use are kept as written.
 struct ObjectDoc {
   std::optional<std::string> id;
   std::optional<std::string> name;

@@ -5,7 +5,9 @@
 // docs/content.md). The loader reads a file into a checked document (content_document.h), resolves
 // its templates and ids, checks every component type and field value against the registry
 // (engine/core/reflection.h), and only then creates objects, so a file that fails leaves everything
-// as it was. Depends on engine/core only; other modules' components are reached through the registry.
+// as it was. Depends on engine/core (the registry, scenes), engine/physics and engine/render (the
+// colliders and meshes of the built-in primitives, primitive_colliders.cpp) and nlohmann-json; every
+// other component is reached through the registry.
 
 #include <cstdint>
 #include <map>
@@ -26,8 +28,8 @@ struct SceneView;
 /// read. A check and a load given the same texts see the same bytes, whatever changes on disk
 /// between the two (a live reload validates a scene and then loads exactly what it validated).
 struct ContentTexts {
-  std::map<std::string, std::string, std::less<>> texts;
-  std::map<std::string, std::string, std::less<>> errors;
+  std::map<std::string, std::string, std::less<>> texts;   ///< path -> the file's bytes
+  std::map<std::string, std::string, std::less<>> errors;  ///< path -> why it could not be read
 };
 
 /// Loads content files into scenes. Main thread only. Paths are relative to the project root
@@ -50,9 +52,11 @@ class ContentLoader {
   static void PinTexts(std::shared_ptr<const ContentTexts> texts);
   /// The texts pinned now (nullptr: none).
   static std::shared_ptr<const ContentTexts> PinnedTexts();
+  ///@{
   /// The project root files are read from.
   static const std::string& root();
   static void SetRoot(std::string root);
+  ///@}
 
   /// Build index of a scene path; a path not in the build list is appended to it (logged), so that
   /// `--scene` can open any file.

@@ -9,6 +9,7 @@
 
 namespace engine::content {
 
+/// What a validation found: every problem, in file order, and how many files were read.
 struct ValidationReport {
   std::vector<Problem> problems;  ///< in file order, duplicates removed
   int filesChecked = 0;

@@ -18,6 +18,7 @@
 
 namespace engine::content {
 
+/// An object of a scene as the whole-scene checks see it, templates expanded and overrides applied.
 struct SceneObject;
 
 /// One field value as the object would get it.
@@ -28,6 +29,7 @@ struct SceneField {
   std::string targetComponent;        ///< for a reference to a component entry: its type
 };
 
+/// A component of a scene as the whole-scene checks see it: its type and the fields the file sets.
 struct SceneComponent {
   std::string type;
   bool enabled = true;
@@ -78,7 +80,7 @@ struct SceneView {
 struct SceneIssue {
   std::string path;
   std::string message;
-  std::string rule;
+  std::string rule;  ///< the stable id, e.g. "one-finish"
 };
 
 using SceneCheck = std::function<std::vector<SceneIssue>(const SceneView&)>;

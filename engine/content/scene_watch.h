@@ -14,6 +14,8 @@
 
 namespace engine::content {
 
+/// Watches one scene file and every template it uses; Poll says whether anything changed and, if so,
+/// whether the scene validates. Reads files only when their time or size changed. Main thread only.
 class SceneWatch {
  public:
   /// `root`: the project root that holds content/.

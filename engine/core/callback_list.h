@@ -42,8 +42,12 @@ std::string DescribeOwner(const Component& owner);
 }  // namespace callback_list_detail
 
 template <class... Args>
+/// An ordered list of callbacks taking Args, run in passes under the rules above (order added; added
+/// during a pass: next pass; removed during a pass: not run again; a throw is logged and the pass goes
+/// on). Not thread-safe: add, remove and run on one thread (the engine's lists: the main thread).
 class CallbackList {
  public:
+  /// One callback of the list.
   using Callback = std::function<void(Args...)>;
 
   /// `what` names a callback of this list in failure reports ("an engine hook").
@@ -77,6 +81,7 @@ class CallbackList {
     Compact();
   }
 
+  /// True while the list holds the callback with this id.
   bool Contains(int id) const {
     for (const Entry& e : entries_)
       if (e.id == id && !e.removed) return true;
@@ -88,6 +93,7 @@ class CallbackList {
     for (const Entry& e : entries_) n += e.removed ? 0 : 1;
     return n;
   }
+  /// True when it holds no callback.
   bool empty() const { return size() == 0; }
 
   /// One pass over the callbacks with these arguments; `where` goes into failure reports of

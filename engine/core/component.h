@@ -38,17 +38,24 @@ class Component : public Object {
   Transform* transform() const;
   const std::string& name() const override;
   void SetName(std::string name) override;
+  ///@{
+  /// The game object's tag, and whether it equals `tag`.
   const std::string& tag() const;
   bool CompareTag(std::string_view tag) const;
+  ///@}
 
+  ///@{
   /// The component's own switch (default true). A disabled component receives no updates;
   /// switching it runs OnEnable/OnDisable when the object is active in hierarchy.
   bool enabled() const { return enabled_; }
   void SetEnabled(bool value);
+  ///@}
   /// True when enabled and its game object is active in hierarchy (and Awake has run).
   bool isActiveAndEnabled() const { return live_; }
 
-  /// Forwarders to the game object's component queries (defined in game_object.h).
+  ///@{
+  /// Forwarders to the game object's component queries (GameObject::GetComponent and the rest,
+  /// defined in game_object.h). The pointers are valid until the component is destroyed.
   template <class T>
   T* GetComponent() const;
   template <class T>
@@ -59,29 +66,43 @@ class Component : public Object {
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
   template <class T>
   T* GetComponentInParent(bool includeInactive = false) const;
+  ///@}
 
   // ---- Lifecycle (override what you need; the engine calls them, game code normally does not) --
+  /// Once, when the object is first active in hierarchy (at creation or load, else its first
+  /// activation); before OnEnable. References set by a scene file are in place.
   virtual void Awake() {}
+  /// Each time the component becomes enabled with its object active in hierarchy.
   virtual void OnEnable() {}
+  /// Once, at step 2 of the frame after it was enabled (the same step when enabled during it),
+  /// before its first FixedUpdate or Update.
   virtual void Start() {}
   /// Once per fixed step (Time::fixedDeltaTime of scaled time), before the physics step.
   virtual void FixedUpdate() {}
+  /// Once per frame (step 4); Time::deltaTime() is this frame's scaled time.
   virtual void Update() {}
   /// After every Update, routine and tween of the frame.
   virtual void LateUpdate() {}
+  /// Each time it stops being enabled and active (disabled, deactivated, or destroyed while live).
   virtual void OnDisable() {}
+  /// Once, when it is destroyed (only if it received Awake); its object may already be going.
   virtual void OnDestroy() {}
 
   // ---- Physics events (delivered by engine/physics inside the call that steps the world) -------
+  ///@{
   /// `other` is the collider on the other side; the reference is valid for the call only (store a
   /// Ref<Collider> to keep it). Enter, then Stay on every step while overlapping, then Exit.
   virtual void OnTriggerEnter(Collider& /*other*/) {}
   virtual void OnTriggerStay(Collider& /*other*/) {}
   virtual void OnTriggerExit(Collider& /*other*/) {}
+  ///@}
+  ///@{
   /// `collision` describes the contact as seen from this component's side; valid for the call only.
+  /// Enter, then Stay on every step while touching, then Exit.
   virtual void OnCollisionEnter(Collision& /*collision*/) {}
   virtual void OnCollisionStay(Collision& /*collision*/) {}
   virtual void OnCollisionExit(Collision& /*collision*/) {}
+  ///@}
 
   // ---- Routines and timed calls ----------------------------------------------------------------
   /// Takes ownership of the routine and runs it at once up to its first wait; the frame loop then
@@ -126,6 +147,7 @@ class Component : public Object {
   std::uint16_t calls_ = kAllCalls;  // which engine calls its class overrides (bits below)
 
  public:
+  ///@{
   /// Bits of overriddenCalls(): the per-frame calls and the contact handlers a component's class
   /// overrides. A component that overrides none of FixedUpdate, Update and LateUpdate (level
   /// geometry, renderers, colliders) stays out of the frame's update passes, and contact events
@@ -138,6 +160,7 @@ class Component : public Object {
   static constexpr std::uint16_t kCollisionEnterCall = 1 << 6, kCollisionStayCall = 1 << 7, kCollisionExitCall = 1 << 8;
   static constexpr std::uint16_t kAllCalls = (1 << 9) - 1;
   std::uint16_t overriddenCalls() const { return calls_; }
+  ///@}
   /// The calls class T overrides (an override anywhere between Component and T counts).
   template <class T>
   static constexpr std::uint16_t CallsOf() {

@@ -54,7 +54,7 @@ std::string_view ProblemText(ProblemId id);
 
 /// One problem in one data file.
 struct Problem {
-  ProblemId id = ProblemId::FileUnreadable;
+  ProblemId id = ProblemId::FileUnreadable;  ///< the stable id tests assert on (ProblemIdName)
   std::string file;     ///< as given to the reader, e.g. "content/scenes/level1.json"
   std::string path;     ///< JSON pointer; empty for the file as a whole
   std::string message;  ///< the filled-in text
@@ -74,7 +74,9 @@ Problem MakeProblem(ProblemId id, std::string file, std::string path, A&&... arg
 /// Thrown by readers that stop at the first problem; carries every problem found so far.
 class DataError : public std::runtime_error {
  public:
+  /// The what() text lists every problem, one ToString() a line.
   explicit DataError(std::vector<Problem> problems);
+  /// Every problem found, in the order found.
   const std::vector<Problem>& problems() const { return problems_; }
 
  private:

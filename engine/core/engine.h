@@ -30,17 +30,23 @@ namespace engine {
 /// survive Reset; the others go with it.
 class Engine {
  public:
+  /// A frame-start, draw or end-of-frame hook.
   using Hook = std::function<void()>;
   /// Receives the fixed step in seconds (Time::fixedDeltaTime).
   using FixedStepHook = std::function<void(float fixedDeltaTime)>;
 
+  ///@{
   /// The platform to drive; not owned; nullptr (the default) runs headless on a fixed frame time.
   static void SetPlatform(IPlatform* platform);
   static IPlatform* platform();
-  /// Frame time used when no platform is set; 1/60 s by default.
+  ///@}
+  ///@{
+  /// Frame time in seconds used when no platform is set; 1/60 s by default (<= 0 restores it).
   static void SetHeadlessFrameTime(double seconds);
   static double headlessFrameTime();
+  ///@}
 
+  /// Whether a hook goes with Reset (UntilReset) or stays for the process.
   using Lifetime = CallbackLifetime;
 
   /// Runs after step 1 (e.g. a scripted input source).

@@ -27,17 +27,23 @@ class GameObject final : public Object {
   static GameObject* Create(std::string name = "GameObject", Scene* scene = nullptr);
   ~GameObject() override;
 
+  ///@{
   /// "Untagged" by default.
   const std::string& tag() const { return tag_; }
   void SetTag(std::string tag);
+  ///@}
+  /// True when the tag equals `tag`.
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  ///@{
   /// 0..31 (physics and camera masks); out-of-range values are logged and ignored.
   int layer() const { return layer_; }
   void SetLayer(int layer);
+  ///@}
 
   /// Activates or deactivates this object; components of the affected subtree receive
   /// Awake/OnEnable or OnDisable (and their routines end) inside this call.
   void SetActive(bool value);
+  /// Its own switch (the last SetActive), whatever its ancestors' are.
   bool activeSelf() const { return activeSelf_; }
   /// Itself and every ancestor active.
   bool activeInHierarchy() const;
@@ -174,9 +180,13 @@ class GameObject final : public Object {
 struct PrefabRef {
   std::string path;         ///< e.g. "content/prefabs/coin.json"; empty when unset
   Ref<GameObject> object;   ///< the loaded template's root, empty until loaded
+  /// The template's root, nullptr until loaded.
   GameObject* get() const { return object.get(); }
+  /// True once the template is loaded.
   explicit operator bool() const { return object.get() != nullptr; }
+  /// The template's root; throws NullReferenceError when not loaded.
   GameObject* operator->() const { return object.operator->(); }
+  /// Same path and same loaded object.
   friend bool operator==(const PrefabRef& a, const PrefabRef& b) {
     return a.path == b.path && a.object == b.object;
   }

@@ -41,6 +41,7 @@ std::string KeyCodeNameList();
 /// name logs one error per name and reads as 0 / not pressed.
 class Input {
  public:
+  /// Pointer buttons tracked: 0 (primary, the first finger), 1 and 2.
   static constexpr int kPointerButtons = 3;
 
   /// True in every frame the pointer button is held (the press frame included, the release excluded).
@@ -58,9 +59,13 @@ class Input {
   /// z is always 0.
   static Vector3 mousePosition();
 
+  ///@{
+  /// The key held in this frame / went down in this frame / went up in this frame, as for the
+  /// pointer buttons above.
   static bool GetKey(KeyCode key);
   static bool GetKeyDown(KeyCode key);
   static bool GetKeyUp(KeyCode key);
+  ///@}
 
   /// Smoothed axis value in -1..1: moves towards the raw value at 3 units per second of unscaled
   /// time, snaps to 0 when the raw value reverses.
@@ -68,9 +73,12 @@ class Input {
   /// Unsmoothed axis value: -1, 0 or 1 from the keys, or the value a scripted source set.
   static float GetAxisRaw(std::string_view name);
 
+  ///@{
+  /// A named button ("Fire1") held / went down / went up in this frame.
   static bool GetButton(std::string_view name);
   static bool GetButtonDown(std::string_view name);
   static bool GetButtonUp(std::string_view name);
+  ///@}
 
   /// Number of fingers on a touch screen (0 with a mouse).
   static int touchCount();
@@ -79,8 +87,11 @@ class Input {
 /// Screen (window or headless frame) size in pixels. Headless default 540 x 960 (portrait).
 class Screen {
  public:
+  ///@{
+  /// Width / height in pixels.
   static int width();
   static int height();
+  ///@}
 };
 
 /// Write side of input, used by platforms and input sources.
@@ -100,14 +111,19 @@ class InputFeed {
   static void PointerCancel(int button);
   /// Pointer position in pixels from the bottom-left corner.
   static void PointerMove(float x, float y);
+  ///@{
+  /// A key went down / up (a repeated down while held makes no new edge).
   static void KeyDown(KeyCode key);
   static void KeyUp(KeyCode key);
+  ///@}
   /// Sets a named axis to a raw value (clamped to -1..1) that replaces its keys until cleared.
   /// Returns false for an unknown axis name.
   static bool SetAxis(std::string_view name, float value);
   /// Returns a named axis to its keys.
   static bool ClearAxis(std::string_view name);
+  /// Fingers on a touch screen this frame (touch platforms; 0 with a mouse).
   static void SetTouchCount(int count);
+  /// The screen size Screen::width/height report, in pixels (platforms on a resize; headless runs).
   static void SetScreenSize(int width, int height);
 
   /// Everything released, centred pointer, axes cleared, screen size kept. For tests and scene tools.

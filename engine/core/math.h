@@ -19,17 +19,24 @@ namespace engine {
 
 /// Scalar helpers.
 struct Mathf {
+  ///@{
+  /// Pi, and the factors from degrees to radians and back.
   static constexpr float PI = 3.14159265358979323846f;
   static constexpr float Deg2Rad = PI / 180.0f;
   static constexpr float Rad2Deg = 180.0f / PI;
+  ///@}
   static constexpr float Epsilon = 1.401298e-45f;  ///< smallest positive float
-  static constexpr float Infinity = INFINITY;
+  static constexpr float Infinity = INFINITY;  ///< positive infinity
 
+  ///@{
+  /// v limited to [lo, hi] (Clamp01: to [0, 1]).
   static float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
   static int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
   static float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
+  ///@}
   /// a + (b - a) * t with t clamped to [0, 1].
   static float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+  /// a + (b - a) * t for any t.
   static float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
   /// Where v lies between a and b, clamped to [0, 1]; 0 when a == b.
   static float InverseLerp(float a, float b, float v);
@@ -38,8 +45,11 @@ struct Mathf {
   /// Nearest integer; halves go to the even neighbour (2.5 -> 2, 3.5 -> 4, -0.5 -> 0).
   static int RoundToInt(float v);
   static float Round(float v);  ///< nearest, halves to even
+  ///@{
+  /// The integer below / above v (std::floor / std::ceil).
   static int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
   static int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
+  ///@}
   /// True when a and b differ by less than a tiny relative tolerance.
   static bool Approximately(float a, float b);
   /// 1 for v >= 0, else -1 (zero counts as positive).
@@ -50,15 +60,19 @@ struct Mathf {
   static float PingPong(float v, float length);
   /// Shortest difference from current to target angle, in (-180, 180] degrees.
   static float DeltaAngle(float current, float target);
+  ///@{
+  /// std::fabs, the smaller / larger of two values, std::sqrt.
   static float Abs(float v) { return std::fabs(v); }
   static float Min(float a, float b) { return a < b ? a : b; }
   static float Max(float a, float b) { return a > b ? a : b; }
   static float Sqrt(float v) { return std::sqrt(v); }
+  ///@}
   /// Critically damped spring towards target; velocity is carried between calls (units/second).
   static float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
                           float maxSpeed = INFINITY);
 };
 
+/// A 2D vector of floats (screen points, UI sizes, texture coordinates). A plain value.
 struct Vector2 {
   float x = 0, y = 0;
   constexpr Vector2() = default;
@@ -79,6 +93,7 @@ struct Vector2 {
   /// Unsigned angle in degrees, 0 when either is zero.
   static float Angle(Vector2 a, Vector2 b);
 
+  /// (0, 0), (1, 1) and the unit vectors along +y, -y, -x, +x.
   static const Vector2 zero, one, up, down, left, right;
 
   constexpr Vector2 operator-() const { return {-x, -y}; }
@@ -97,6 +112,8 @@ constexpr Vector2 operator/(Vector2 a, float s) { return {a.x / s, a.y / s}; }
 /// Equal when closer than 0.00001 (as the usual game-engine vector comparison).
 bool operator==(Vector2 a, Vector2 b);
 
+/// A 3D vector of floats in world units (+x right, +y up, +z forward). A plain value; every operation
+/// is component-wise unless its name says otherwise.
 struct Vector3 {
   float x = 0, y = 0, z = 0;
   constexpr Vector3() = default;
@@ -137,6 +154,7 @@ struct Vector3 {
   static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime,
                             float deltaTime, float maxSpeed = INFINITY);
 
+  /// (0, 0, 0), (1, 1, 1) and the unit vectors along +y, -y, -x, +x, +z, -z.
   static const Vector3 zero, one, up, down, left, right, forward, back;
 
   constexpr Vector3 operator-() const { return {-x, -y, -z}; }
@@ -155,6 +173,7 @@ constexpr Vector3 operator/(Vector3 a, float s) { return {a.x / s, a.y / s, a.z 
 /// Equal when closer than 0.00001.
 bool operator==(Vector3 a, Vector3 b);
 
+/// A 4D vector of floats (material vectors, homogeneous points). A plain value.
 struct Vector4 {
   float x = 0, y = 0, z = 0, w = 0;
   constexpr Vector4() = default;
@@ -168,6 +187,7 @@ struct Vector4 {
   static constexpr float Dot(Vector4 a, Vector4 b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
   static Vector4 Lerp(Vector4 a, Vector4 b, float t);
 
+  /// (0, 0, 0, 0) and (1, 1, 1, 1).
   static const Vector4 zero, one;
 
   float& operator[](int i) { return i == 0 ? x : (i == 1 ? y : (i == 2 ? z : w)); }
@@ -270,9 +290,11 @@ Vector4 operator*(const Matrix4x4& a, Vector4 v);
 
 /// Linear RGBA colour, each channel nominally in [0, 1].
 struct Color {
-  float r = 0, g = 0, b = 0, a = 1;
+  float r = 0, g = 0, b = 0, a = 1;  ///< channels, usually 0..1; a is opacity
   constexpr Color() = default;
+  /// From channels (opaque unless `a_` says otherwise).
   constexpr Color(float r_, float g_, float b_, float a_ = 1.0f) : r(r_), g(g_), b(b_), a(a_) {}
+  /// Opaque named colours (gray and grey are 0.5), and clear: (0, 0, 0, 0).
   static const Color white, black, red, green, blue, yellow, cyan, magenta, gray, grey, clear;
   /// Channel-wise interpolation, t clamped to [0, 1].
   static Color Lerp(Color x, Color y, float t);

@@ -71,6 +71,8 @@ class Object {
 template <class T>
 class Ref {
  public:
+  ///@{
+  /// An empty reference, or one to `p` (nullptr: empty), or to what `other` refers to (an upcast).
   Ref() = default;
   Ref(std::nullptr_t) {}  // NOLINT: implicit, so fields can be reset with `= nullptr`
   Ref(T* p) { Reset(p); }  // NOLINT: implicit from a raw pointer
@@ -79,15 +81,21 @@ class Ref {
   Ref(const Ref<U>& other) {  // NOLINT: implicit upcast
     Reset(other.get());
   }
+  ///@}
 
   /// The object, or nullptr when empty or destroyed.
   T* get() const { return (ptr_ != nullptr && live_ && live_->alive) ? ptr_ : nullptr; }
   /// The object; throws NullReferenceError when empty or destroyed.
+  ///@{
   T* operator->() const { return Checked(); }
   T& operator*() const { return *Checked(); }
+  ///@}
+  /// True while the object is alive.
   explicit operator bool() const { return get() != nullptr; }
+  /// get(): nullptr once the object is destroyed.
   operator T*() const { return get(); }  // NOLINT: reads like a raw pointer in game code
 
+  /// Refers to `p` from now on (nullptr: empty).
   void Reset(T* p = nullptr) {
     ptr_ = p;
     if (p == nullptr) {
@@ -98,9 +106,12 @@ class Ref {
     }
   }
 
+  ///@{
+  /// Compares what the references refer to now (two references to destroyed objects are equal).
   friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
   friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
   friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
+  ///@}
 
  private:
   T* Checked() const {

@@ -16,6 +16,8 @@
 
 namespace engine {
 
+/// The integer preferences store described above: values by string key, in memory and in
+/// `prefs.json` of the data directory, every change written through. Main thread only.
 class Prefs {
  public:
   /// The stored value, or `defaultValue` when the key is absent. Does not store the default.

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+/// The process-wide record of failing saves described above. Every call is thread-safe (the save
+/// store's writer reports from its own thread).
 class SaveHealth {
  public:
   /// A save of `file` failed for `reason`; the next save of it is still tried. Thread-safe.

@@ -27,11 +27,13 @@ class SceneExtension {
 /// is unloaded (a LoadScene unloads every loaded scene).
 class Scene {
  public:
+  /// Made by SceneManager (CreateScene, a load); game code does not construct scenes.
   Scene(std::string name, std::string path, int buildIndex, bool ownPhysicsWorld);
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
+  /// The scene's name: its file's stem ("level1"), or the name given to CreateScene.
   const std::string& name() const { return name_; }
   /// Content file path ("content/levels/level1.json"); empty for scenes created at run time.
   const std::string& path() const { return path_; }
@@ -45,6 +47,7 @@ class Scene {
   /// True for the template store: its objects never receive lifecycle calls.
   bool isDormant() const { return dormant_; }
 
+  /// Number of root objects.
   int rootCount() const { return static_cast<int>(roots_.size()); }
   /// Root object i in order; nullptr when out of range.
   GameObject* GetRoot(int i) const;
@@ -66,6 +69,7 @@ class Scene {
     extensions_[std::type_index(typeid(T))] = std::move(owned);
     return ref;
   }
+  /// Destroys the extension of type T, if any.
   template <class T>
   void RemoveExtension() {
     extensions_.erase(std::type_index(typeid(T)));
@@ -103,10 +107,13 @@ class SceneManager {
 
   /// Scene file paths in build order (index 0 the first scene). Set by engine/content.
   static void SetBuildList(std::vector<std::string> scenePaths);
+  /// The build list (valid until the next SetBuildList) and its length.
   static const std::vector<std::string>& buildList();
+  /// Number of scenes in the build list.
   static int sceneCountInBuildSettings();
   /// Build index of the scene whose name (file stem) or path is nameOrPath, or -1.
   static int BuildIndexOf(std::string_view nameOrPath);
+  /// The function that fills a scene from its file (engine/content installs it).
   static void SetLoader(SceneLoader loader);
 
   /// Requests loading build index i at the end of this frame; the last request of a frame wins.
@@ -137,6 +144,7 @@ class SceneManager {
   /// the first remaining loaded scene becomes active.
   static void UnloadScene(Scene* scene);
 
+  /// Number of loaded scenes (the template store not counted).
   static int sceneCount();
   /// Loaded scene i in load order; nullptr when out of range.
   static Scene* GetSceneAt(int i);
@@ -160,6 +168,7 @@ class SceneManager {
   /// Once a listener has destroyed the object, the later ones are not called.
   static int AddObjectMovedListener(std::function<void(GameObject&)> fn,
                                     CallbackLifetime lifetime = CallbackLifetime::UntilReset);
+  /// Removes a listener added by any of the three calls above; an unknown id changes nothing.
   static void RemoveListener(int id);
 
   /// Unloads every scene and the template store at once and forgets a pending load (tests, exit).

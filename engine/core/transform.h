@@ -20,9 +20,11 @@ class Transform final : public Component {
  public:
   Transform();
 
+  ///@{
   /// World position.
   Vector3 position() const;
   void SetPosition(Vector3 worldPosition);
+  ///@}
   Vector3 localPosition() const { return localPosition_; }
   void SetLocalPosition(Vector3 v);
   /// World rotation.
@@ -31,14 +33,18 @@ class Transform final : public Component {
   Quaternion localRotation() const { return localRotation_; }
   void SetLocalRotation(Quaternion q);
   void SetPositionAndRotation(Vector3 worldPosition, Quaternion worldRotation);
+  ///@{
   /// World rotation as Euler degrees (see math.h for the order).
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
+  ///@}
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
+  ///@{
   /// Scale relative to the parent; (1, 1, 1) by default.
   Vector3 localScale() const { return localScale_; }
   void SetLocalScale(Vector3 v);
+  ///@}
   /// Approximate world scale (product of the local scales up the chain).
   Vector3 lossyScale() const;
 
@@ -46,10 +52,12 @@ class Transform final : public Component {
   Vector3 right() const;
   Vector3 up() const;
   Vector3 forward() const;
+  ///@{
   /// Turns the object (shortest rotation) so that the local axis points along v.
   void SetRight(Vector3 v);
   void SetUp(Vector3 v);
   void SetForward(Vector3 v);
+  ///@}
 
   /// Moves by translation, given in local axes (Space::Self) or world axes.
   void Translate(Vector3 translation, Space relativeTo = Space::Self);

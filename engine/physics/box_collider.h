@@ -8,9 +8,11 @@ namespace engine {
 /// center(), scaled by the object's lossy scale.
 class BoxCollider : public Collider {
  public:
+  ///@{
   /// Full edge lengths in local units. Default (1, 1, 1); negative components count as positive.
   Vector3 size() const { return size_; }
   void SetSize(Vector3 value);
+  ///@}
 
  protected:
   std::unique_ptr<btCollisionShape> CreateShape(Vector3 lossyScale) const override;

@@ -29,26 +29,36 @@ class Collider : public Component {
  public:
   ~Collider() override;
 
+  ///@{
   /// A trigger reports overlaps (OnTriggerEnter/Stay/Exit) and never pushes anything. Default false.
   bool isTrigger() const { return isTrigger_; }
   void SetIsTrigger(bool value);
+  ///@}
+  ///@{
   /// Centre of the shape in the object's local space (scaled with the object). Default (0, 0, 0).
   Vector3 center() const { return center_; }
   void SetCenter(Vector3 value);
+  ///@}
 
+  ///@{
   /// The material every Bullet object has unless told otherwise.
   static constexpr float kDefaultFriction = 0.5f;
   static constexpr float kDefaultRestitution = 0.0f;
+  ///@}
 
+  ///@{
   /// Surface friction. A contact uses the product of both colliders' values (Bullet's rule, the
   /// product clamped to 10), so 0 on either side slides without friction. Default 0.5, the value
   /// Bullet gives every object. The content check refuses a negative one.
   float friction() const { return friction_; }
   void SetFriction(float value);
+  ///@}
+  ///@{
   /// Surface restitution (bounciness, 0 to 1): a contact uses the product of both colliders'
   /// values (Bullet's rule), so a bounce needs both sides above 0. Default 0, Bullet's: no bounce.
   float restitution() const { return restitution_; }
   void SetRestitution(float value);
+  ///@}
 
   /// The body this collider is part of, or nullptr for a static collider (or when not in a world).
   Rigidbody* attachedRigidbody() const { return body_; }
@@ -95,8 +105,8 @@ struct ContactPoint {
   Vector3 point;                   ///< world position, halfway between the two surfaces
   Vector3 normal;                  ///< unit normal pointing from the other collider towards this one
   float separation = 0;            ///< negative when penetrating (world units)
-  Collider* thisCollider = nullptr;
-  Collider* otherCollider = nullptr;
+  Collider* thisCollider = nullptr;   ///< the receiving component's collider (valid for the call)
+  Collider* otherCollider = nullptr;  ///< the collider on the other side (valid for the call)
 };
 
 /// What a component learns about a contact in OnCollisionEnter / OnCollisionExit. Seen from the
@@ -107,12 +117,16 @@ class Collision {
   Collider* collider() const { return other_; }
   /// The other collider's body, or nullptr when it is static.
   Rigidbody* rigidbody() const;
+  ///@{
+  /// The other collider's game object and its transform.
   GameObject* gameObject() const;
   Transform* transform() const;
+  ///@}
   /// This side's velocity minus the other side's (after the step), world units per second.
   Vector3 relativeVelocity() const { return relativeVelocity_; }
   /// Up to four contact points (none in OnCollisionExit).
   const std::vector<ContactPoint>& contacts() const { return contacts_; }
+  /// Contact points of this step (at most 4; none in OnCollisionExit).
   int contactCount() const { return static_cast<int>(contacts_.size()); }
   /// Contact point i (0 <= i < contactCount()).
   const ContactPoint& GetContact(int i) const { return contacts_.at(static_cast<size_t>(i)); }

@@ -1,9 +1,55 @@
 #include "engine/physics/detail/dynamics_world.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+#include "engine/core/log.h"
+
 namespace engine::detail {
 
+namespace {
+constexpr bool IsCheckedVersion(int version) {
+  return std::find(std::begin(kFreeStepCheckedBulletVersions), std::end(kFreeStepCheckedBulletVersions), version) !=
+         std::end(kFreeStepCheckedBulletVersions);
+}
+std::string VersionText(int version) { return std::to_string(version / 100) + "." + fmt::format("{:02}", version % 100); }
+
+#ifdef BT_USE_DOUBLE_PRECISION
+constexpr bool kDoublePrecision = true;
+#else
+constexpr bool kDoublePrecision = false;
+#endif
+// Known when this file is compiled: a build against other headers never takes the shortcut.
+constexpr bool kHeadersChecked = IsCheckedVersion(BT_BULLET_VERSION) && !kDoublePrecision;
+}  // namespace
+
+bool CheckFreeStepVersion(int headerVersion, int libraryVersion, bool doublePrecision) {
+  std::string why;
+  if (!IsCheckedVersion(headerVersion)) {
+    why = "this build's Bullet headers are version " + VersionText(headerVersion);
+  } else if (!IsCheckedVersion(libraryVersion)) {
+    why = "the Bullet library in use is version " + VersionText(libraryVersion);
+  } else if (doublePrecision) {
+    why = "Bullet is built in double precision";
+  } else {
+    return true;
+  }
+  std::string checked;
+  for (int v : kFreeStepCheckedBulletVersions) checked += (checked.empty() ? "" : ", ") + VersionText(v);
+  Log::Infof("PHYSICS: {}, and the free-step shortcut was checked against Bullet {} in single precision only; "
+             "every step goes through Bullet's solver.",
+             why, checked);
+  return false;
+}
+
+bool FreeStepsAllowed() {
+  static const bool allowed = CheckFreeStepVersion(BT_BULLET_VERSION, btGetVersion(), kDoublePrecision);
+  return allowed;
+}
+
 void DynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo) {
-  if (!directFreeSteps || !NothingToSolve()) {
+  if (!kHeadersChecked || !directFreeSteps || !NothingToSolve()) {
     btDiscreteDynamicsWorld::solveConstraints(solverInfo);
     return;
   }

@@ -25,15 +25,19 @@ class Scene;
 /// Global physics settings and the default world. Main thread only.
 class Physics {
  public:
+  ///@{
   /// On (default): the frame loop steps the default world by Time::fixedDeltaTime after each fixed
   /// step's FixedUpdates. Off: no world is stepped unless code calls Simulate.
   static bool autoSimulation();
   static void SetAutoSimulation(bool value);
+  ///@}
 
+  ///@{
   /// Acceleration applied to every body with useGravity in every world. Default (0, -9.81, 0);
   /// a change takes effect at each world's next step.
   static Vector3 gravity();
   static void SetGravity(Vector3 value);
+  ///@}
 
   /// The world of every scene created without its own. Lives for the whole process.
   static PhysicsWorld& defaultWorld();
@@ -48,11 +52,13 @@ class Physics {
                       int layerMask = kAllLayers, bool hitTriggers = true) {
     return defaultWorld().Raycast(origin, direction, hit, maxDistance, layerMask, hitTriggers);
   }
+  /// As above, along `ray`.
   static bool Raycast(const Ray& ray, RaycastHit& hit,
                       float maxDistance = std::numeric_limits<float>::infinity(),
                       int layerMask = kAllLayers, bool hitTriggers = true) {
     return defaultWorld().Raycast(ray, hit, maxDistance, layerMask, hitTriggers);
   }
+  /// PhysicsWorld::RaycastAll in the default world.
   static std::vector<RaycastHit> RaycastAll(const Ray& ray,
                                             float maxDistance = std::numeric_limits<float>::infinity(),
                                             int layerMask = kAllLayers, bool hitTriggers = true) {

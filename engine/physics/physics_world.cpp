@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
@@ -273,10 +274,8 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::Simulate(float dt) {
   Impl& w = *impl_;
-  if (w.stepping) {
-    Log::Error("PHYSICS: Simulate called from inside one of this world's contact handlers; ignored.");
+  if (!ENGINE_ASSERT(!w.stepping, "PHYSICS: Simulate called from inside one of this world's contact handlers; ignored."))
     return;
-  }
   if (!(dt > 0)) return;
   // Inside a prediction loop nothing but this world's own write-backs moved since the last step.
   if (w.syncedAt == 0 || Transform::LatestVersion() != w.syncedAt) w.SyncFromTransforms(*this);

@@ -22,9 +22,10 @@ struct RaycastHit {
   Vector3 point;               ///< world position of the hit
   Vector3 normal;              ///< unit surface normal at the hit, world space
   float distance = 0;          ///< from the ray's origin, world units
-  Collider* collider = nullptr;
+  Collider* collider = nullptr;  ///< the collider hit; valid until it is destroyed
   /// The collider's body, or nullptr for a static collider.
   Rigidbody* rigidbody() const;
+  /// The hit collider's transform.
   Transform* transform() const;
 };
 
@@ -54,6 +55,7 @@ class PhysicsWorld {
   bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,
                float maxDistance = std::numeric_limits<float>::infinity(), int layerMask = kAllLayers,
                bool hitTriggers = true);
+  /// As above, along `ray`.
   bool Raycast(const Ray& ray, RaycastHit& hit,
                float maxDistance = std::numeric_limits<float>::infinity(), int layerMask = kAllLayers,
                bool hitTriggers = true) {
@@ -64,6 +66,7 @@ class PhysicsWorld {
   std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction,
                                      float maxDistance = std::numeric_limits<float>::infinity(),
                                      int layerMask = kAllLayers, bool hitTriggers = true);
+  /// As above, along `ray`.
   std::vector<RaycastHit> RaycastAll(const Ray& ray,
                                      float maxDistance = std::numeric_limits<float>::infinity(),
                                      int layerMask = kAllLayers, bool hitTriggers = true) {

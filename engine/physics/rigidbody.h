@@ -61,32 +61,48 @@ class Rigidbody : public Component {
   Rigidbody();
   ~Rigidbody() override;
 
+  ///@{
   /// Kilograms, default 1; values <= 0 are logged and ignored.
   float mass() const { return mass_; }
   void SetMass(float value);
+  ///@}
+  ///@{
   /// Default true. Off: the global gravity does not act on this body.
   bool useGravity() const { return useGravity_; }
   void SetUseGravity(bool value);
+  ///@}
+  ///@{
   /// Default false. A kinematic body is moved only by code (MovePosition or its transform),
   /// pushes dynamic bodies and is not pushed; forces are ignored.
   bool isKinematic() const { return isKinematic_; }
   void SetIsKinematic(bool value);
+  ///@}
+  ///@{
   /// Linear drag per second, default 0 (see the class comment for the formula); >= 0.
   float drag() const { return drag_; }
   void SetDrag(float value);
+  ///@}
+  ///@{
   /// Angular drag per second, default 0.05; >= 0.
   float angularDrag() const { return angularDrag_; }
   void SetAngularDrag(float value);
+  ///@}
+  ///@{
   /// Frozen axes, default None.
   RigidbodyConstraints constraints() const { return constraints_; }
   void SetConstraints(RigidbodyConstraints value);
+  ///@}
 
+  ///@{
   /// World units per second.
   Vector3 velocity() const;
   void SetVelocity(Vector3 value);
+  ///@}
+  ///@{
   /// Radians per second about each world axis.
   Vector3 angularVelocity() const;
   void SetAngularVelocity(Vector3 value);
+  ///@}
 
   /// Adds a force at the centre of mass (see ForceMode). Ignored by kinematic bodies.
   void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);

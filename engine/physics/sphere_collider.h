@@ -8,9 +8,11 @@ namespace engine {
 /// component of the object's lossy scale (a sphere stays a sphere).
 class SphereCollider : public Collider {
  public:
+  ///@{
   /// Local units. Default 0.5; negative counts as positive.
   float radius() const { return radius_; }
   void SetRadius(float value);
+  ///@}
 
  protected:
   std::unique_ptr<btCollisionShape> CreateShape(Vector3 lossyScale) const override;

@@ -13,6 +13,9 @@ namespace engine {
 class EglContext;
 class Framebuffer;
 
+/// Headless timing and input with a surfaceless EGL context and an offscreen framebuffer: frames are
+/// drawn and can be captured with no display server. Create returns nullptr (and why) when EGL cannot
+/// make a context. Main thread only.
 class OffscreenPlatform : public HeadlessPlatform {
  public:
   /// Creates the context, the render device and a width x height target; sets the screen size and

@@ -29,6 +29,7 @@
 
 namespace engine {
 
+/// The window SdlPlatform::Create opens: size in pixels, title, frame capture and a frame limit.
 struct SdlPlatformOptions {
   int width = 540;         ///< window size in screen coordinates (portrait by default)
   int height = 960;
@@ -38,6 +39,9 @@ struct SdlPlatformOptions {
   std::int64_t frameLimit = 0; ///< ask to quit after this many frames (0: never)
 };
 
+/// The desktop window platform: one SDL2 window with an OpenGL 3.3 core context, its input and its
+/// frame pacing. Create returns nullptr (and why) when no window can be opened. Main thread only;
+/// the window lives as long as the object.
 class SdlPlatform : public IPlatform {
  public:
   /// Opens the window and its GL context. Returns nullptr and fills `error` (with SDL's reason)

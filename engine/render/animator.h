@@ -34,6 +34,8 @@ struct AnimatorState {
   friend bool operator==(const AnimatorState&, const AnimatorState&) = default;
 };
 
+/// The animation state machine described above, moving `target` (its own transform when empty) in
+/// LateUpdate on scaled time. Parameters are set by name from code (SetBool) and read each frame.
 class Animator : public Component {
  public:
   std::vector<AnimatorState> states;  ///< checked in order; the first whose condition holds runs

@@ -20,6 +20,8 @@ enum class CameraClearFlags {
   Nothing,
 };
 
+/// A camera component: projection, viewport, clear and depth order, and the conversions between
+/// screen points, viewport points and world rays (which work headless). Main thread only.
 class Camera : public Component {
  public:
   float fieldOfView = 60.0f;            ///< vertical, degrees (perspective)

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+/// A surfaceless OpenGL 3.3 core context, current on this thread while the object lives (Create
+/// returns nullptr and why when Mesa's surfaceless platform is missing).
 class EglContext {
  public:
   /// Creates a surfaceless context and makes it current. Returns nullptr and fills `error` (when

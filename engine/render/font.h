@@ -36,6 +36,9 @@ struct FontAtlas {
   int deviceGeneration = 0;          ///< which render device uploaded `texture`
 };
 
+/// A TrueType font: measuring and line layout on the CPU, glyph atlases baked per pixel size for
+/// drawing. Load makes a new one; Shared and Default hand out one per file for the whole run. Main
+/// thread only.
 class Font {
  public:
   /// Reads a .ttf file. Returns nullptr and fills `error` (naming the file) when it cannot.

@@ -7,6 +7,8 @@
 
 namespace engine {
 
+/// An RGBA8 colour and 24-bit depth target of a fixed size; needs the GL context that was current
+/// when it was made, for its whole life.
 class Framebuffer {
  public:
   Framebuffer() = default;

@@ -16,6 +16,8 @@ namespace engine {
 
 class Camera;
 
+/// The world pass described above and the drawing helpers around it. Main thread only; does nothing
+/// without a render device.
 class Graphics {
  public:
   /// Draws every camera into the bound target of the screen's size. No-op without a render device.

@@ -8,6 +8,7 @@
 
 namespace engine {
 
+/// A directional light shining along its transform's +z; the first enabled one lights every camera.
 class Light : public Component {
  public:
   Color color = Color(1, 1, 1);

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+/// A line strip through `positions` (world or local space), drawn as a camera-facing ribbon of
+/// `widthMultiplier` world units, coloured along its length by `colorGradient`.
 class LineRenderer : public Renderer {
  public:
   std::vector<Vector3> positions;   ///< the strip's points, in order
@@ -26,6 +28,7 @@ class LineRenderer : public Renderer {
   void SetPosition(int index, Vector3 position);
   /// Point i, or the zero vector when out of range.
   Vector3 GetPosition(int index) const;
+  /// Replaces every point (and so the count).
   void SetPositions(const std::vector<Vector3>& points) { positions = points; }
 
   /// Colour at point i of n: the gradient at i / (n - 1) times the material colour and "_Alpha".

@@ -55,6 +55,8 @@ class MaterialOverrides {
   std::vector<MaterialVector> vectors_;
 };
 
+/// How a renderer is shaded: shader, colour and named properties. A value: each renderer holds its
+/// own copy.
 struct Material {
   std::string name = "Default";
   MaterialShader shader = MaterialShader::Lit;

@@ -21,8 +21,12 @@ enum class ParticleShape {
   Cone,    ///< from a disc of `radius`, within `coneAngle` of the system's +z
 };
 
+/// The particle effect described above: Play starts emitting (a burst and/or a rate), Stop ends the
+/// emission (live particles run out), Clear removes them. Simulated in Update on scaled time, with or
+/// without a GL context.
 class ParticleSystem : public Renderer {
  public:
+  /// One live particle, in world space.
   struct Particle {
     Vector3 position;
     Vector3 velocity;

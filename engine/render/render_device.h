@@ -58,6 +58,8 @@ ShaderDialect BuildShaderDialect();
 /// precisions for ES (highp, as desktop GLSL computes).
 std::string ShaderSource(ShaderDialect dialect, std::string_view body);
 
+/// The GPU side of drawing, which exists only while a GL context is current (Initialize after the
+/// platform made one, Shutdown before it goes). Main thread only.
 class RenderDevice {
  public:
   /// Compiles the programs (in `dialect`) and uploads the meshes into the current context. False

@@ -22,9 +22,11 @@ class Renderer : public Component {
  public:
   Material material;  ///< the material this renderer draws with (a value; edit it freely)
 
+  ///@{
   /// The material (the same value as the field; every renderer owns its own copy).
   Material& sharedMaterial() { return material; }
   void SetMaterial(const Material& m) { material = m; }
+  ///@}
 
   /// Copies this renderer's overrides into block (clearing what it held).
   void GetPropertyBlock(MaterialOverrides& block) const { block = block_; }

@@ -17,6 +17,7 @@ struct FrameImage {
   std::uint32_t At(int x, int y) const;
 };
 
+/// Captures the pixels of the bound GL target (CaptureBound) and writes captured frames as PNG files.
 class Screenshot {
  public:
   /// Writes an image as PNG. False with `error` naming the file when it cannot be written.

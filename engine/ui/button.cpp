@@ -1,7 +1,8 @@
 #include "engine/ui/button.h"
 
 #include <utility>
-#include <vector>
+
+#include "engine/core/callback_list.h"
 
 #include "engine/core/reflection.h"
 #include "engine/ui/graphic.h"
@@ -27,29 +28,28 @@ Graphic* Button::graphic() const {
 }
 
 namespace {
-std::vector<std::pair<int, std::function<void(Button&)>>>& PressListeners() {
-  static std::vector<std::pair<int, std::function<void(Button&)>>> listeners;
+// Process-wide, as buttons are; Engine::Reset does not clear it (an owner's listener leaves with
+// its owner).
+CallbackList<Button&>& PressListeners() {
+  static CallbackList<Button&> listeners{"a button press listener"};
   return listeners;
 }
 }  // namespace
 
 int Button::AddPressListener(std::function<void(Button&)> listener) {
-  static int next = 0;
-  PressListeners().emplace_back(++next, std::move(listener));
-  return next;
+  return PressListeners().Add(std::move(listener));
 }
 
-void Button::RemovePressListener(int id) {
-  std::erase_if(PressListeners(), [id](const auto& l) { return l.first == id; });
+int Button::AddPressListener(const Component& owner, std::function<void(Button&)> listener) {
+  return PressListeners().Add(owner, std::move(listener));
 }
+
+void Button::RemovePressListener(int id) { PressListeners().Remove(id); }
 
 bool Button::Press() {
   if (!interactable || !isActiveAndEnabled()) return false;
   onClick.Invoke(name());
-  // A copy: a listener may add or remove listeners.
-  const auto listeners = PressListeners();
-  for (const auto& [id, listener] : listeners)
-    if (listener) listener(*this);
+  PressListeners().Run("the press of button \"" + name() + "\"", *this);
   return true;
 }
 

@@ -33,6 +33,8 @@ enum class RenderMode {
   CameraViewport,
 };
 
+/// The root of a tree of screen UI (or a nested canvas inside one): lays out its RectTransforms over
+/// the screen or its camera's viewport, drawn after the cameras in frame step 7.
 class Canvas : public Component {
  public:
   RenderMode renderMode = RenderMode::Overlay;

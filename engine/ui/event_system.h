@@ -37,6 +37,8 @@ struct RaycastResult {
   bool isValid() const { return module != nullptr && gameObject.get() != nullptr; }
 };
 
+/// The scene's UI event system described above: hit tests and button presses, run in Update (frame
+/// step 4). The first active and enabled one is current(); others do nothing.
 class EventSystem : public Component {
  public:
   /// The first active, enabled EventSystem in the loaded scenes, or nullptr.
@@ -52,6 +54,7 @@ class EventSystem : public Component {
   /// in the same draw order; what is drawn does not change. The browser sets 44 CSS pixels, so a
   /// finger can hit every button on a small phone.
   static void SetMinimumTouchTarget(float pixels);
+  /// The size set by SetMinimumTouchTarget, in screen pixels.
   static float minimumTouchTarget();
   /// True when a UI element lies under the screen point.
   static bool IsPointerOverUi(Vector2 screenPosition);

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+/// Frame step 7 as one draw hook, installed once per process by the platform; keeps the last frame's
+/// pixels when a capture was asked for. Main thread only.
 class FrameDrawer {
  public:
   /// Adds the draw hook to the frame loop once (later calls do nothing). Returns the hook id.

@@ -11,6 +11,8 @@ namespace engine {
 class RectTransform;
 class RenderDevice;
 
+/// The base of UI elements that draw and can be hit: colour, tint, whether it takes the pointer
+/// (raycastTarget). Needs a RectTransform on its object.
 class Graphic : public Component {
  public:
   Color color = Color::white;

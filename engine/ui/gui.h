@@ -18,6 +18,7 @@ namespace engine {
 
 class Component;
 
+/// How an overlay label or box is drawn: colours, font size, alignment and padding.
 struct GuiStyle {
   int fontSize = 14;                          ///< pixels
   TextAnchor alignment = TextAnchor::UpperLeft;
@@ -34,6 +35,8 @@ struct GuiCommand {
   bool isBox = false;
 };
 
+/// The immediate-mode overlay described above. Drawers call Label and Box to add this frame's
+/// commands; the next pass (RunDrawers) replaces them. Main thread only.
 class Gui {
  public:
   /// Registers fn to run while the overlay is drawn, as long as owner is alive, enabled and

@@ -6,6 +6,7 @@
 
 namespace engine {
 
+/// A UI rectangle filled with one colour (times the tint), optionally with rounded corners.
 class Image : public Graphic {
  public:
   float cornerRadius = 0.0f;  ///< canvas units; 0 = square corners

@@ -5,6 +5,8 @@
 
 namespace engine {
 
+/// A 2D axis-aligned rectangle: the minimum corner (x, y), width and height, in the units of its user
+/// (screen pixels for UI).
 struct Rect {
   float x = 0, y = 0, width = 0, height = 0;
   constexpr Rect() = default;

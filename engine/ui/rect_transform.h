@@ -20,6 +20,8 @@ namespace engine {
 
 class Canvas;
 
+/// The layout rectangle of a UI object, computed from its parent's as described above; rect() is in
+/// canvas pixels from the bottom-left. Main thread only.
 class RectTransform : public Component {
  public:
   Vector2 anchorMin = Vector2(0.5f, 0.5f);

@@ -11,6 +11,7 @@
 
 namespace engine {
 
+/// A UI label: UTF-8 text in a TrueType font, aligned and wrapped inside its rectangle.
 class Text : public Graphic {
  public:
   std::string text;
@@ -20,9 +21,11 @@ class Text : public Graphic {
   float lineSpacing = 1.0f;
   std::string fontPath;                      ///< empty: the default font
 
+  ///@{
   /// Label text (same as the field).
   const std::string& GetText() const { return text; }
   void SetText(std::string value) { text = std::move(value); }
+  ///@}
   /// The font used (loaded on first use); nullptr when none can be loaded.
   Font* font();
 

@@ -43,6 +43,8 @@ struct PersistentCall {
   friend bool operator==(const PersistentCall&, const PersistentCall&) = default;
 };
 
+/// A screen event: the calls wired in a scene file, then the listeners added in code, run by Invoke
+/// in that order; a failing call or listener is logged and the rest still run. Main thread only.
 class UiEvent {
  public:
   std::vector<PersistentCall> calls;  ///< wired in the scene, run first, in order
@@ -76,6 +78,7 @@ class UiEvent {
 class UiOperations {
  public:
   using Fn = std::function<void(Object& target, const PersistentCall& call)>;
+  /// One registered operation: its name, how it takes an argument, and the call.
   struct Entry {
     std::string name;
     UiArgumentMode mode = UiArgumentMode::Void;
@@ -93,6 +96,7 @@ class UiOperations {
 };
 
 template <class T>
+/// The chain of .Op(...) and .Custom(...) calls after ENGINE_UI_OPERATIONS(Type).
 class UiOperationBuilder {
  public:
   template <class C>

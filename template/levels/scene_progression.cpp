@@ -14,6 +14,36 @@
 // ENGINE_DECLARE_REF_TYPE), so no game header is needed here.
 ENGINE_DECLARE_REF_TYPE(DataHandler);
 
+// A game with no DataHandler of its own (another game built on the installed template) links this
+// weak stand-in instead of the game's definition: a reference that accepts no object, so the
+// field stays empty and nothing is injected into it. A game that defines DataHandler (with
+// ENGINE_DEFINE_REF_TYPE in its own .cpp) overrides it at link time.
+namespace {
+struct NoDataHandler {};
+}  // namespace
+template <>
+[[gnu::weak]] const engine::TypeDesc& engine::TypeOf<engine::Ref<DataHandler>>() {
+  static const engine::TypeDesc desc = [] {
+    using R = engine::Ref<DataHandler>;
+    engine::TypeDesc d;
+    d.kind = engine::FieldKind::ObjectRef;
+    d.name = "Ref";
+    d.type = typeid(R);
+    d.target = typeid(NoDataHandler);
+    d.copy = [](const void* from, void* to) { *static_cast<R*>(to) = *static_cast<const R*>(from); };
+    d.equals = [](const void*, const void*) { return true; };  // always empty
+    d.getRef = [](const void*) -> engine::Object* { return nullptr; };
+    d.setRef = [](void* r, engine::Object* o) {
+      if (o != nullptr) return false;
+      *static_cast<R*>(r) = R();
+      return true;
+    };
+    d.accepts = [](const engine::Object*) { return false; };
+    return d;
+  }();
+  return desc;
+}
+
 namespace {
 
 engine::Routine Announce(std::shared_ptr<SignalBus> bus, float time, FinishLevelHandler::FinishSignal signal) {

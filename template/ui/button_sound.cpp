@@ -4,9 +4,9 @@
 #include "engine/ui/button.h"
 
 void ButtonSound::OnEnable() {
-  engine::Ref<ButtonSound> self = this;
-  _listener = engine::Button::AddPressListener([self](engine::Button&) {
-    if (self && self->_source) self->_source->PlayOneShot();
+  // Owned: the listener never outlives this component.
+  _listener = engine::Button::AddPressListener(*this, [this](engine::Button&) {
+    if (_source) _source->PlayOneShot();
   });
 }
 

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <fstream>
 #include <ostream>
 #include <string>
@@ -18,7 +20,10 @@
 #include "engine/core/prefs.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/physics/detail/internals.h"
+#include "engine/physics/detail/world_impl.h"
 #include "engine/physics/physics.h"
+#include "project/controllers/camera_controller.h"
 #include "project/controllers/canon_controller.h"
 #include "project/controllers/projectile_controller.h"
 #include "project/managers/canon_manager.h"
@@ -88,6 +93,76 @@ TEST(LevelPlay, Level1ChainOfCannonsToTheFinishThenTheWinRecord) {
   EXPECT_EQ(run.finishes()[0].AmountOfPoints, 200);
   // 5 s of 1/60 s frames after the contact.
   EXPECT_NEAR(static_cast<double>(run.finishes()[0].frame - finish), 300.0, 1.0);
+}
+
+// The physics world's free-step shortcut (engine/physics/detail/dynamics_world.h) on a real level:
+// every step of level 1's winning run in which the solver would have nothing to do (no constraint,
+// no contact point, no kinematic body in a pair that responds to contacts: read here from Bullet's
+// own state after the step) is integrated directly, and the run up to the landing consists mostly
+// of such steps.
+// A fault that silently sends every step through the solver changes no position and fails here.
+TEST(LevelPhysics, Level1FlightsTakeTheFreeStepShortcut) {
+  LevelRun run;
+  run.SetInputFile("tests/data/levels/level1_win.json");
+  ASSERT_TRUE(run.LoadLevel(1));
+  engine::detail::DynamicsWorld& world =
+      engine::PhysicsInternals::ImplOf(engine::Physics::GetWorld(*engine::SceneManager::GetActiveScene())).world;
+  ASSERT_TRUE(world.directFreeSteps);
+  struct Counts {
+    std::int64_t steps = 0, free = 0, freeTakenDirectly = 0, solvedAlthoughFree = 0;
+  };
+  auto counts = std::make_shared<Counts>();
+  std::int64_t lastDirect = world.directSteps;
+  const int hook = engine::Engine::AddFixedStepHook([&world, counts, &lastDirect, &run](float) {
+    const bool direct = world.directSteps != lastDirect;
+    lastDirect = world.directSteps;
+    // The landing's handlers change the character's body during the step (after the solver), so
+    // what Bullet holds afterwards no longer tells what the solver saw; the count ends there.
+    if (run.FrameOf("FinishPlat") >= 0) return;
+    bool free = world.getNumConstraints() == 0;
+    btDispatcher* dispatcher = world.getDispatcher();
+    for (int i = 0; free && i < dispatcher->getNumManifolds(); ++i) {
+      const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+      if (!dispatcher->needsResponse(m->getBody0(), m->getBody1())) continue;
+      if (m->getNumContacts() > 0 || m->getBody0()->isKinematicObject() || m->getBody1()->isKinematicObject()) free = false;
+    }
+    ++counts->steps;
+    if (free) ++counts->free;
+    if (free && direct) ++counts->freeTakenDirectly;
+    if (free && !direct) ++counts->solvedAlthoughFree;
+  });
+  for (int i = 0; i < 720 && run.FrameOf("FinishPlat") < 0; ++i) run.RunFrames(1);
+  engine::Engine::RemoveHook(hook);
+  ASSERT_GT(run.FrameOf("FinishPlat"), 0);
+  EXPECT_EQ(counts->solvedAlthoughFree, 0) << counts->free << " free steps of " << counts->steps;
+  EXPECT_GT(counts->freeTakenDirectly, counts->steps / 2) << counts->free << " free steps of " << counts->steps;
+}
+
+// Wiring of a whole level: what a signal of the level's bus does reaches the screen. The projectile
+// asks for tracking (OnTrackProjectile) once it is 5 units from the camera's line of sight in
+// flight; the follow camera, subscribed at scene start, then moves with it before the next cannon
+// catches it. Without the subscription the camera would stand still until the catch.
+TEST(LevelWiring, TheCameraFollowsTheCharacterInFlight) {
+  LevelRun run;
+  run.SetInputFile("tests/data/levels/level1_win.json");
+  ASSERT_TRUE(run.LoadLevel(1));
+  auto* camera = engine::FindObjectOfType<CameraController>();
+  auto* projectile = engine::FindObjectOfType<ProjectileController>();
+  ASSERT_NE(camera, nullptr);
+  ASSERT_NE(projectile, nullptr);
+  for (int i = 0; i < 720 && run.FrameOf("GAME: shot from \"Cannon A\"") < 0; ++i) run.RunFrames(1);
+  ASSERT_GT(run.FrameOf("GAME: shot from \"Cannon A\""), 0);
+  const engine::Vector3 atShot = camera->transform()->position();
+  bool tracked = false;
+  float moved = 0;
+  for (int i = 0; i < 300 && run.FrameOf("GAME: \"Cannon B\" caught the projectile") < 0; ++i) {
+    run.RunFrames(1);
+    tracked = tracked || camera->CameraStatus == CameraStatus::LookAtProjectile;
+    moved = std::max(moved, engine::Vector3::Distance(atShot, camera->transform()->position()));
+  }
+  ASSERT_GT(run.FrameOf("GAME: \"Cannon B\" caught the projectile"), 0);
+  EXPECT_TRUE(tracked) << "the camera never followed the projectile";
+  EXPECT_GT(moved, 1.0f) << "the camera stood still through the flight";
 }
 
 // The same run through the shipped executable, as a player's replay would go.

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/physics/detail/internals.h"
 #include "engine/physics/detail/world_impl.h"
 #include "tests/engine/physics/physics_fixture.h"
@@ -183,6 +184,16 @@ std::vector<RawCase> RawCases() {
   negativeZeros.deactivationTime = 1.5f;
   cases.push_back({"negative zeros with no gravity", {negativeZeros}});
 
+  // The same for the angular velocity: with no gyroscopic term the torque impulse itself can be
+  // -0, and only the solver's zero correction turns a -0 component into +0.
+  BodySpec negativeZeroSpin;
+  negativeZeroSpin.gravity = btVector3(0, 0, 0);
+  negativeZeroSpin.gyroscopicFlags = 0;
+  negativeZeroSpin.velocity = btVector3(0, 0, 2);
+  negativeZeroSpin.angularVelocity = btVector3(-0.0f, -0.0f, -0.0f);
+  negativeZeroSpin.torque = btVector3(-1e-45f, -1e-45f, -1e-45f);
+  cases.push_back({"negative zeros in the spin with no gyroscopic term", {negativeZeroSpin}});
+
   BodySpec frozen = tumbling;
   frozen.linearFactor = btVector3(1, 0, 1);
   frozen.angularFactor = btVector3(0, 1, 0);
@@ -295,6 +306,49 @@ TEST(DynamicsWorldTest, TheShortcutStopsWhereTheSolverHasWorkAndResumesAfter) {
   EXPECT_GT(solvedSteps, 0);
   EXPECT_LT(solvedSteps, 20);
   EXPECT_LT(direct.bodies[0]->getLinearVelocity().x(), 5) << "the hit slowed the left ball";
+}
+
+// ---- Which Bullet the shortcut trusts --------------------------------------------------------
+
+struct VersionCase {
+  std::string name;
+  int headers = 324;
+  int library = 324;
+  bool doublePrecision = false;
+  bool allowed = false;
+  std::string logged;  // part of the one info line when refused
+};
+void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.name; }
+
+class FreeStepVersionTest : public ::testing::TestWithParam<VersionCase> {};
+
+TEST_P(FreeStepVersionTest, TakesTheShortcutOnlyOnACheckedBullet) {
+  const VersionCase& c = GetParam();
+  LogCapture log;
+  EXPECT_EQ(detail::CheckFreeStepVersion(c.headers, c.library, c.doublePrecision), c.allowed);
+  if (c.allowed) {
+    EXPECT_TRUE(log.Entries().empty());
+  } else {
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Count(LogLevel::Info, c.logged), 1) << log.Entries()[0].text;
+    EXPECT_EQ(log.Count(LogLevel::Info, "every step goes through Bullet's solver"), 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, FreeStepVersionTest,
+    ::testing::Values(VersionCase{"the checked version", 324, 324, false, true, ""},
+                      VersionCase{"newer headers", 325, 325, false, false, "headers are version 3.25"},
+                      VersionCase{"an older library than the headers", 324, 289, false, false,
+                                  "library in use is version 2.89"},
+                      VersionCase{"double precision", 324, 324, true, false, "double precision"}),
+    [](const auto& info) { return TestName(info.param.name); });
+
+TEST(DynamicsWorldTest, ThisBuildsBulletIsOneTheShortcutWasCheckedAgainst) {
+  // Were it not, every world of this build would start with the shortcut off and the free-step
+  // cases above would fail on "the shortcut was never taken".
+  EXPECT_TRUE(detail::FreeStepsAllowed());
+  EXPECT_EQ(btGetVersion(), BT_BULLET_VERSION);
 }
 
 // ---- Through the engine: what a level's flight meets -----------------------------------------

@@ -1,5 +1,5 @@
 // Every list of callbacks the engine keeps (frame hooks, scene listeners, moved-object listeners,
-// overlay drawers, screen-event listeners) follows the one rule of CallbackList: a callback removed
+// overlay drawers, screen-event listeners, button press listeners) follows the one rule of CallbackList: a callback removed
 // by an earlier one in the same pass does not run, one added during a pass waits for the next, and
 // a throwing one is logged while the pass goes on.
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/ui/button.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/ui_event.h"
 #include "tests/support/engine_test.h"
@@ -39,6 +40,8 @@ struct Stage {
   GameObject* owner = nullptr;  // owns drawers; moved between scenes
   Scene* other = nullptr;
   UiEvent event;
+  Button* button = nullptr;
+  std::vector<int> pressListeners;  // process-wide: removed after each test
 };
 Stage& St() {
   static Stage s;
@@ -72,6 +75,13 @@ std::vector<ListUser> Users() {
        Gui::RemoveDrawer, [] { Gui::RunDrawers(); }},
       {"ScreenEventListeners", [](auto fn) { return St().event.AddListener(fn); },
        [](int id) { St().event.RemoveListener(id); }, [] { St().event.Invoke("Play"); }},
+      {"ButtonPressListeners",
+       [](auto fn) {
+         const int id = Button::AddPressListener([fn](Button&) { fn(); });
+         St().pressListeners.push_back(id);
+         return id;
+       },
+       Button::RemovePressListener, [] { St().button->Press(); }},
   };
 }
 
@@ -83,9 +93,12 @@ class CallbackUsers : public test_support::EngineTestWithParam<ListUser> {
     St().owner->AddComponent<DrawerOwner>();
     St().other = SceneManager::CreateScene("Other");
     St().event.RemoveAllListeners();
+    St().button = GameObject::Create("Play")->AddComponent<Button>();
   }
   void TearDown() override {
     St().event.RemoveAllListeners();
+    for (int id : St().pressListeners) Button::RemovePressListener(id);
+    St().pressListeners.clear();
     EngineTest::TearDown();
   }
 };

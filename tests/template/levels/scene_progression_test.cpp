@@ -8,14 +8,17 @@
 #include <set>
 #include <ostream>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/prefs.h"
 #include "engine/core/reflection.h"
 #include "engine/core/scene.h"
+#include "project/handler/data_handler.h"
 #include "template/analytics/analytics_handler.h"
 #include "template/analytics/analytics_sink.h"
 #include "template/di/mono_di.h"
@@ -248,3 +251,22 @@ TEST_F(ProgressionFixture, WinAnnouncementFiresItsRecordAndStoppingTheOwnerCance
 }
 
 }  // namespace
+
+// The effects holder is the game's type: linked with the game, its own descriptor replaces the
+// template's weak stand-in (which accepts no object), so `_dataHandler` is injected as before.
+TEST(SceneProgressionLink, TheGamesDataHandlerDescriptorReplacesTheStandIn) {
+  engine::Engine::Reset();
+  engine::LogCapture log;  // the holder's scene has no container, which is logged
+  const engine::TypeDesc& desc = engine::TypeOf<engine::Ref<DataHandler>>();
+  EXPECT_EQ(desc.target, std::type_index(typeid(DataHandler)));
+  engine::Scene* scene = engine::SceneManager::CreateScene("link", true);
+  auto* holder = engine::GameObject::Create("Holder", scene)->AddComponent<DataHandler>();
+  EXPECT_TRUE(desc.accepts(holder));
+  const engine::ClassInfo* info = engine::Registry::Find("SceneProgression");
+  ASSERT_NE(info, nullptr);
+  int seen = 0;
+  for (const engine::FieldInfo* f : info->AllFields())
+    if (f->name == "_dataHandler") seen += f->type == &desc ? 1 : 0;
+  EXPECT_EQ(seen, 1);
+  engine::Engine::Reset();
+}
