@@ -26,12 +26,12 @@ struct MeshShading {
 /// One opaque mesh of an instanced draw: everything DrawMesh takes per object, as the shader reads
 /// it (the model matrix and its normal matrix column-major, then colour, emission, alpha, lit).
 struct MeshInstance {
-  float model[16];
-  float normal[9];
-  float color[4];
-  float emission[3];
-  float alpha;
-  float lit;
+  float model[16];     ///< object-to-world matrix, column-major
+  float normal[9];     ///< its inverse transpose's upper 3x3, column-major (normals)
+  float color[4];      ///< base colour r, g, b, a
+  float emission[3];   ///< added to the lit colour
+  float alpha;         ///< extra opacity factor ("_Alpha")
+  float lit;           ///< 1: lit by the scene's light; 0: flat colour
 };
 
 /// Light used by lit materials: one directional light plus ambient.
@@ -85,6 +85,7 @@ class RenderDevice {
                          bool mirrored);
   /// Draw calls issued since the last ResetDrawCalls (meshes, instanced meshes, batches).
   int drawCalls() const { return drawCalls_; }
+  /// Starts the count of drawCalls() again from 0.
   void ResetDrawCalls() { drawCalls_ = 0; }
 
   /// Starts a batch with this world-to-clip matrix. Depth test on for world-space batches (lines,
