@@ -104,10 +104,7 @@ add_library(vorbis_web STATIC ${cannon_vorbis_files})
 target_include_directories(vorbis_web SYSTEM PUBLIC ${CANNON_VORBIS_SOURCE}/include PRIVATE ${CANNON_VORBIS_SOURCE}/lib)
 target_link_libraries(vorbis_web PUBLIC ogg_web)
 add_library(Vorbis::vorbisfile ALIAS vorbis_web)
-# Decoding a clip is a small part of a frame's work: these two are built for size, which keeps the
-# page's download within its budget.
-target_compile_options(ogg_web PRIVATE -Oz)
-target_compile_options(vorbis_web PRIVATE -Oz)
+
 
 # C++ exceptions are caught by the engine (a failing component is logged, the frame goes on), so
 # they must work: WebAssembly's own exception handling, in every object and at the link.

@@ -85,7 +85,11 @@ bash scripts/debian-source.sh libogg "$build_dir/third_party/libogg"
 bash scripts/debian-source.sh libvorbis "$build_dir/third_party/libvorbis"
 
 echo "web.sh: building into $build_dir/"
-emcmake cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCANNON_WERROR=ON \
+# Built for size (-Os): the page's download is mostly the WebAssembly, and a frame's work is far
+# within its budget either way. WebAssembly's floating point is IEEE with no fused operations, so
+# the optimisation level does not change a result (the browser test compares the autoplay log with
+# the native build's).
+emcmake cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DCANNON_WERROR=ON \
   -DCANNON_OGG_SOURCE="$build_dir/third_party/libogg" -DCANNON_VORBIS_SOURCE="$build_dir/third_party/libvorbis" \
   -DCANNON_BULLET_SOURCE="$bullet_src" >/dev/null
 cmake --build "$build_dir" -j"$jobs"
