@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bench/support/project_root.h"
+#include "bench/support/window.h"
 #include "engine/content/content_loader.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -82,27 +83,8 @@ std::string ScaledLevel(const std::string& root, const std::string& path, int sc
   return doc.dump();
 }
 
-engine::SdlPlatform* Window(std::string* error) {
-  static std::unique_ptr<engine::SdlPlatform> window = engine::SdlPlatform::Create({}, error);
-  return window.get();
-}
-
-// The window, unpaced, every frame reported as 1/60 s (the frames of a 60 fps run, without waiting).
-class FixedStepWindow : public engine::IPlatform {
- public:
-  explicit FixedStepWindow(engine::SdlPlatform& window) : window_(window) {}
-  void PumpEvents() override { window_.PumpEvents(); }
-  double NextFrameTime(int) override {
-    window_.NextFrameTime(0);
-    return 1.0 / 60.0;
-  }
-  void Present() override { window_.Present(); }
-  bool QuitRequested() const override { return false; }
-  bool IsHeadless() const override { return window_.IsHeadless(); }
-
- private:
-  engine::SdlPlatform& window_;
-};
+using bench_support::FixedStepWindow;
+using bench_support::Window;
 
 std::unique_ptr<engine::IInputSource> Autoplay(int index) {
   autoplay::PlayerOptions options;

@@ -31,6 +31,7 @@
 #include <thread>
 
 #include "bench/support/project_root.h"
+#include "bench/support/window.h"
 #include "engine/content/content_loader.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -48,29 +49,10 @@ constexpr int kRunFrames = 600;
 
 using bench_support::ProjectRoot;
 
-engine::SdlPlatform* Window(std::string* error) {
-  static std::unique_ptr<engine::SdlPlatform> window = engine::SdlPlatform::Create({}, error);
-  return window.get();
-}
-
-// The window, unpaced, with every frame reported as 1/60 s: the game plays exactly the frames of a
-// 60 fps run (the same fixed steps per frame, the same states drawn), only without the waiting. This is
-// the reference the paced run's CPU per frame is compared against.
-class FixedStepWindow : public engine::IPlatform {
- public:
-  explicit FixedStepWindow(engine::SdlPlatform& window) : window_(window) {}
-  void PumpEvents() override { window_.PumpEvents(); }
-  double NextFrameTime(int /*targetFrameRate*/) override {
-    window_.NextFrameTime(0);
-    return 1.0 / 60.0;
-  }
-  void Present() override { window_.Present(); }
-  bool QuitRequested() const override { return window_.QuitRequested(); }
-  bool IsHeadless() const override { return window_.IsHeadless(); }
-
- private:
-  engine::SdlPlatform& window_;
-};
+// FixedStepWindow plays the frames of a 60 fps run without waiting: the reference the paced run's
+// CPU per frame is compared against.
+using bench_support::FixedStepWindow;
+using bench_support::Window;
 
 // A fresh play of the level with its winning run as input, paced at fps (0: unpaced; -1: unpaced
 // with 1/60 s frames, see FixedStepWindow).
