@@ -77,13 +77,22 @@ for size in 360x640 1080x2400; do
     "$((now - 864000000000))" "$((now - 36000000000))" | build/bin/savable-dump --write "$tmp/data/rewards.sav"
   shot "daily_$size" "$size" --level 1 --frames 30
 
-  # The finale won at this size (autoplay's shots recorded headless), then replayed in the window
-  # to the middle of the celebration.
-  data '"CurrentScene": 30, "TotalFinishedScenes": 30'
-  build/bin/cannon --headless --window "$size" --autoplay --level 30 --record "$tmp/finale.json" \
+  # The finale (the build list's last level) won at this size (autoplay's shots recorded headless),
+  # then replayed in the window to the middle of the celebration.
+  last=$(python3 -c 'import json; print(len(json.load(open("content/build.json"))["scenes"]) - 1)')
+  data "\"CurrentScene\": $last, \"TotalFinishedScenes\": $last"
+  build/bin/cannon --headless --window "$size" --autoplay --level "$last" --record "$tmp/finale.json" \
     --data-dir "$tmp/data" >"$tmp/log.txt" 2>&1 || { cat "$tmp/log.txt"; exit 1; }
-  data '"CurrentScene": 30, "TotalFinishedScenes": 30, "LevelStars.level1": 3, "LevelStars.level2": 2'
-  shot "ending_$size" "$size" --level 30 --input "$tmp/finale.json" --frames 1975
+  # Without the run's last tap (its NEXT, which would close the ending).
+  python3 - "$tmp/finale.json" <<'PY'
+import json, sys
+d = json.load(open(sys.argv[1]))
+last = max(e["frame"] for e in d["events"] if e.get("pointer") == "down")
+d["events"] = [e for e in d["events"] if e.get("frame", -1) < last]
+json.dump(d, open(sys.argv[1], "w"))
+PY
+  data "\"CurrentScene\": $last, \"TotalFinishedScenes\": $last, \"LevelStars.level1\": 3, \"LevelStars.level2\": 2"
+  shot "ending_$size" "$size" --level "$last" --input "$tmp/finale.json" --frames 1975
 done
 
 # Two skins side by side in the win close-up of level 1, each chosen in the shop (and the candy
