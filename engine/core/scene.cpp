@@ -19,6 +19,7 @@ struct SceneState {
   std::vector<std::string> buildList;
   SceneManager::SceneLoader loader;
   int pending = -1;
+  std::string pendingFile;  // a scene file outside the build list requested for the frame's end
   CallbackList<Scene&> loadedListeners{"a scene-loaded listener"};
   CallbackList<Scene&> unloadedListeners{"a scene-unloaded listener"};
   CallbackList<GameObject&> movedListeners{"an object-moved listener"};
@@ -51,9 +52,8 @@ void UnloadNow(Scene* scene) {
   if (s.active == scene) s.active = s.loaded.empty() ? nullptr : s.loaded.front().get();
 }
 
-bool LoadNow(int buildIndex) {
+bool LoadNow(const std::string& path, int buildIndex) {
   auto& s = State();
-  const std::string& path = s.buildList[buildIndex];
   auto scene = std::make_unique<Scene>(StemOf(path), path, buildIndex, false);
   std::string error;
   bool ok = false;
@@ -71,8 +71,12 @@ bool LoadNow(int buildIndex) {
   }
   if (!ok) {
     batch.Discard();
-    Log::Errorf("CORE: could not load scene {} \"{}\": {}. The open scene stays as it was.", buildIndex, path,
-                error.empty() ? "the loader reported a failure" : error);
+    if (buildIndex >= 0)
+      Log::Errorf("CORE: could not load scene {} \"{}\": {}. The open scene stays as it was.", buildIndex, path,
+                  error.empty() ? "the loader reported a failure" : error);
+    else
+      Log::Errorf("CORE: could not load scene \"{}\": {}. The open scene stays as it was.", path,
+                  error.empty() ? "the loader reported a failure" : error);
     return false;  // the fresh scene and its never-awoken objects are dropped here
   }
   // Unload the open scenes (in reverse load order), then open the new one.
@@ -129,6 +133,7 @@ void SceneManager::LoadScene(int buildIndex) {
     return;
   }
   State().pending = buildIndex;
+  State().pendingFile.clear();
 }
 
 void SceneManager::LoadScene(std::string_view nameOrPath) {
@@ -151,15 +156,28 @@ bool SceneManager::LoadSceneImmediate(int buildIndex) {
     Log::Warningf("CORE: scene {} was asked to load immediately during a frame; it loads at the end of this frame.",
                   buildIndex);
     State().pending = buildIndex;
+    State().pendingFile.clear();
     return true;
   }
-  return LoadNow(buildIndex);
+  return LoadNow(State().buildList[buildIndex], buildIndex);
 }
 
-bool SceneManager::isLoadPending() { return State().pending >= 0; }
+void SceneManager::LoadSceneFile(std::string path) {
+  auto& s = State();
+  s.pending = -1;
+  s.pendingFile = std::move(path);
+}
+
+bool SceneManager::isLoadPending() { return State().pending >= 0 || !State().pendingFile.empty(); }
 int SceneManager::pendingBuildIndex() { return State().pending; }
 
 void SceneManager::ProcessPendingLoad() {
+  if (!State().pendingFile.empty()) {
+    const std::string path = std::move(State().pendingFile);
+    State().pendingFile.clear();
+    LoadNow(path, -1);
+    return;
+  }
   int index = State().pending;
   if (index < 0) return;
   State().pending = -1;
@@ -169,7 +187,7 @@ void SceneManager::ProcessPendingLoad() {
                 sceneCountInBuildSettings());
     return;
   }
-  LoadNow(index);
+  LoadNow(State().buildList[index], index);
 }
 
 Scene* SceneManager::GetActiveScene() {
@@ -267,6 +285,7 @@ void SceneManager::RemoveListener(int id) {
 void SceneManager::UnloadAll() {
   auto& s = State();
   s.pending = -1;
+  s.pendingFile.clear();
   while (!s.loaded.empty()) UnloadNow(s.loaded.back().get());
   s.active = nullptr;
   s.templates.reset();

@@ -121,12 +121,17 @@ class SceneManager {
   static void LoadScene(int buildIndex);
   /// As LoadScene(int) by scene name (file stem) or path.
   static void LoadScene(std::string_view nameOrPath);
+  /// Requests loading a scene file that is not part of the build order (a play mode beside the
+  /// levels) at the end of this frame: the loader fills it from `path`, it opens with build index
+  /// -1, and the build list (the levels and their order) stays as it is. The last request of a
+  /// frame wins, whichever kind it is; a file that does not load is logged and the open scene stays.
+  static void LoadSceneFile(std::string path);
   /// Loads at once (start-up, tools and tests). Returns false (logged) when the loader failed.
   /// Called during a frame it falls back to LoadScene (logged) and returns true.
   static bool LoadSceneImmediate(int buildIndex);
-  /// True while a LoadScene request waits for the end of the frame.
+  /// True while a LoadScene or LoadSceneFile request waits for the end of the frame.
   static bool isLoadPending();
-  /// Build index requested for the end of this frame, or -1.
+  /// Build index requested for the end of this frame, or -1 (none, or a LoadSceneFile request).
   static int pendingBuildIndex();
 
   /// The active scene: where GameObject::Create and Instantiate put new roots. Creates an empty

@@ -74,7 +74,15 @@ double DefenceGoal::ElapsedSeconds() const { return engine::Time::timeAsDouble()
 
 void DefenceGoal::PlayAgain() {
   if (Result != DefenceResult::Playing) engine::Time::SetTimeScale(_timeScale);
-  engine::SceneManager::LoadScene(gameObject()->scene()->buildIndex());
+  const engine::Scene* scene = gameObject()->scene();
+  // A field opened from the level map is outside the build list: it is loaded again by its file.
+  if (scene->buildIndex() >= 0) engine::SceneManager::LoadScene(scene->buildIndex());
+  else engine::SceneManager::LoadSceneFile(scene->path());
+}
+
+void DefenceGoal::BackToLevels() {
+  if (Result != DefenceResult::Playing) engine::Time::SetTimeScale(_timeScale);
+  engine::SceneManager::LoadScene(0);  // the first scene opens the stored level
 }
 
 void DefenceGoal::OnDestroy() {
@@ -93,4 +101,5 @@ ENGINE_REGISTER(DefenceGoal, engine::Component)
     .Field("_lostView", &DefenceGoal::_lostView)  // result view of a loss
     .Field("Result",    &DefenceGoal::Result);    // Playing until the field ends
 ENGINE_UI_OPERATIONS(DefenceGoal)
-    .Op("PlayAgain", &DefenceGoal::PlayAgain);
+    .Op("PlayAgain", &DefenceGoal::PlayAgain)
+    .Op("BackToLevels", &DefenceGoal::BackToLevels);

@@ -42,8 +42,12 @@ class DefenceGoal : public engine::Component {
 
   /// Ends the field with `result` (once): log line, view, time scale 0.
   void End(DefenceResult result);
-  /// Loads the field again (the result view's button).
+  /// Loads the field again (the result view's button), by its build index or, for a field opened
+  /// from the level map, by its file.
   void PlayAgain();
+  /// Leaves the field for the levels: the first scene, which opens the stored level (the LEVELS
+  /// buttons of the field).
+  void BackToLevels();
   /// True when every wave is out and no walker of the field is alive.
   bool WavesCleared() const;
   /// Game seconds since the field started (its time stops when the field ends).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include <fmt/format.h>
 
@@ -45,7 +46,7 @@ CellState CellStateOf(int buildIndex) {
 namespace {
 
 constexpr float kCell = 170, kPitch = 196, kHeader = 300;
-const Color kLit(1.0f, 0.82f, 0.2f, 1), kDim(0.3f, 0.32f, 0.45f, 1);
+const Color kLit(1.0f, 0.82f, 0.2f, 1), kDim(0.3f, 0.32f, 0.45f, 1), kField(0.72f, 0.3f, 0.22f, 1);
 
 }  // namespace
 
@@ -88,6 +89,27 @@ void LevelMap::Build(engine::Transform& card) {
               Color(0.55f, 0.58f, 0.7f, 1), 10);
     _cells.push_back(c);
   }
+  for (std::size_t i = 0; i < _defenceFields.size(); ++i) {
+    Cell c;
+    c.object = ub::Rect(*viewport->transform(), fmt::format("Field{}", i + 1), {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f},
+                        {0, 0}, {kCell, kCell});
+    const int field = static_cast<int>(i);
+    ub::ButtonOn(*c.object, Color(1, 1, 1, 1), 36, [this, field] {
+      if (!_dragged) PlayField(field);
+    });
+    c.face = c.object->GetComponent<engine::Image>();
+    c.face->color = kField;
+    ub::Label(*ub::Rect(*c.object->transform(), "Kind", {0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {0, 40}), "DEFENCE", 26,
+              Color(1, 1, 1, 0.9f));
+    c.number = ub::Label(*ub::Rect(*c.object->transform(), "Number", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 6}, {0, -60}),
+                         std::to_string(i + 1), 60, Color(1, 1, 1, 1));
+    for (int st = 0; st < 3; ++st) {
+      engine::GameObject* star = ub::Rect(*c.object->transform(), "Star", {0.5f, 0}, {0.5f, 0}, {0.5f, 0},
+                                          {static_cast<float>(st - 1) * 46.0f, 10}, {44, 44});
+      c.stars[st] = ub::Shape(*star, kDim, 0, 5);
+    }
+    _fieldCells.push_back(c);
+  }
 }
 
 void LevelMap::Refresh() {
@@ -107,6 +129,10 @@ void LevelMap::Refresh() {
       c.stars[s]->color = s < stars ? kLit : kDim;
     }
     c.object->GetComponent<engine::Button>()->interactable = state != progress::CellState::Locked;
+  }
+  for (std::size_t i = 0; i < _fieldCells.size(); ++i) {
+    const int stars = engine::Prefs::GetInt("DefenceStars_" + std::filesystem::path(_defenceFields[i]).stem().string(), 0);
+    for (int st = 0; st < 3; ++st) _fieldCells[i].stars[st]->color = st < stars ? kLit : kDim;
   }
   if (_total) _total->SetText(fmt::format("{} / {}", total, 3 * static_cast<int>(_cells.size())));
   // Open on the row of the open level.
@@ -129,18 +155,33 @@ void LevelMap::Layout() {
   if (!_viewport) return;
   const engine::Rect area = _viewport->rect();
   const int cols = std::clamp(static_cast<int>(area.width / kPitch), 3, 10);
-  const int rows = (static_cast<int>(_cells.size()) + cols - 1) / cols;
-  _maxScroll = std::max(0.0f, static_cast<float>(rows) * kPitch - area.height);
+  const int levelRows = (static_cast<int>(_cells.size()) + cols - 1) / cols;
+  const int fieldRows = (static_cast<int>(_fieldCells.size()) + cols - 1) / cols;  // on rows of their own
+  _maxScroll = std::max(0.0f, static_cast<float>(levelRows + fieldRows) * kPitch - area.height);
   _scroll = std::clamp(_scroll, 0.0f, _maxScroll);
-  for (std::size_t i = 0; i < _cells.size(); ++i) {
-    const int col = static_cast<int>(i) % cols, row = static_cast<int>(i) / cols;
+  auto place = [&](Cell& cell, int slot) {
+    const int col = slot % cols, row = slot / cols;
     const float x = (static_cast<float>(col) - static_cast<float>(cols - 1) * 0.5f) * kPitch;
     const float y = -static_cast<float>(row) * kPitch - kPitch * 0.5f + _scroll;
-    _cells[i].object->GetComponent<engine::RectTransform>()->anchoredPosition = Vector2(x, y);
+    cell.object->GetComponent<engine::RectTransform>()->anchoredPosition = Vector2(x, y);
     // No clipping in the UI: a cell not wholly inside the viewport is hidden.
     const bool inside = y + kCell * 0.5f <= 0.5f && y - kCell * 0.5f >= -area.height - 0.5f;
-    _cells[i].object->SetActive(inside);
-  }
+    cell.object->SetActive(inside);
+  };
+  for (std::size_t i = 0; i < _cells.size(); ++i) place(_cells[i], static_cast<int>(i));
+  for (std::size_t i = 0; i < _fieldCells.size(); ++i) place(_fieldCells[i], levelRows * cols + static_cast<int>(i));
+}
+
+bool LevelMap::FieldShown(int i) const {
+  return i >= 0 && i < FieldCount() && _fieldCells[static_cast<std::size_t>(i)].object->activeSelf();
+}
+
+bool LevelMap::PlayField(int i) {
+  if (i < 0 || i >= static_cast<int>(_defenceFields.size())) return false;
+  engine::Log::Infof("MAP: defence field \"{}\" chosen on the map", _defenceFields[static_cast<std::size_t>(i)]);
+  Close();
+  engine::SceneManager::LoadSceneFile(_defenceFields[static_cast<std::size_t>(i)]);
+  return true;
 }
 
 bool LevelMap::CellShown(int i) const {
@@ -177,4 +218,5 @@ bool LevelMap::PlayLevel(int buildIndex) {
 }
 
 ENGINE_REGISTER(LevelMap, OverlayScreen)
-    .Field("_shop", &LevelMap::_shop);  // opened by SHOP
+    .Field("_shop", &LevelMap::_shop)                    // opened by SHOP
+    .Field("_defenceFields", &LevelMap::_defenceFields);  // defence fields below the levels

@@ -2,6 +2,7 @@
 // The level map: every level of the build list with its stars, the next one open, the rest
 // locked; a star total; the way to the shop. And the rule that turns the map button off.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -36,10 +37,18 @@ CellState CellStateOf(int buildIndex);
 class LevelMap : public OverlayScreen {
  public:
   engine::Ref<ShopScreen> _shop;  ///< opened by the map's SHOP button
+  /// The defence fields offered below the levels (scene files outside the build list), each with
+  /// the stars of its best win ("DefenceStars_" + the file's stem, the field's FieldKey).
+  std::vector<std::string> _defenceFields;
 
   void Update() override;
   /// Loads a won or open level; locked ones do nothing. Returns whether it loads.
   bool PlayLevel(int buildIndex);
+  /// Opens defence field i of _defenceFields (always open: the fields stand beside the levels).
+  bool PlayField(int i);
+  /// The defence field cells, drawn after the levels' rows; whether cell i is shown.
+  int FieldCount() const { return static_cast<int>(_fieldCells.size()); }
+  bool FieldShown(int i) const;
   /// Scroll offset in canvas units (0: the top row at the top) and its largest value.
   float scroll() const { return _scroll; }
   float maxScroll() const { return _maxScroll; }
@@ -66,6 +75,7 @@ class LevelMap : public OverlayScreen {
   engine::RectTransform* _viewport = nullptr;
   engine::Text* _total = nullptr;
   std::vector<Cell> _cells;
+  std::vector<Cell> _fieldCells;
   float _scroll = 0, _maxScroll = 0;
   float _pressY = 0, _pressScroll = 0;
   bool _pressed = false, _dragged = false;

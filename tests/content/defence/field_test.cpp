@@ -86,7 +86,7 @@ TEST_F(Field, AThousandFramesOfPlayRunCleanAndEveryoneFights) {
 }
 
 // The shipped field's goal is wired: the fallen base shows FIELD LOST, whose PLAY AGAIN button
-// opens a fresh field that runs again.
+// opens a fresh field that runs again (its LEVELS button leads back to the levels).
 TEST_F(Field, TheFallenBaseShowsTheLostViewAndPlayAgainOpensAFreshField) {
   engine::Engine::RunFrames(2);
   auto* goal = engine::FindObjectOfType<DefenceGoal>();
@@ -100,7 +100,8 @@ TEST_F(Field, TheFallenBaseShowsTheLostViewAndPlayAgainOpensAFreshField) {
   ASSERT_TRUE(goal->_lostView->activeInHierarchy());
   EXPECT_FALSE(goal->_wonView->activeInHierarchy());
   auto buttons = goal->_lostView->GetComponentsInChildren<engine::Button>();
-  ASSERT_EQ(buttons.size(), 1u);
+  ASSERT_EQ(buttons.size(), 2u) << "PLAY AGAIN and LEVELS";
+  EXPECT_EQ(buttons[1]->gameObject()->name(), "LevelsButton");
   buttons[0]->onClick.Invoke("test");
   engine::Engine::RunFrames(2);
   auto* fresh = engine::FindObjectOfType<DefenceGoal>();

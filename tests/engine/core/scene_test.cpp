@@ -116,6 +116,36 @@ TEST_F(SceneChange, OutOfRangeIndexIsRefused) {
   EXPECT_EQ(SceneManager::BuildIndexOf("level1"), 1);
 }
 
+// A scene file outside the build list (a play mode beside the levels) opens with build index -1,
+// leaves the build list as it is, and competes with index requests: the frame's last request wins.
+TEST_F(SceneChange, SceneFileOutsideTheBuildListOpensWithoutJoiningIt) {
+  ASSERT_TRUE(SceneManager::LoadSceneImmediate(0));
+  SceneManager::LoadSceneFile("content/modes/level1.json");  // the loader fills it as "level1"
+  EXPECT_TRUE(SceneManager::isLoadPending());
+  EXPECT_EQ(SceneManager::pendingBuildIndex(), -1);
+  Engine::RunFrame();
+  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "level1");
+  EXPECT_EQ(SceneManager::GetActiveScene()->path(), "content/modes/level1.json");
+  EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex(), -1);
+  EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), 3);
+  EXPECT_FALSE(SceneManager::isLoadPending());
+
+  SceneManager::LoadSceneFile("content/modes/level1.json");
+  SceneManager::LoadScene(0);  // the later request wins
+  Engine::RunFrame();
+  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "first");
+  SceneManager::LoadScene(1);
+  SceneManager::LoadSceneFile("content/modes/first.json");
+  Engine::RunFrame();
+  EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex(), -1);
+
+  LogCapture capture;
+  SceneManager::LoadSceneFile("content/modes/broken.json");
+  Engine::RunFrame();
+  EXPECT_EQ(capture.Count(LogLevel::Error, "content/modes/broken.json"), 1);
+  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "first") << "a file that does not load leaves the open scene";
+}
+
 // A request made against an older, longer build list is refused when the frame ends.
 TEST_F(SceneChange, PendingLoadBeyondAReplacedBuildListIsRefused) {
   ASSERT_TRUE(SceneManager::LoadSceneImmediate(0));

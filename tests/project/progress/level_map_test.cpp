@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/button.h"
 #include "project/controllers/projectile_controller.h"
+#include "project/defence/defence_goal.h"
 #include "project/level/level_outcome.h"
 #include "project/progress/level_map.h"
 #include "project/progress/level_stars.h"
@@ -66,7 +67,8 @@ TEST_P(LevelMapLayout, ShowsEveryLevelOrScrollsToThem) {
     return n;
   };
   if (!GetParam().scrolls) {
-    EXPECT_EQ(map->maxScroll(), 0.0f);
+    // Every level in view at once; only the defence fields' row below them may need a scroll.
+    EXPECT_LE(map->maxScroll(), 196.0f);
     EXPECT_EQ(shown(), levels);
   } else {
     EXPECT_GT(map->maxScroll(), 0.0f);
@@ -89,6 +91,41 @@ INSTANTIATE_TEST_SUITE_P(Screens, LevelMapLayout,
                                            ScreenCase{"Landscape640x360", 640, 360, true},
                                            ScreenCase{"Landscape2400x1080", 2400, 1080, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The defence fields stand below the levels: a tap opens one outside the build list (the levels and
+// their count stay as they are, so does the progress), and its LEVELS button leads back.
+TEST(LevelMapPlay, ADefenceFieldOpensBesideTheLevelsAndLeadsBackToThem) {
+  level_run::LevelRun run;
+  engine::Prefs::SetInt("CurrentScene", 3);
+  engine::Prefs::SetInt("DefenceStars_field2", 2);
+  run.SetInput(R"({"events": []})");
+  ASSERT_TRUE(run.LoadLevel(3));
+  run.RunFrames(2);
+  const int levels = engine::SceneManager::sceneCountInBuildSettings();
+  LevelMap* map = engine::FindObjectOfType<LevelMap>();
+  ASSERT_NE(map, nullptr);
+  map->Open();
+  run.RunFrames(1);
+  ASSERT_EQ(map->FieldCount(), 3);
+  map->SetScroll(1e9f);
+  EXPECT_TRUE(map->FieldShown(2)) << "scrolled to the end, the last field is in view";
+  EXPECT_TRUE(map->PlayField(1));
+  run.RunFrames(2);
+  engine::Scene* field = engine::SceneManager::GetActiveScene();
+  EXPECT_EQ(field->path(), "content/defence/field2.json");
+  EXPECT_EQ(field->buildIndex(), -1);
+  EXPECT_EQ(engine::SceneManager::sceneCountInBuildSettings(), levels) << "the levels are not joined by the field";
+  EXPECT_EQ(engine::Prefs::GetInt("CurrentScene"), 3);
+  auto* goal = engine::FindObjectOfType<DefenceGoal>();
+  ASSERT_NE(goal, nullptr);
+  goal->PlayAgain();  // a field outside the build list loads again by its file
+  run.RunFrames(2);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene()->path(), "content/defence/field2.json");
+  EXPECT_NE(engine::FindObjectOfType<DefenceGoal>(), goal);
+  engine::FindObjectOfType<DefenceGoal>()->BackToLevels();
+  run.RunFrames(10);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), 3) << "the first scene forwards to the stored level";
+}
 
 TEST(LevelMapPlay, AWonLevelLoadsWithoutTouchingProgressAndALockedOneDoesNothing) {
   level_run::LevelRun run;
