@@ -147,13 +147,22 @@ TEST(LoseView, ALossWithoutACauseKeepsTheScenesLine) {
   EXPECT_EQ(content_scene::Find("Message")->GetComponent<engine::Text>()->text, "Don't give up!");
 }
 
-// Past the last level the stored pointer names no level; TRY AGAIN must reopen the level that was
-// lost (here the fifth), not the one the pointer is clamped to, and leaves the pointer as it is.
-TEST(TryAgain, AfterTheLastLevelReopensTheLevelThatWasLost) {
+// TRY AGAIN reopens the level that was lost, not the one the stored pointer names, and leaves the
+// pointer as it is: past the last level (the pointer names no level; it stays unclamped) and on a
+// replay from the level map (level 2 lost while level 10 is stored).
+struct TryAgainCase {
+  const char* name;
+  int stored;  // -1: one past the last level
+  int lost;
+};
+
+class TryAgain : public ::testing::TestWithParam<TryAgainCase> {};
+
+TEST_P(TryAgain, ReopensTheLevelThatWasLost) {
   LevelRun run;
-  const int count = engine::SceneManager::sceneCountInBuildSettings();
-  engine::Prefs::SetInt("CurrentScene", count);
-  ASSERT_TRUE(run.LoadLevel(5));
+  const int stored = GetParam().stored < 0 ? engine::SceneManager::sceneCountInBuildSettings() : GetParam().stored;
+  engine::Prefs::SetInt("CurrentScene", stored);
+  ASSERT_TRUE(run.LoadLevel(GetParam().lost));
   run.RunFrames(2);
   auto* projectile = engine::FindObjectOfType<ProjectileController>();
   projectile->OnShootProjectile({0.6f, 0.8f, 0}, 10.0f, {100, 100, 0});
@@ -166,8 +175,13 @@ TEST(TryAgain, AfterTheLastLevelReopensTheLevelThatWasLost) {
   ASSERT_TRUE(button->activeInHierarchy());
   ASSERT_TRUE(button->GetComponent<engine::Button>()->Press());
   run.RunFrames(2);
-  EXPECT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), 5);
-  EXPECT_EQ(engine::Prefs::GetInt("CurrentScene", 0), count) << "the past-the-end pointer stays unclamped";
+  EXPECT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), GetParam().lost);
+  EXPECT_EQ(engine::Prefs::GetInt("CurrentScene", 0), stored) << "the stored pointer is left as it was";
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, TryAgain,
+                         ::testing::Values(TryAgainCase{"AfterTheLastLevel", -1, 5},
+                                           TryAgainCase{"OnAReplayFromTheMap", 10, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
