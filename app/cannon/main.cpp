@@ -457,6 +457,9 @@ int main(int argc, char** argv) {
   if (code == 0) code = autoplayCode;
   engine::Prefs::Save();
   engine::SceneManager::UnloadAll();
+  // The reset hooks end what outlives scenes (the rewards' save store writes what it holds) while
+  // the data folder is still there and locked by this copy.
+  engine::Engine::Reset();
   // A run whose progress did not reach the disk did not do its job (the log has each failure).
   if (const int failed = engine::Prefs::FailedSaves(); failed > 0 && o.headless && code == 0) {
     fmt::print(stderr, "cannon: {} save(s) to {} failed; progress was not kept\n", failed, engine::Prefs::FilePath());

@@ -38,6 +38,14 @@ TEST(StarsFlow, AutoplayWinningLevelsOneToThreeLeavesTheirRecords) {
   EXPECT_EQ(ints.value("PlayerMoney", -1), 600);
 }
 
+// The rewards' save store outlives the scenes: a run ends it while its data folder is still there
+// and held, so a proving run, whose fresh folder goes at exit, ends without a failed last write.
+TEST(StarsFlow, TheRewardsStoreWritesItsLastSaveBeforeTheDataFolderGoes) {
+  const test_support::CannonRun r = test_support::RunCannon("--headless --autoplay --levels 1");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(r.out.find("[error]"), std::string::npos) << r.out;
+}
+
 TEST(StarsFlow, ShotsOfALostAttemptCountTowardsTheRetriedWin) {
   test_support::TempDir dir;
   // A run of level 1 in which two shots were already fired in lost attempts (as a retry finds the
