@@ -57,6 +57,17 @@ class ContentLoader {
   static const std::string& root();
   static void SetRoot(std::string root);
   ///@}
+  /// Runs `fn` with the root set to `root` and returns what it returns, restoring the previous
+  /// root afterwards (also when `fn` throws).
+  template <class F>
+  static auto WithRoot(const std::string& root, F fn) {
+    struct Restore {
+      std::string r;
+      ~Restore() { SetRoot(r); }
+    } restore{ContentLoader::root()};
+    SetRoot(root);
+    return fn();
+  }
 
   /// Build index of a scene path; a path not in the build list is appended to it (logged), so that
   /// `--scene` can open any file.

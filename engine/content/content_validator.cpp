@@ -83,18 +83,6 @@ std::optional<std::vector<std::string>> JsonFilesUnder(const fs::path& dir, cons
   return files;
 }
 
-// Runs `fn` with the loader's root set to `root`, restoring the previous root afterwards.
-template <class F>
-auto WithRoot(const std::string& root, F fn) {
-  std::string previous = ContentLoader::root();
-  ContentLoader::SetRoot(root);
-  struct Restore {
-    std::string r;
-    ~Restore() { ContentLoader::SetRoot(r); }
-  } restore{previous};
-  return fn();
-}
-
 // The registered scene checks on one scene of the build list (nothing when it does not check clean:
 // its own problems are reported already).
 std::vector<Problem> SceneRules(std::string_view text, const std::string& file, int buildIndex) {
@@ -160,7 +148,7 @@ std::vector<Problem> ContentValidator::CheckText(std::string_view text, const st
 }
 
 ValidationReport ContentValidator::ValidateAll() const {
-  return WithRoot(root_, [&] {
+  return ContentLoader::WithRoot(root_, [&] {
     ValidationReport report;
     std::set<std::string> seen;
     std::set<std::string> checked;
@@ -211,7 +199,7 @@ ValidationReport ContentValidator::ValidateAll() const {
 }
 
 ValidationReport ContentValidator::ValidateFiles(const std::vector<std::string>& paths, const std::string& base) const {
-  return WithRoot(root_, [&] {
+  return ContentLoader::WithRoot(root_, [&] {
     ValidationReport report;
     std::set<std::string> seen;
     const std::vector<std::string> scenes = BuildScenes(root_);

@@ -42,22 +42,10 @@ SceneWatch::Stamp SceneWatch::StampOf(const std::string& file) const {
   return s;
 }
 
-// Runs `fn` with the loader's root set to `root`, restoring the previous root afterwards.
-template <class F>
-auto WithRoot(const std::string& root, F fn) {
-  const std::string previous = ContentLoader::root();
-  ContentLoader::SetRoot(root);
-  struct Restore {
-    std::string r;
-    ~Restore() { ContentLoader::SetRoot(r); }
-  } restore{previous};
-  return fn();
-}
-
 std::shared_ptr<ContentTexts> SceneWatch::Restamp() {
   stamps_.clear();
   auto texts = std::make_shared<ContentTexts>();
-  WithRoot(root_, [&] {
+  ContentLoader::WithRoot(root_, [&] {
     std::vector<std::string> todo{scene_};
     while (!todo.empty()) {
       const std::string next = todo.back();

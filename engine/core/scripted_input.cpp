@@ -16,8 +16,9 @@ class Reader {
  public:
   Reader(const std::string& file, std::vector<Problem>& problems) : file_(file), problems_(problems) {}
 
-  void Document(const json& doc, std::vector<ScriptedInputEvent>& events,
-                std::optional<std::pair<int, int>>& screen) {
+  // The document around the events (json_util::ParseStreaming handed each element of "events" to
+  // Element while the file was read, and left an empty array in its place).
+  void Document(const json& doc, std::optional<std::pair<int, int>>& screen) {
     if (!doc.is_object()) {
       Add(ProblemId::ExpectedType, "", "an object with an \"events\" array", json_util::Describe(doc));
       return;
@@ -40,10 +41,7 @@ class Reader {
     }
     if (!it->is_array()) {
       Add(ProblemId::ExpectedType, "/events", "an array of events", json_util::Describe(*it));
-      return;
     }
-    // The elements were handed to Element while the file was read (json_util::ParseStreaming).
-    for (std::size_t i = 0; i < it->size(); ++i) Event((*it)[i], JsonPointerJoin("/events", i), events);
   }
 
   // One element of "events", as the file is read; false stops reading events: the timeline is over
@@ -417,7 +415,7 @@ std::vector<Problem> ScriptedInput::Read(std::string_view text, const std::strin
   auto doc = json_util::ParseStreaming(
       text, file, "events", [&](std::size_t index, json& e) { return reader.Element(index, e, events); }, problems);
   if (!doc) return problems;
-  reader.Document(*doc, events, screen);
+  reader.Document(*doc, screen);
   if (problems.empty() && out) {
     std::stable_sort(events.begin(), events.end(),
                      [](const ScriptedInputEvent& a, const ScriptedInputEvent& b) { return a.frame < b.frame; });

@@ -23,6 +23,7 @@ int g_culled = 0;
 // space), each as (normal, offset) with the inside where dot(normal, p) + offset >= 0.
 struct Frustum {
   Vector4 planes[6];
+  float margins[6];  // per plane: how far outside it a box may reach and still count as touching
   explicit Frustum(const Matrix4x4& viewProj) {
     const Vector4 r0 = viewProj.GetRow(0), r1 = viewProj.GetRow(1), r2 = viewProj.GetRow(2), r3 = viewProj.GetRow(3);
     planes[0] = r3 + r0;
@@ -31,15 +32,19 @@ struct Frustum {
     planes[3] = r3 - r1;
     planes[4] = r3 + r2;
     planes[5] = r3 - r2;
+    for (int i = 0; i < 6; ++i) {
+      const Vector4& p = planes[i];
+      margins[i] = 1e-3f * (std::fabs(p.x) + std::fabs(p.y) + std::fabs(p.z) + std::fabs(p.w));
+    }
   }
   // False only when the box lies wholly outside one plane (with a small margin, so rounding never
   // drops a box that touches the view).
   bool MayShow(const Bounds& box) const {
     const Vector3 lo = box.min(), hi = box.max();
-    for (const Vector4& p : planes) {
+    for (int i = 0; i < 6; ++i) {
+      const Vector4& p = planes[i];
       const Vector3 far(p.x >= 0 ? hi.x : lo.x, p.y >= 0 ? hi.y : lo.y, p.z >= 0 ? hi.z : lo.z);
-      const float margin = 1e-3f * (std::fabs(p.x) + std::fabs(p.y) + std::fabs(p.z) + std::fabs(p.w));
-      if (p.x * far.x + p.y * far.y + p.z * far.z + p.w < -margin) return false;
+      if (p.x * far.x + p.y * far.y + p.z * far.z + p.w < -margins[i]) return false;
     }
     return true;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <fmt/format.h>
 
 #include "engine/render/gl.h"
@@ -367,8 +368,21 @@ void RenderDevice::BeginViewport(Vector4 r, Color clear, bool clearColor, bool c
   glDisable(GL_SCISSOR_TEST);
 }
 
+void NormalMatrix3(const Matrix4x4& model, float out[9]) {
+  const Matrix4x4 nm = model.inverse().transpose();
+  const float n3[9] = {nm.m[0], nm.m[1], nm.m[2], nm.m[4], nm.m[5], nm.m[6], nm.m[8], nm.m[9], nm.m[10]};
+  std::copy(std::begin(n3), std::end(n3), out);
+}
+
 void RenderDevice::DrawMesh(PrimitiveType type, const Matrix4x4& model, const Matrix4x4& viewProj,
                             const MeshShading& shading, bool transparent) {
+  float normal[9];
+  NormalMatrix3(model, normal);
+  DrawMesh(type, model, normal, viewProj, shading, transparent);
+}
+
+void RenderDevice::DrawMesh(PrimitiveType type, const Matrix4x4& model, const float normal[9],
+                            const Matrix4x4& viewProj, const MeshShading& shading, bool transparent) {
   glUseProgram(meshProgram_);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -380,10 +394,7 @@ void RenderDevice::DrawMesh(PrimitiveType type, const Matrix4x4& model, const Ma
   glFrontFace((viewProj * model).determinant() < 0 ? GL_CCW : GL_CW);
   glUniformMatrix4fv(meshUniforms_.model, 1, GL_FALSE, model.m);
   glUniformMatrix4fv(meshUniforms_.viewProj, 1, GL_FALSE, viewProj.m);
-  // Normals go through the inverse transpose so that non-uniform scale keeps them perpendicular.
-  const Matrix4x4 nm = model.inverse().transpose();
-  const float n3[9] = {nm.m[0], nm.m[1], nm.m[2], nm.m[4], nm.m[5], nm.m[6], nm.m[8], nm.m[9], nm.m[10]};
-  glUniformMatrix3fv(meshUniforms_.normalMatrix, 1, GL_FALSE, n3);
+  glUniformMatrix3fv(meshUniforms_.normalMatrix, 1, GL_FALSE, normal);
   glUniform4f(meshUniforms_.color, shading.color.r, shading.color.g, shading.color.b, shading.color.a);
   glUniform1f(meshUniforms_.alpha, shading.alpha);
   glUniform3f(meshUniforms_.emission, shading.emission.r, shading.emission.g, shading.emission.b);

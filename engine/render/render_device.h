@@ -34,6 +34,10 @@ struct MeshInstance {
   float lit;           ///< 1: lit by the scene's light; 0: flat colour
 };
 
+/// The normal matrix of an object-to-world matrix: its inverse transpose's upper 3x3, column-major
+/// (non-uniform scale keeps normals perpendicular through it).
+void NormalMatrix3(const Matrix4x4& model, float out[9]);
+
 /// Light used by lit materials: one directional light plus ambient.
 struct RenderLighting {
   Vector3 direction = Vector3(-0.4f, -1.0f, 0.6f).normalized();  ///< direction the light travels
@@ -76,6 +80,9 @@ class RenderDevice {
   /// Draws one primitive mesh with the given object-to-world and world-to-clip matrices.
   void DrawMesh(PrimitiveType type, const Matrix4x4& model, const Matrix4x4& viewProj, const MeshShading& shading,
                 bool transparent);
+  /// The same, with the model's normal matrix (NormalMatrix3) already at hand.
+  void DrawMesh(PrimitiveType type, const Matrix4x4& model, const float normal[9], const Matrix4x4& viewProj,
+                const MeshShading& shading, bool transparent);
 
   /// Draws `count` opaque instances of one primitive mesh in one call. Each instance is shaded
   /// exactly as DrawMesh shades one object (the same operations on the same values), so a frame

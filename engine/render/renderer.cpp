@@ -48,10 +48,7 @@ const MeshRenderer::Pose* MeshRenderer::CurrentPose() const {
     pose_.version = t->version();
     pose_.mesh = filter->mesh;
     pose_.model = t->localToWorldMatrix();
-    // Normals go through the inverse transpose so that non-uniform scale keeps them perpendicular.
-    const Matrix4x4 nm = pose_.model.inverse().transpose();
-    const float n3[9] = {nm.m[0], nm.m[1], nm.m[2], nm.m[4], nm.m[5], nm.m[6], nm.m[8], nm.m[9], nm.m[10]};
-    std::copy(std::begin(n3), std::end(n3), pose_.normal);
+    NormalMatrix3(pose_.model, pose_.normal);
     pose_.bounds = TransformBounds(filter->sharedMesh().bounds, pose_.model);
     pose_.mirrored = pose_.model.determinant() < 0;
   }
@@ -73,7 +70,7 @@ void MeshRenderer::Draw(RenderDevice& device, const Camera&, const Matrix4x4& vi
   shading.alpha = m.alpha;
   shading.emission = m.emission;
   shading.lit = m.lit;
-  device.DrawMesh(pose->mesh, pose->model, viewProj, shading, m.transparent);
+  device.DrawMesh(pose->mesh, pose->model, pose->normal, viewProj, shading, m.transparent);
 }
 
 bool MeshRenderer::Instance(MeshInstance& out, PrimitiveType& type, bool& mirrored) const {
