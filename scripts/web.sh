@@ -50,39 +50,13 @@ fi
 # Debian's emscripten finds its JavaScript helpers here.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
-# Bullet's source from Debian's source package, unpacked into the build folder (never committed).
-# apt-get source needs a deb-src entry; one mirroring the machine's Debian entries is added when
-# there is none.
+# Bullet, libogg and libvorbis (the clips' decoder) from Debian's source packages, unpacked into
+# the build folder (never committed) by scripts/debian-source.sh, which adds a deb-src entry
+# mirroring the machine's Debian entries when there is none.
 bullet_src="$build_dir/third_party/bullet"
-if [ ! -f "$bullet_src/src/btBulletDynamicsCommon.h" ]; then
-  if ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-    suites=$(sed -n 's/^Suites: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -1)
-    if [ -z "$suites" ]; then
-      echo "web.sh: no deb-src entry and no /etc/apt/sources.list.d/debian.sources to mirror; add a deb-src line for Debian main and run again" >&2
-      exit 1
-    fi
-    echo "web.sh: adding /etc/apt/sources.list.d/debian-src.sources (deb-src for: $suites)"
-    $SUDO tee /etc/apt/sources.list.d/debian-src.sources >/dev/null <<SRC
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: $suites
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SRC
-    $SUDO apt-get update -qq
-  fi
-  rm -rf "$build_dir/third_party/download"
-  mkdir -p "$build_dir/third_party/download"
-  (cd "$build_dir/third_party/download" && apt-get source -qq --download-only bullet >/dev/null 2>&1 ||
-     { $SUDO apt-get update -qq && apt-get source -qq --download-only bullet >/dev/null; })
-  dsc=$(ls "$build_dir"/third_party/download/bullet_*.dsc | head -1)
-  rm -rf "$bullet_src"
-  dpkg-source --no-check -x "$dsc" "$bullet_src" >/dev/null
-fi
-
-# libogg and libvorbis (the clips' decoder) from Debian's source packages in the same way.
-bash scripts/debian-source.sh libogg "$build_dir/third_party/libogg"
-bash scripts/debian-source.sh libvorbis "$build_dir/third_party/libvorbis"
+for p in bullet libogg libvorbis; do
+  bash scripts/debian-source.sh "$p" "$build_dir/third_party/$p"
+done
 
 echo "web.sh: building into $build_dir/"
 # Built for size (-Os): the page's download is mostly the WebAssembly, and a frame's work is far

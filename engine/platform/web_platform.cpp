@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/atomic_file.h"
 #include "engine/core/engine.h"
@@ -291,11 +292,10 @@ void WebPlatform::PumpEvents() {
     using Kind = Event::Kind;
     // A release (or cancel) of a button pressed in this frame waits for the next frame: the game
     // sees the press, then the release, however quick the tap.
-    const bool anyWentDown = wentDown[0] || wentDown[1] || wentDown[2];
     const bool releasesNewPress =
         (e.kind == Kind::MouseUp && wentDown[e.id]) ||
         ((e.kind == Kind::TouchUp || e.kind == Kind::TouchCancel) && touch_.IsPrimary(e.id) && wentDown[0]) ||
-        (e.kind == Kind::CancelAll && anyWentDown);
+        (e.kind == Kind::CancelAll && std::find(std::begin(wentDown), std::end(wentDown), true) != std::end(wentDown));
     if (releasesNewPress) break;
     switch (e.kind) {
       case Kind::MouseMove:

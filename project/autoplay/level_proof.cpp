@@ -11,6 +11,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "project/controllers/canon_controller.h"
+#include "project/level/level_vocabulary.h"
 #include "project/level/moving_target_canon.h"
 #include "project/managers/canon_manager.h"
 
@@ -65,10 +66,11 @@ LevelProof ProveActiveLevel(const PlanOptions& options) {
     proof.reason = "the scene has no cannon manager";
     return proof;
   }
+  const std::string_view finishTag = level_vocabulary::Tag(LevelKind::FinishPlatform);
   bool hasFinish = false;
-  for (engine::GameObject* go : engine::FindGameObjectsWithTag("FinishPlatform")) hasFinish = hasFinish || InActiveScene(go);
+  for (engine::GameObject* go : engine::FindGameObjectsWithTag(finishTag)) hasFinish = hasFinish || InActiveScene(go);
   if (!hasFinish) {
-    proof.reason = "the level has no finish platform (an object tagged \"FinishPlatform\")";
+    proof.reason = fmt::format("the level has no finish platform (an object tagged \"{}\")", finishTag);
     return proof;
   }
   if (!manager->_currectCanonController) {

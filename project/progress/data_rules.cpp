@@ -5,7 +5,9 @@
 
 #include <fmt/format.h>
 
+#include "engine/content/data_files.h"
 #include "engine/core/json_util.h"
+#include "engine/core/log.h"
 
 namespace progress::data_rules {
 
@@ -80,6 +82,13 @@ std::optional<std::int64_t> Int(const nlohmann::json& object, const char* name, 
     return std::nullopt;
   }
   return n;
+}
+
+std::optional<nlohmann::json> Load(const char* path, const char* format, const char* tag, const char* consequence) {
+  std::vector<engine::Problem> problems;
+  std::optional<nlohmann::json> doc = engine::content::DataFiles::Load(path, format, problems);
+  for (const engine::Problem& p : problems) engine::Log::Errorf("{}: {}; {}", tag, p.ToString(), consequence);
+  return doc;
 }
 
 }  // namespace progress::data_rules

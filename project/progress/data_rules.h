@@ -28,4 +28,8 @@ std::optional<std::int64_t> Int(const nlohmann::json& object, const char* name, 
                                 const std::string& file, std::int64_t min, std::int64_t max,
                                 std::vector<engine::Problem>& problems);
 
+/// The data file `path` of kind `format` under the content root (DataFiles::Load); nullopt when it
+/// is missing or broken, each problem then logged as "<tag>: <problem>; <consequence>".
+std::optional<nlohmann::json> Load(const char* path, const char* format, const char* tag, const char* consequence);
+
 }  // namespace progress::data_rules

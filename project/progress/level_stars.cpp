@@ -6,7 +6,6 @@
 
 #include "engine/content/data_files.h"
 #include "engine/core/json_util.h"
-#include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/scene.h"
 #include "project/progress/data_rules.h"
@@ -31,11 +30,8 @@ StarTable table;
 const StarTable& StarTable::Get() {
   if (!loaded) {
     loaded = true;
-    std::vector<engine::Problem> problems;
-    std::optional<nlohmann::json> doc = engine::content::DataFiles::Load(kPath, kFormat, problems);
+    std::optional<nlohmann::json> doc = data_rules::Load(kPath, kFormat, "STARS", "levels show no stars");
     table = doc ? FromJson(*doc) : StarTable{};
-    for (const engine::Problem& p : problems)
-      engine::Log::Errorf("STARS: {}; levels show no stars", p.ToString());
   }
   return table;
 }

@@ -80,9 +80,8 @@ ReturnRewards* ReturnRewards::Get() {
   if (instance && instanceDir == dir) return instance.get();
   instance.reset();
   instanceDir = dir;
-  std::vector<engine::Problem> problems;
-  std::optional<nlohmann::json> doc = engine::content::DataFiles::Load(RewardsConfig::kPath, RewardsConfig::kFormat, problems);
-  for (const engine::Problem& p : problems) engine::Log::Errorf("REWARDS: {}; no daily reward or offline bonus", p.ToString());
+  std::optional<nlohmann::json> doc =
+      data_rules::Load(RewardsConfig::kPath, RewardsConfig::kFormat, "REWARDS", "no daily reward or offline bonus");
   if (!doc) return nullptr;
   const std::string file = (std::filesystem::path(dir) / "rewards.sav").string();
   try {

@@ -4,7 +4,6 @@
 
 #include "engine/content/data_files.h"
 #include "engine/core/json_util.h"
-#include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "project/progress/data_rules.h"
 #include "project/progress/prefs_batch.h"
@@ -51,10 +50,8 @@ engine::Color ColorOf(const nlohmann::json& item, const char* name, engine::Colo
 const ShopCatalogue& ShopCatalogue::Get() {
   if (!loaded) {
     loaded = true;
-    std::vector<engine::Problem> problems;
-    std::optional<nlohmann::json> doc = engine::content::DataFiles::Load(kPath, kFormat, problems);
+    std::optional<nlohmann::json> doc = data_rules::Load(kPath, kFormat, "SHOP", "the shop offers nothing");
     catalogue = doc ? FromJson(*doc) : ShopCatalogue{};
-    for (const engine::Problem& p : problems) engine::Log::Errorf("SHOP: {}; the shop offers nothing", p.ToString());
   }
   return catalogue;
 }

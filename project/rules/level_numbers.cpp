@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "engine/content/scene_checks.h"
+#include "project/level/level_vocabulary.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ std::vector<SceneIssue> LevelNumbers(const SceneView& scene) {
   std::vector<const SceneObject*> lava, cannons;
   scene.ForEach([&](const SceneObject& o) {
     if (!o.ActiveInHierarchy()) return;
-    if (o.tag == "Lava") lava.push_back(&o);
+    if (level_vocabulary::Is(o.tag, LevelKind::Lava)) lava.push_back(&o);
     if (o.Get("CanonController") != nullptr) cannons.push_back(&o);
   });
   for (const SceneObject* l : lava) {

@@ -8,6 +8,11 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
+int ShrunkFontSize(float measured, float room, int fontSize, int minFontSize) {
+  if (!(measured > room && measured > 0.0f)) return fontSize;
+  return std::max(minFontSize, static_cast<int>(std::floor(static_cast<float>(fontSize) * room / measured)));
+}
+
 void PillFit::Start() {
   if (_text) _fontSize = _text->fontSize;
   _started = true;
@@ -26,12 +31,8 @@ void PillFit::Fit() {
   if (font == nullptr) return;
   const float measured = font->MeasureWidth(_fitted, static_cast<float>(_fontSize));
   const float room = _maxWidth - _padding;
-  int size = _fontSize;
-  float width = measured;
-  if (measured > room && measured > 0.0f) {
-    size = std::max(_minFontSize, static_cast<int>(std::floor(static_cast<float>(_fontSize) * room / measured)));
-    width = font->MeasureWidth(_fitted, static_cast<float>(size));
-  }
+  const int size = ShrunkFontSize(measured, room, _fontSize, _minFontSize);
+  const float width = size == _fontSize ? measured : font->MeasureWidth(_fitted, static_cast<float>(size));
   _text->fontSize = size;
   rect->sizeDelta.x = std::clamp(_padding + width + 8.0f, _minWidth, _maxWidth);
 }

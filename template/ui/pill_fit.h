@@ -10,6 +10,10 @@ namespace engine {
 class Text;
 }
 
+/// The font size at which text `measured` canvas units wide at `fontSize` fits `room`: `fontSize`
+/// itself when it fits, else scaled down in proportion, but never below `minFontSize`.
+int ShrunkFontSize(float measured, float room, int fontSize, int minFontSize);
+
 /// On a pill (a RectTransform with point anchors) whose label `_text` fills it but for `_padding`
 /// canvas units (icon and margins). Whenever the label's text changes (checked after all frame
 /// updates) the pill's width becomes padding + text width, kept within `_minWidth`..`_maxWidth`;

@@ -7,6 +7,7 @@
 #include "engine/core/reflection.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "template/ui/pill_fit.h"
 
 void TextFit::Start() {
   if (!_text) _text = GetComponent<engine::Text>();
@@ -29,10 +30,7 @@ void TextFit::Fit() {
   if (font == nullptr) return;
   const float measured = font->MeasureWidth(_fitted, static_cast<float>(_fontSize));
   const float room = std::max(0.0f, _fittedWidth - _margin);
-  int size = _fontSize;
-  if (measured > room && measured > 0.0f)
-    size = std::max(_minFontSize, static_cast<int>(std::floor(static_cast<float>(_fontSize) * room / measured)));
-  _text->fontSize = size;
+  _text->fontSize = ShrunkFontSize(measured, room, _fontSize, _minFontSize);
 }
 
 ENGINE_REGISTER(TextFit, engine::Component)

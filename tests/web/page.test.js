@@ -46,25 +46,25 @@ async function playing(browser, viewport) {
   return tab;
 }
 
-// Half of level 1's first winning drag, through the DevTools protocol's finger.
-async function halfAim(page, hand) {
+// Level 1's first winning drag through the DevTools protocol's finger, down and `steps` of its
+// ten moves, the finger left on the screen.
+async function drag(page, hand, steps) {
   const [x0, y0] = css(firstDrag.from), [x1, y1] = css(firstDrag.to);
   await hand.down([x0, y0]);
   await frames(page, 2);
-  for (let i = 1; i <= 5; ++i) {
+  for (let i = 1; i <= steps; ++i) {
     await hand.move([x0 + ((x1 - x0) * i) / 10, y0 + ((y1 - y0) * i) / 10]);
     await frames(page, 1);
   }
 }
 
+// Half of the drag.
+async function halfAim(page, hand) {
+  await drag(page, hand, 5);
+}
+
 async function wholeAim(page, hand) {
-  const [x0, y0] = css(firstDrag.from), [x1, y1] = css(firstDrag.to);
-  await hand.down([x0, y0]);
-  await frames(page, 2);
-  for (let i = 1; i <= 10; ++i) {
-    await hand.move([x0 + ((x1 - x0) * i) / 10, y0 + ((y1 - y0) * i) / 10]);
-    await frames(page, 1);
-  }
+  await drag(page, hand, 10);
   await frames(page, 2);
   await hand.up();
   await frames(page, 2);
