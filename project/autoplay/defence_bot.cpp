@@ -1,5 +1,6 @@
 #include "project/autoplay/defence_bot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -134,13 +135,10 @@ void DefenceBot::Apply(std::int64_t frame) {
     dir.y = 0;
     if (dir.magnitude() < 0.5f) continue;
     dir = dir.normalized();
-    bool clear = true;
-    for (const auto& m : tank->shootElement) {
-      if (!m) continue;
-      // The barrel's line as the turret will hold it: the muzzle's height, the aim's heading.
-      Vector3 from = m->position();
-      if (!ClearLine(world, from, dir)) clear = false;
-    }
+    // Each barrel's line as the turret will hold it: the muzzle's height, the aim's heading. The
+    // first blocked barrel rules the enemy out.
+    const bool clear = std::all_of(tank->shootElement.begin(), tank->shootElement.end(),
+                                   [&](const auto& m) { return !m || ClearLine(world, m->position(), dir); });
     if (!clear) continue;
     best = hp;
     bestDistance = toBase;

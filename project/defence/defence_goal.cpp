@@ -14,6 +14,11 @@
 #include "project/defence/tower_hp.h"
 #include "project/defence/wave_spawner.h"
 
+namespace {
+// The base's health line that scripts/defence_fields.py reads.
+void LogBase(int health, double seconds) { engine::Log::Infof("DEFENCE: base {} at {:.1f} s", health, seconds); }
+}  // namespace
+
 void DefenceGoal::Awake() {
   if (_wonView) _wonView->SetActive(false);
   if (_lostView) _lostView->SetActive(false);
@@ -48,7 +53,7 @@ void DefenceGoal::LateUpdate() {
   if (Base && Base->CastleHp != _loggedHealth && ElapsedSeconds() - _loggedAt >= 1.0) {
     _loggedHealth = Base->CastleHp;
     _loggedAt = ElapsedSeconds();
-    engine::Log::Infof("DEFENCE: base {} at {:.1f} s", _loggedHealth, _loggedAt);
+    LogBase(_loggedHealth, _loggedAt);
   }
   if (_hadBase && (!Base || Base->CastleHp <= 0)) {
     End(DefenceResult::Lost);
@@ -62,7 +67,7 @@ void DefenceGoal::End(DefenceResult result) {
   Result = result;
   engine::Log::Info(result == DefenceResult::Won ? "DEFENCE: field won" : "DEFENCE: field lost");
   engine::Ref<engine::GameObject>& view = result == DefenceResult::Won ? _wonView : _lostView;
-  if (Base) engine::Log::Infof("DEFENCE: base {} at {:.1f} s", Base->CastleHp, ElapsedSeconds());
+  if (Base) LogBase(Base->CastleHp, ElapsedSeconds());
   if (auto* score = DefenceScore::Of(gameObject()->scene()))
     score->Finish(result == DefenceResult::Won, Base ? Base->CastleHp : 0, ElapsedSeconds());
   if (view) view->SetActive(true);
